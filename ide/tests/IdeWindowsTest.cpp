@@ -1,0 +1,302 @@
+// The IDE's windows through the window system: seen from another process, placed from the desktop
+// file and written back, the menu clicked and its shortcuts pressed, messages in a box.
+#include "ide/Ide.h"
+#include "ide/IdeWindows.h"
+#include "ide/WinNames.h"
+#include "rtl/Paths.h"
+#include "testing/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using testing_support::TBy;
+using testing_support::TRobot;
+
+namespace {
+
+const std::string DemoDir = "C:\\PROJECTS\\Demo\\";
+constexpr int CtrlAltX = 0xC058;
+
+class IdeWindowsTest : public testing_support::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        namespace fs = std::filesystem;
+        FOldDir = rtl::GetCurrentDir();
+        fs::path target = fs::path(Root.Path()) / "drive_c" / "PROJECTS" / "Demo";
+        fs::create_directories(target);
+        fs::copy(fs::path(SUITE_SOURCE_DIR) / "ide" / "tests" / "fixtures" / "Demo", target,
+                 fs::copy_options::recursive);
+        Ide = std::make_unique<ide::TIde>();
+    }
+    void TearDown() override {
+        // The IDE's windows go before the window system is reset.
+        Ide.reset();
+        rtl::SetCurrentDir(FOldDir);
+        UiTest::TearDown();
+    }
+
+    std::string DiskText(const std::string& winName) const {
+        auto t = ide::ReadWholeFile(winName);
+        return t ? *t : std::string("<missing>");
+    }
+    static win::RECT WindowRect(win::HWND wnd) {
+        win::RECT r{};
+        win::GetWindowRect(wnd, &r);
+        return r;
+    }
+    static ide::TWindowPlace PlaceOf(win::HWND wnd) {
+        win::RECT r = WindowRect(wnd);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+    void ClickMenu(TRobot& robot, const std::string& name) {
+        win::HWND wnd = nullptr;
+        win::POINT p{};
+        ASSERT_TRUE(Ide->Windows()->ItemPlace(name, wnd, p)) << name;
+        robot.ClickAt(wnd, p);
+    }
+    // Lets the loop run until the robot is done (the clock is the test's; nothing sleeps).
+    void RunRobot(TRobot& robot) {
+        for (int i = 0; i < 200 && !robot.Done(); ++i)
+            Ide->Windows()->ProcessMessages();
+        Ide->Windows()->ProcessMessages();
+        EXPECT_TRUE(robot.Done()) << robot.Describe();
+    }
+
+    std::unique_ptr<ide::TIde> Ide;
+
+private:
+    std::string FOldDir;
+};
+
+struct TCallbackLog {
+    std::vector<std::string> Names;
+};
+
+int Callback(void* object, const char* name) {
+    static_cast<TCallbackLog*>(object)->Names.push_back(name);
+    return 0;
+}
+
+TEST_F(IdeWindowsTest, TheWindowsAreTopLevelWithTheirClassesAndTheMainOneIsTheParentHandle) {
+    ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
+    ide::TIdeWindows& windows = Ide->ShowWindows();
+    win::HWND main = win::FindWindow("TAppBuilder", nullptr);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main, windows.MainWindow());
+    EXPECT_EQ(win::GetWindowText(main), "Delphi 2.0 - Demo");
+    EXPECT_EQ(Ide->ToolServices()->GetParentHandle(), reinterpret_cast<host::THandle>(main));
+    EXPECT_EQ(win::FindWindow("TPropertyInspector", nullptr), windows.PropertyInspector());
+    EXPECT_EQ(win::FindWindow("TEditWindow", nullptr), windows.EditWindow());
+    for (win::HWND w : {windows.MainWindow(), windows.PropertyInspector(), windows.EditWindow()}) {
+        EXPECT_EQ(win::GetWindowLong(w, win::GWL_STYLE) & win::WS_CHILD, 0) << "top-level";
+        EXPECT_TRUE(win::IsWindowVisible(w));
+    }
+    // The editor shows the current file; opening another makes it the one shown.
+    EXPECT_EQ(win::GetWindowText(windows.EditWindow()), "Demo.dpr");
+    ASSERT_TRUE(Ide->ToolServices()->OpenFile(DemoDir + "Helpers.pas"));
+    windows.ProcessMessages();
+    EXPECT_EQ(win::GetWindowText(windows.EditWindow()), "Helpers.pas");
+
+    // Shutdown destroys them, after the project has been closed.
+    Ide->Shutdown();
+    EXPECT_FALSE(win::IsWindow(main));
+    EXPECT_EQ(win::FindWindow("TAppBuilder", nullptr), nullptr);
+    EXPECT_EQ(Ide->ToolServices()->GetParentHandle(), 0u);
+}
+
+TEST_F(IdeWindowsTest, WindowPlacesComeFromTheDesktopFileAndAreWrittenBackOnSaveAndClose) {
+    ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
+    ide::TIdeWindows& windows = Ide->ShowWindows();
+    EXPECT_EQ(PlaceOf(windows.EditWindow()), (ide::TWindowPlace{240, 130, 520, 360}));
+    EXPECT_EQ(PlaceOf(windows.PropertyInspector()), (ide::TWindowPlace{2, 104, 190, 400}));
+
+    win::SetWindowPos(windows.EditWindow(), nullptr, 300, 150, 500, 340, win::SWP_NOZORDER);
+    ASSERT_TRUE(Ide->ToolServices()->SaveProject());
+    std::string dsk = DiskText(DemoDir + "Demo.DSK");
+    EXPECT_NE(dsk.find("[EditWindow0]\r\nCreate=1\r\nLeft=300\r\nTop=150\r\nWidth=500\r\nHeight=340"),
+              std::string::npos)
+        << dsk;
+    EXPECT_NE(dsk.find("[Main Window]"), std::string::npos) << "the rest of the file stays";
+
+    win::SetWindowPos(windows.PropertyInspector(), nullptr, 5, 110, 200, 420, win::SWP_NOZORDER);
+    ASSERT_TRUE(Ide->ToolServices()->CloseProject());
+    dsk = DiskText(DemoDir + "Demo.DSK");
+    EXPECT_NE(dsk.find("Left=5\r\nTop=110\r\nWidth=200\r\nHeight=420"), std::string::npos) << dsk;
+
+    // Opened again, the project puts the windows back where it left them.
+    win::SetWindowPos(windows.EditWindow(), nullptr, 0, 0, 100, 100, win::SWP_NOZORDER);
+    ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
+    EXPECT_EQ(PlaceOf(windows.EditWindow()), (ide::TWindowPlace{300, 150, 500, 340}));
+    EXPECT_EQ(PlaceOf(windows.PropertyInspector()), (ide::TWindowPlace{5, 110, 200, 420}));
+}
+
+TEST_F(IdeWindowsTest, AHookItemIsChosenByItsShortCutInAnyIdeWindowAndFromTheMenu) {
+    ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
+    ide::TIdeWindows& windows = Ide->ShowWindows();
+    TCallbackLog log;
+    Ide->AddHookItem("SearchExecute", "Search Execute", CtrlAltX, &Callback, &log);
+    Ide->AddHookItem(nullptr, "-", 0, nullptr, nullptr);
+    Ide->AddHookItem("SearchOptions", "Search Options", 0, &Callback, &log);
+
+    TRobot robot;
+    robot.Do([&] { win::SetFocus(windows.MainWindow()); });
+    robot.Key('X', false, true, true);
+    robot.Key('Y', false, true, true); // no item has it
+    robot.Do([&] { win::SetFocus(windows.EditWindow()); });
+    robot.Key('X', false, true, true);
+    RunRobot(robot);
+    EXPECT_EQ(log.Names, (std::vector<std::string>{"SearchExecute", "SearchExecute"}));
+
+    // Through the menu: the Search menu on the bar, then the item in its list.
+    log.Names.clear();
+    TRobot clicks;
+    ClickMenu(clicks, "SearchMenu");
+    ClickMenu(clicks, "SearchOptions");
+    RunRobot(clicks);
+    EXPECT_EQ(log.Names, (std::vector<std::string>{"SearchOptions"}));
+    EXPECT_EQ(TRobot::FindWindow(TBy::Name("MenuList")), nullptr) << "the list closes after the choice";
+
+    // An open list closes on Escape and on a click in another IDE window; nothing is chosen.
+    TRobot away;
+    ClickMenu(away, "SearchMenu");
+    away.Key(win::VK_ESCAPE);
+    away.Do([&] { EXPECT_EQ(TRobot::FindWindow(TBy::Name("MenuList")), nullptr) << "after Escape"; });
+    ClickMenu(away, "SearchMenu");
+    away.ClickAt(windows.EditWindow(), {40, 40});
+    RunRobot(away);
+    EXPECT_EQ(TRobot::FindWindow(TBy::Name("MenuList")), nullptr) << "after a click elsewhere";
+    EXPECT_EQ(log.Names, (std::vector<std::string>{"SearchOptions"}));
+}
+
+// Dark pixels in a band of rows of a window's client area.
+int InkIn(win::HWND wnd, int top, int bottom) {
+    win::RECT r{};
+    win::GetClientRect(wnd, &r);
+    win::HDC dc = win::GetDC(wnd);
+    int ink = 0;
+    for (int y = top; y < std::min<int>(bottom, r.bottom); ++y)
+        for (int x = 0; x < r.right; ++x) {
+            win::COLORREF c = win::GetPixel(dc, x, y);
+            ink += (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 200;
+        }
+    win::ReleaseDC(wnd, dc);
+    return ink;
+}
+
+TEST_F(IdeWindowsTest, TheCodeEditorShowsViewZeroOfTheCurrentBufferAsItChanges) {
+    ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
+    ide::TIdeWindows& windows = Ide->ShowWindows();
+    win::HWND view = win::GetWindow(windows.EditWindow(), win::GW_CHILD);
+    ASSERT_TRUE(view);
+    windows.ProcessMessages();
+    // The first lines of the project file: "program Demo;", a blank line, "uses".
+    int firstLine = InkIn(view, 0, 17);
+    EXPECT_GT(firstLine, 50);
+
+    // An edit the core makes is shown.
+    auto buffer = Ide->CurrentBuffer();
+    buffer->SetText("");
+    windows.ProcessMessages();
+    EXPECT_LT(InkIn(view, 0, 200), 20) << "only the cursor is left";
+    buffer->SetText("x\r\nprogram Demo;");
+    windows.ProcessMessages();
+    EXPECT_LT(InkIn(view, 0, 17), firstLine / 2);
+    // The top line of view 0 is the first line shown.
+    buffer->SetPos(1, {1, 2});
+    windows.ProcessMessages();
+    EXPECT_NEAR(InkIn(view, 0, 17), firstLine, firstLine / 10);
+}
+
+TEST_F(IdeWindowsTest, TheCodeEditorTakesNoTyping) {
+    ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
+    ide::TIdeWindows& windows = Ide->ShowWindows();
+    std::string before = Ide->CurrentBuffer()->Text();
+    TRobot robot;
+    robot.Do([&] { win::SetFocus(win::GetWindow(windows.EditWindow(), win::GW_CHILD)); });
+    robot.Type("xyz");
+    robot.Key(win::VK_RETURN);
+    robot.Key(win::VK_DELETE);
+    RunRobot(robot);
+    EXPECT_EQ(Ide->CurrentBuffer()->Text(), before);
+    EXPECT_FALSE(Ide->CurrentBuffer()->Modified());
+}
+
+TEST_F(IdeWindowsTest, MessagesAndErrorsLeavingAClickGoInAMessageBox) {
+    ide::TIdeWindows& windows = Ide->ShowWindows();
+    ide::TMenuItem* tools = Ide->Menu().Find("ToolsMenu");
+    ide::TMenuItem* item = tools->Add("ToolsBadItem", "Bad");
+    item->OnClick = [](host::TIMenuItemIntf*) { throw rtl::Exception("The expert failed"); };
+    Ide->Menu().Changed();
+
+    std::vector<std::string> boxes;
+    TRobot robot;
+    ClickMenu(robot, "ToolsMenu");
+    ClickMenu(robot, "ToolsBadItem");
+    robot.OnNextModal([&](win::HWND box) { boxes.push_back(TRobot::ChildText(box, "Message")); });
+    robot.AnswerNextModal(TBy::Name("OK"));
+    RunRobot(robot);
+    // A library's raise-exception call: the box runs its own loop, the robot answers it.
+    robot.OnNextModal([&](win::HWND box) { boxes.push_back(TRobot::ChildText(box, "Message")); });
+    robot.AnswerNextModal(TBy::Name("OK"));
+    Ide->ToolServices()->RaiseException("Cannot find the unit");
+    RunRobot(robot);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"The expert failed", "Cannot find the unit"}));
+    // The IDE goes on.
+    EXPECT_TRUE(win::IsWindowVisible(windows.MainWindow()));
+}
+
+TEST_F(IdeWindowsTest, AnotherProcessFindsTheMainWindowUntilTheIdeExits) {
+    int go[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    // The child may not return into the test runner: it reports and leaves with _exit.
+    Ide.reset();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        char c = 'n';
+        {
+            ide::TIde child;
+            if (child.OpenProject(DemoDir + "Demo.dpr")) {
+                child.ShowWindows();
+                c = 'y';
+            }
+            (void)!write(go[1], &c, 1);
+            (void)!read(done[0], &c, 1);
+            child.Shutdown();
+        }
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(go[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    win::HWND found = win::FindWindow("TAppBuilder", nullptr);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(win::GetClassName(found), "TAppBuilder");
+    EXPECT_EQ(win::GetWindowText(found), "Delphi 2.0 - Demo");
+    EXPECT_TRUE(win::FindWindow("TPropertyInspector", nullptr));
+    win::DWORD owner = 0;
+    win::GetWindowThreadProcessId(found, &owner);
+    EXPECT_EQ(owner, win::DWORD(pid));
+
+    (void)!write(done[1], "x", 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(win::FindWindow("TAppBuilder", nullptr), nullptr);
+    EXPECT_EQ(win::FindWindow("TPropertyInspector", nullptr), nullptr);
+    for (int fd : {go[0], go[1], done[0], done[1]})
+        close(fd);
+}
+
+} // namespace
