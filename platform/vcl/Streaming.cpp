@@ -207,10 +207,13 @@ bool IdentToColor(const std::string& Ident, std::int64_t& Color) {
 // Reading
 
 namespace {
+// Forms are read on the user-interface thread only. These are plain statics, not thread-local:
+// this code is linked into libraries the IDE unloads, and a thread's storage block of an unloaded
+// library is left dangling for the sanitizers' leak check at exit.
 // The class of a root a reader is making, which must not read its resource itself.
-thread_local const std::type_index* tlsReadingRootType = nullptr;
+const std::type_index* sReadingRootType = nullptr;
 // The next form read from its resource is read as a designer reads it: its events do not run.
-thread_local bool tlsDesignNextForm = false;
+bool sDesignNextForm = false;
 } // namespace
 
 namespace {
@@ -507,8 +510,8 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         if (!info.Create) throw EClassNotFound("Class " + className + " not found");
         FStream.SetPosition(start);
         // The stream is the root's layout: the new form does not read its own resource as well.
-        rtl::TScopeExit restore([saved = tlsReadingRootType] { tlsReadingRootType = saved; });
-        tlsReadingRootType = &info.Type;
+        rtl::TScopeExit restore([saved = sReadingRootType] { sReadingRootType = saved; });
+        sReadingRootType = &info.Type;
         root = info.Create(nullptr);
     }
     rtl::TScopeExit dropRoot([&] {
@@ -832,11 +835,11 @@ bool IsFormStream(rtl::HRSRC Resource) { return Resource->Size >= 4 && std::memc
 } // namespace
 
 bool InitInheritedComponent(TComponent* Root, const void* Caller) {
-    if (tlsReadingRootType && *tlsReadingRootType == std::type_index(typeid(*Root))) {
-        tlsReadingRootType = nullptr;
+    if (sReadingRootType && *sReadingRootType == std::type_index(typeid(*Root))) {
+        sReadingRootType = nullptr;
         return false;
     }
-    const bool design = std::exchange(tlsDesignNextForm, false);
+    const bool design = std::exchange(sDesignNextForm, false);
     std::vector<rtl::HRSRC> resources;
     for (const std::string& name : ClassesOf(Root)) {
         rtl::HRSRC resource = rtl::FindResource(nullptr, Upper(name), rtl::RT_RCDATA, Caller);
@@ -872,8 +875,8 @@ std::string AsText(rtl::TStream& Binary) {
 
 // As a designer makes it: what its OnCreate sets at run time is not the form file's.
 TComponent* MakeDesigned(const TClassInfo& Info) {
-    tlsDesignNextForm = true;
-    rtl::TScopeExit designed([] { tlsDesignNextForm = false; });
+    sDesignNextForm = true;
+    rtl::TScopeExit designed([] { sDesignNextForm = false; });
     return Info.Create(nullptr);
 }
 
