@@ -622,7 +622,9 @@ BOOL TranslateMessage(const MSG* msg) {
     auto& q = Q();
     bool shift = (q.keys[VK_SHIFT] & 0x80) != 0;
     bool caps = (q.keys[VK_CAPITAL] & 1) != 0;
-    bool ctrl = (q.keys[VK_CONTROL] & 0x80) != 0 && !(q.keys[VK_MENU] & 0x80);
+    bool ctrl = (q.keys[VK_CONTROL] & 0x80) != 0;
+    // Ctrl+Alt with a key is a command: the US layout has no character on it.
+    if (ctrl && (q.keys[VK_MENU] & 0x80)) return FALSE;
     char c = CharOfKey(UINT(msg->wParam), shift, caps, ctrl);
     if (!c) return FALSE;
     // A desktop delivers typed text itself, in its own keyboard layout.

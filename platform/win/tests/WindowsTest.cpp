@@ -430,6 +430,41 @@ TEST_F(Input, FocusKeysAndTranslation) {
     EXPECT_LT(GetAsyncKeyState(VK_MENU), 0);
 }
 
+// What a letter key makes under each set of held modifiers, with the US layout: Ctrl+Alt makes no
+// character at all, so a Ctrl+Alt command types nothing into the control with the focus.
+TEST_F(Input, CharactersOfALetterUnderEachModifier) {
+    HWND top = Top(0, 0, 100, 100);
+    HWND edit = Child(top, 0, 0, 50, 20);
+    Pump();
+    SetFocus(edit);
+    struct Case {
+        std::vector<UINT> held;
+        std::vector<std::pair<UINT, WPARAM>> chars;
+    };
+    const Case cases[] = {
+        {{}, {{WM_CHAR, 'x'}}},
+        {{VK_SHIFT}, {{WM_CHAR, 'X'}}},
+        {{VK_CONTROL}, {{WM_CHAR, 0x18}}},
+        {{VK_MENU}, {{WM_SYSCHAR, 'x'}}},
+        {{VK_CONTROL, VK_MENU}, {}},
+        {{VK_MENU, VK_CONTROL}, {}},
+        {{VK_CONTROL, VK_MENU, VK_SHIFT}, {}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        for (UINT vk : c.held) PostKeyInput(WM_KEYDOWN, vk);
+        PostKeyInput(WM_KEYDOWN, 'X');
+        PostKeyInput(WM_KEYUP, 'X');
+        for (auto vk = c.held.rbegin(); vk != c.held.rend(); ++vk) PostKeyInput(WM_KEYUP, *vk);
+        Log().clear();
+        Pump();
+        std::vector<std::pair<UINT, WPARAM>> got;
+        for (auto& l : Log())
+            if (l.hwnd == edit && (l.msg == WM_CHAR || l.msg == WM_SYSCHAR)) got.push_back({l.msg, l.wParam});
+        EXPECT_EQ(got, c.chars) << "case " << i;
+    }
+}
+
 TEST_F(Input, MouseRoutingCaptureAndActivation) {
     HWND top = Top(100, 100, 200, 200);
     HWND child = Child(top, 10, 10, 50, 50);
