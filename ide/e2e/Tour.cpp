@@ -7,7 +7,9 @@
 #include "libconfig/AliasStore.h"
 #include "libconfig/Vormain.h"
 
+#include "rtl/FormFiles.h"
 #include "rtl/Paths.h"
+#include "rtl/Streams.h"
 #include "rtl/Registry.h"
 #include "rtl/SysUtils.h"
 #include "testing/Shell.h"
@@ -20,7 +22,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include <unistd.h>
@@ -50,6 +55,73 @@ bool Run(const std::string& command, std::string& output) {
     int status = -1;
     output = testing_support::Shell(command + " 2>&1", &status);
     return status == 0;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+std::optional<std::string> ReadHostFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A form file's text, where its words can be read and compared.
+std::string FormTextOf(const std::string& binary) {
+    rtl::TMemoryStream in, out;
+    in.Write(binary.data(), std::int64_t(binary.size()));
+    in.SetPosition(0);
+    rtl::ObjectResourceToText(in, out);
+    return std::string(static_cast<const char*>(out.Memory()), std::size_t(out.Size()));
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        std::size_t stop = end == std::string::npos ? text.size() : end;
+        if (stop > start && text[stop - 1] == '\r')
+            --stop;
+        lines.push_back(text.substr(start, stop - start));
+        start = next;
+    }
+    return lines;
+}
+
+// How final differs from expected, line by line: the lines only final has (in order) and the
+// lines of expected that final lost, each with its line number in its own text.
+struct TLineDiff {
+    std::vector<std::pair<int, std::string>> Added, Lost;
+};
+
+TLineDiff DiffLines(const std::vector<std::string>& expected, const std::vector<std::string>& final) {
+    const std::size_t n = expected.size(), m = final.size();
+    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            common[i][j] = expected[i] == final[j] ? common[i + 1][j + 1] + 1
+                                                   : std::max(common[i + 1][j], common[i][j + 1]);
+    TLineDiff diff;
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && expected[i] == final[j]) {
+            ++i, ++j;
+        } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
+            diff.Added.push_back({int(j + 1), final[j]});
+            ++j;
+        } else {
+            diff.Lost.push_back({int(i + 1), expected[i]});
+            ++i;
+        }
+    }
+    return diff;
 }
 
 } // namespace
@@ -91,6 +163,84 @@ bool CompileProject(const std::string& sourceFolder, std::string& log) {
     std::error_code ec;
     fs::remove_all(dir, ec);
     return ok;
+}
+
+std::vector<std::string> UnintendedChanges(const std::string& sourceFolder, const std::vector<TIntendedChange>& intended) {
+    std::vector<std::string> faults;
+    const fs::path example = fs::path(sourceFolder) / "examples" / "Demo";
+    const fs::path project = rtl::HostPath(DemoDir);
+    std::map<std::string, std::string> originals; // by lower-case name
+    std::set<std::string> checked;
+    for (const auto& e : fs::directory_iterator(example)) {
+        const std::string name = e.path().filename().string();
+        const std::string original = ReadHostFile(e.path()).value_or("");
+        originals[Lower(name)] = original;
+        auto now = ReadHostFile(project / name);
+        checked.insert(Lower(name));
+        if (!now) {
+            faults.push_back(name + ": expected in the project folder, found missing");
+            continue;
+        }
+        const bool form = Lower(e.path().extension().string()) == ".dfm";
+        std::string expected = form ? FormTextOf(original) : original;
+        std::string found;
+        try {
+            found = form ? FormTextOf(*now) : *now;
+        } catch (const std::exception& error) {
+            faults.push_back(name + ": expected a form file, found one that does not read: " + error.what());
+            continue;
+        }
+        std::vector<std::string> lines;
+        for (const TIntendedChange& change : intended) {
+            if (!rtl::SameText(change.File, name))
+                continue;
+            for (const auto& [from, to] : change.Words) {
+                std::size_t at = expected.find(from);
+                if (at == std::string::npos)
+                    faults.push_back(name + ": expected the word " + from + " in the example, found none");
+                else
+                    expected.replace(at, from.size(), to);
+            }
+            lines.insert(lines.end(), change.Lines.begin(), change.Lines.end());
+        }
+        TLineDiff diff = DiffLines(LinesOf(expected), LinesOf(found));
+        for (const auto& [line, text] : diff.Lost)
+            faults.push_back(name + ": expected line " + std::to_string(line) + " \"" + text + "\", found it changed or gone");
+        std::vector<std::string> added;
+        for (const auto& [line, text] : diff.Added)
+            added.push_back(text);
+        if (added != lines)
+            for (const auto& [line, text] : diff.Added)
+                if (std::find(lines.begin(), lines.end(), text) == lines.end())
+                    faults.push_back(name + ": found line " + std::to_string(line) + " \"" + text + "\" that no road put in");
+        for (const std::string& line : lines)
+            if (std::find(added.begin(), added.end(), line) == added.end())
+                faults.push_back(name + ": expected the inserted line \"" + line + "\", found none");
+        if (form && now->substr(0, 1) != "\xFF")
+            faults.push_back(name + ": expected a binary form file, found text");
+    }
+    for (const auto& e : fs::directory_iterator(project)) {
+        const std::string name = e.path().filename().string(), lower = Lower(name);
+        if (checked.count(lower))
+            continue;
+        const std::string stem = Lower(e.path().stem().string()), ext = Lower(e.path().extension().string());
+        if (ext.size() == 4 && ext.compare(0, 2, ".~") == 0) {
+            // A backup: X.~pa holds X.pas as the example had it.
+            auto original = std::find_if(originals.begin(), originals.end(), [&](const auto& o) {
+                fs::path p(o.first);
+                return Lower(p.stem().string()) == stem && p.extension().string().compare(1, 2, ext, 2, 2) == 0;
+            });
+            if (original == originals.end())
+                faults.push_back(name + ": found a backup of no file of the example");
+            else if (ReadHostFile(e.path()) != original->second)
+                faults.push_back(name + ": expected the backup to hold " + original->first + " as it was, found other bytes");
+            continue;
+        }
+        if (lower == "userdct.txt" || (ext == ".txt" && originals.count(stem + ".dfm")))
+            continue;
+        faults.push_back(name + ": found a file that no road makes");
+    }
+    return faults;
 }
 
 const std::vector<TSpellAnswer>& DemoStringAnswers() {
@@ -353,6 +503,37 @@ TSnippetOutcome TTour::InsertSnippet(const std::string& unitFile, int line, int 
     Account("Tools|Quick Code Expert inserted the snippet " + snippet + " at line " + std::to_string(line) +
             " of " + rtl::ExtractFileName(unitFile));
     return out;
+}
+
+bool TTour::TypeOver(const std::string& text, const std::string& typed) {
+    auto buffer = FIde->CurrentBuffer();
+    if (!buffer)
+        return false;
+    const std::vector<std::string> lines = LinesOf(buffer->Text());
+    ide::TTextPos at{0, 0};
+    for (std::size_t i = 0; i < lines.size() && at.Line == 0; ++i)
+        if (std::size_t c = lines[i].find(text); c != std::string::npos)
+            at = ide::TTextPos{int(i + 1), int(c + 1)};
+    if (at.Line == 0)
+        return false;
+    const win::HWND view = FIde->Windows()->CodeView();
+    TRobot robot;
+    vcl::TPoint p = FIde->Windows()->View().PointOf(at);
+    robot.ClickAt(view, {p.x + 1, p.y + 4});
+    robot.WaitUntil("the caret before " + text, [this, at] {
+        auto b = FIde->CurrentBuffer();
+        return b && b->Cursor() == at;
+    });
+    for (std::size_t i = 0; i < text.size(); ++i)
+        robot.Key(win::VK_RIGHT, true);
+    robot.Type(typed);
+    Run(robot);
+    for (int i = 0; i < 5; ++i)
+        FIde->Windows()->ProcessMessages();
+    FIde->Windows()->Refresh();
+    Snap("ide-snippet-filled-in");
+    Account("the code editor: \"" + text + "\" typed over with \"" + typed + "\"");
+    return true;
 }
 
 bool TTour::OpenThroughDialog(const std::string& fileName) {

@@ -26,6 +26,19 @@ void CopyDemoProject(const std::string& sourceFolder);
 bool HaveFpc();
 bool CompileProject(const std::string& sourceFolder, std::string& log);
 
+// What the roads change on purpose in one file of the example project: the words a spell check
+// replaced (the first place of each, in a form file's text) and the lines a road put in, in order.
+struct TIntendedChange {
+    std::string File;
+    std::vector<std::pair<std::string, std::string>> Words;
+    std::vector<std::string> Lines;
+};
+
+// The project folder held against examples/Demo, one line for each thing no road meant: a file
+// that differs other than by its intended change, a file gone, a new file that is not a backup
+// (which must hold the example's file as it was), the form's text copy or the user word list.
+std::vector<std::string> UnintendedChanges(const std::string& sourceFolder, const std::vector<TIntendedChange>& intended);
+
 // One answer of a spell-check run, in the order the run asks: a word the dialog offers as not
 // found and what replaces it, or (Word empty) the next message box and the button that answers it.
 struct TSpellAnswer {
@@ -106,6 +119,9 @@ public:
     // Tools|Quick Code Expert: the snippet inserted at the cursor the user placed at line, column
     // (Ctrl+Home, the down arrow to the line, a click at the column).
     TSnippetOutcome InsertSnippet(const std::string& unitFile, int line, int column, const std::string& snippet);
+    // In the code editor, the first occurrence of text in the current file selected (a click
+    // before it, Shift+Right over it) and typed over; false when the file does not hold it.
+    bool TypeOver(const std::string& text, const std::string& typed);
     // Vorl's window beside the IDE: a new configuration from the IDE's library key with a detailed
     // map file and the library's source saved, Apply refused while the IDE's windows are up, and
     // applied once the IDE has closed (which ends the IDE).

@@ -43,21 +43,46 @@ int main(int argc, char** argv) {
         t.ShowLine(tour::DemoDir + "Shapes.pas", "covers an", "quillor-unit-written-back");
         t.SearchDeclarations(tour::DemoDir + "Helpers.pas");
         t.InsertProperty(tour::DemoDir + "Shapes.pas", "TCircle", "Filled");
-        if (!t.Ide().SaveFile(tour::DemoDir + "Shapes.pas"))
-            std::cout << "demo: Shapes.pas could not be saved" << std::endl;
+        if (!t.Ide().SaveFile(tour::DemoDir + "Shapes.pas")) {
+            std::cout << "demo: FAULT File|Save: expected Shapes.pas saved, found it refused" << std::endl;
+            ++faults;
+        }
+        t.InsertSnippet(tour::DemoDir + "Drawing.pas", 66, 3, "trye");
+        // The snippet's cursor mark is where the user writes the guarded statement.
+        if (!t.TypeOver("|", "Result := 0;")) {
+            std::cout << "demo: FAULT the code editor: expected the snippet's cursor mark |, found none" << std::endl;
+            ++faults;
+        }
+        t.ApplyLibraryConfiguration("Demo Library");
+
+        for (const std::string& fault : t.Faults()) {
+            std::cout << "demo: FAULT " << fault << std::endl;
+            ++faults;
+        }
+
+        // What the tour left: the project compiles, and differs from the example only where a
+        // road changed it on purpose.
         if (tour::HaveFpc()) {
             std::string log;
             bool ok = tour::CompileProject(source, log);
             std::cout << "demo: fpc -Mdelphi compiled every unit of the project: " << (ok ? "yes" : "no") << std::endl;
             if (!ok) {
-                std::cout << log;
+                std::cout << "demo: FAULT fpc: expected every unit to compile, found:\n" << log;
                 ++faults;
             }
         }
-        t.InsertSnippet(tour::DemoDir + "Drawing.pas", 66, 3, "trye");
-        t.ApplyLibraryConfiguration("Demo Library");
-
-        for (const std::string& fault : t.Faults()) {
+        const std::vector<tour::TIntendedChange> intended = {
+            {"Main.dfm", {{"Welcom ", "Welcome "}, {"drawe'", "draw'"}, {"thier", "their"}}, {}},
+            {"Demo.inc", {{"recieved", "received"}}, {}},
+            {"Shapes.pas",
+             {{"an aera of", "an area of"}},
+             {"    FFilled: Boolean;", "  published", "    property Filled: Boolean read FFilled write FFilled;"}},
+            {"Drawing.pas", {}, {"  try", "    Result := 0;", "  except", "  end;"}},
+        };
+        std::vector<std::string> unintended = tour::UnintendedChanges(source, intended);
+        std::cout << "demo: every file differs from examples/Demo only where a road changed it: "
+                  << (unintended.empty() ? "yes" : "no") << std::endl;
+        for (const std::string& fault : unintended) {
             std::cout << "demo: FAULT " << fault << std::endl;
             ++faults;
         }

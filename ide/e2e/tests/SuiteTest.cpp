@@ -227,7 +227,8 @@ TEST(SuiteTour, TheTourRunsEveryRoadAndKeepsAPictureOfEachStep) {
         ++pictures;
     }
     EXPECT_NE(output.find("demo: " + std::to_string(pictures) + " pictures in"), std::string::npos) << output;
-    for (const char* road : {"Spell Check...", "Spell Check Strings", "Ctrl+Alt+X", "Property Expert", "Quick Code Expert", "Vorl made"})
+    for (const char* road : {"Spell Check...", "Spell Check Strings", "Ctrl+Alt+X", "Property Expert", "Quick Code Expert",
+                             "Vorl made", "differs from examples/Demo only where a road changed it: yes"})
         EXPECT_NE(output.find(road), std::string::npos) << road << "\n" << output;
 }
 
