@@ -261,14 +261,15 @@ int TCustomEdit::XOf(int Pos) {
     return TextWidth(r.Start, std::min(Pos, r.Start + r.Length) - r.Start);
 }
 
-int TCustomEdit::PosAt(int Row, int X) {
+// Cell: the character whose cell holds X, rather than the boundary nearest to X.
+int TCustomEdit::PosAt(int Row, int X, bool Cell) {
     Row = std::clamp(Row, 0, RowCount() - 1);
     const TRow& r = FRows[std::size_t(Row)];
     LoadMetrics();
     int prev = 0;
     for (int k = 1; k <= r.Length; ++k) {
         int w = prev + FAdvance[static_cast<unsigned char>(FBuf[std::size_t(r.Start + k - 1)])];
-        if (X < (prev + w) / 2) return r.Start + k - 1;
+        if (X < (Cell ? w : (prev + w) / 2)) return r.Start + k - 1;
         prev = w;
     }
     int end = r.Start + r.Length;
@@ -277,10 +278,45 @@ int TCustomEdit::PosAt(int Row, int X) {
     return end;
 }
 
-int TCustomEdit::PosFromPoint(int X, int Y) {
+int TCustomEdit::PosFromPoint(int X, int Y, bool Cell) {
     RECT tr = TextRect();
     int row = FTopRow + (Y - tr.top < 0 ? -1 : (Y - tr.top) / LineHeight());
-    return PosAt(row, X - tr.left + FLeftPx);
+    return PosAt(row, X - tr.left + FLeftPx, Cell);
+}
+
+std::pair<int, int> TCustomEdit::WordSpan(int Pos) const {
+    int n = int(FBuf.size());
+    auto breakAt = [&](int p) { return p < 0 || p >= n || CharKind(FBuf[std::size_t(p)]) == 1; };
+    // Past the end of a row the last character of the row is meant.
+    if (breakAt(Pos)) {
+        if (breakAt(Pos - 1)) return {Clamp(Pos), Clamp(Pos)};
+        --Pos;
+    }
+    int kind = CharKind(FBuf[std::size_t(Pos)]);
+    int s = Pos, e = Pos + 1;
+    while (s > 0 && CharKind(FBuf[std::size_t(s - 1)]) == kind) --s;
+    while (e < n && CharKind(FBuf[std::size_t(e)]) == kind) ++e;
+    return {s, e};
+}
+
+std::pair<int, int> TCustomEdit::RowSpan(int Pos) const {
+    const TRow& r = FRows[std::size_t(RowOf(Pos))];
+    return {r.Start, r.Start + r.Length};
+}
+
+std::pair<int, int> TCustomEdit::SpanAt(int X, int Y) {
+    int pos = PosFromPoint(X, Y, true);
+    if (FSelectUnit == TSelectUnit::Rows) return RowSpan(PosFromPoint(X, Y));
+    return WordSpan(pos);
+}
+
+// Dragging after a double or triple click keeps the first span and takes in whole spans up to
+// the pointer, on either side of it.
+void TCustomEdit::ExtendBySpans(int X, int Y) {
+    auto [s, e] = SpanAt(X, Y);
+    auto [os, oe] = FSelectOrigin;
+    if (s < os) SetSel(oe, s);
+    else SetSel(os, std::max(e, oe));
 }
 
 int TCustomEdit::WordRight(int Pos) const {
@@ -757,21 +793,44 @@ void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (Button != TMouseButton::mbLeft) return;
     if (CanFocus() && !Focused()) SetFocus();
-    int pos = PosFromPoint(X, Y);
     FGoalX = -1;
-    SetSel((Shift & ssShift) ? FAnchor : pos, pos);
     FSelecting = true;
+    DWORD pos = GetMessagePos();
+    POINT at{GET_X_LPARAM(LPARAM(pos)), GET_Y_LPARAM(LPARAM(pos))};
+    if (Shift & ssDouble) {
+        FDoubleClicked = true;
+        FDoubleClickTime = GetMessageTime();
+        FDoubleClickPos = at;
+        FSelectUnit = TSelectUnit::Words;
+    } else {
+        // A third press soon after a double click, where it was, takes in the row.
+        bool third = FDoubleClicked && FMultiLine && GetMessageTime() - FDoubleClickTime <= GetDoubleClickTime() &&
+                     std::abs(at.x - FDoubleClickPos.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                     std::abs(at.y - FDoubleClickPos.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        FDoubleClicked = false;
+        FSelectUnit = third ? TSelectUnit::Rows : TSelectUnit::Chars;
+    }
+    if (FSelectUnit == TSelectUnit::Chars) {
+        int p = PosFromPoint(X, Y);
+        SetSel((Shift & ssShift) ? FAnchor : p, p);
+        return;
+    }
+    FSelectOrigin = SpanAt(X, Y);
+    SetSel(FSelectOrigin.first, FSelectOrigin.second);
 }
 
 void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
-    if (FSelecting) SetSel(FAnchor, PosFromPoint(X, Y));
+    if (!FSelecting) return;
+    if (FSelectUnit == TSelectUnit::Chars) SetSel(FAnchor, PosFromPoint(X, Y));
+    else ExtendBySpans(X, Y);
 }
 
 void TCustomEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == TMouseButton::mbLeft && FSelecting) {
         FSelecting = false;
-        SetSel(FAnchor, PosFromPoint(X, Y));
+        if (FSelectUnit == TSelectUnit::Chars) SetSel(FAnchor, PosFromPoint(X, Y));
+        else ExtendBySpans(X, Y);
     }
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }

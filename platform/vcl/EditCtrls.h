@@ -123,8 +123,14 @@ private:
     int Measure(const char* Text, int Count);
     int TextWidth(int Start, int Count);
     int XOf(int Pos);
-    int PosAt(int Row, int X);
-    int PosFromPoint(int X, int Y);
+    int PosAt(int Row, int X, bool Cell = false);
+    int PosFromPoint(int X, int Y, bool Cell = false);
+    // The span a double click (a word, a run of blanks or of punctuation) or a triple click (a
+    // row) takes in around the character at Pos.
+    std::pair<int, int> WordSpan(int Pos) const;
+    std::pair<int, int> RowSpan(int Pos) const;
+    std::pair<int, int> SpanAt(int X, int Y);
+    void ExtendBySpans(int X, int Y);
     int WordLeft(int Pos) const;
     int WordRight(int Pos) const;
     void ScrollCaret();
@@ -152,6 +158,13 @@ private:
     bool FModified = false;
     bool FHideSelection = true;
     bool FSelecting = false;
+    // What a press and drag selects by: characters, words (after a double click) or rows (after a
+    // triple click), and the span the click took in first.
+    enum class TSelectUnit { Chars, Words, Rows } FSelectUnit = TSelectUnit::Chars;
+    std::pair<int, int> FSelectOrigin{0, 0};
+    win::DWORD FDoubleClickTime = 0;
+    win::POINT FDoubleClickPos{};
+    bool FDoubleClicked = false;
     bool FHasCaret = false;
     bool FInScrollBars = false;
 };

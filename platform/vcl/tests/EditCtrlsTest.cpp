@@ -2,6 +2,7 @@
 #include "testing/UiTest.h"
 
 #include "vcl/EditCtrls.h"
+#include "vcl/Forms.h"
 
 #include <string>
 
@@ -403,10 +404,90 @@ TEST_F(EditTest, MouseSelectsAndPlacesTheCaret) {
     EXPECT_EQ(Edit->SelStart(), 0);
     EXPECT_EQ(Edit->SelLength(), 12);
     TRobot click;
+    click.Wait(win::GetDoubleClickTime() + 1); // a quick press where the drag began is a double click
     click.ClickAt(Edit->Handle(), win::POINT{1, 8});
     Run(click);
     EXPECT_EQ(Edit->SelLength(), 0);
     EXPECT_EQ(Edit->SelStart(), 0);
+}
+
+// The client point over character Index of the first row of an edit or memo, a pixel inside it
+// on the side given.
+win::POINT OverChar(TCustomEdit* Edit, const std::string& Text, int Index, bool RightHalf = false) {
+    TBitmap bitmap;
+    bitmap.Canvas()->SetFont(Edit->Font());
+    int left = 2 + bitmap.Canvas()->TextWidth(Text.substr(0, std::size_t(Index)));
+    int width = bitmap.Canvas()->TextWidth(Text.substr(std::size_t(Index), 1));
+    return win::POINT{RightHalf ? left + width - 1 : left + 1, 8};
+}
+
+TEST_F(EditTest, DoubleClickSelectsTheWordAndDragExtendsByWords) {
+    const std::string text = "thicker than, water";
+    struct TCase {
+        const char* What;
+        int From;       // character pressed on (double click there, then drag)
+        bool RightHalf; // on the right half of that character
+        int To;         // character let go on; -1: no drag
+        const char* Selected;
+    } cases[] = {
+        {"inside a word", 3, false, -1, "thicker"},
+        {"right half of a word's last letter", 11, true, -1, "than"},
+        {"on a blank", 7, false, -1, " "},
+        {"on punctuation", 12, false, -1, ","},
+        {"drag forward takes whole words", 2, false, 15, "thicker than, water"},
+        {"drag back keeps the first word", 16, false, 9, "than, water"},
+        {"drag inside the word keeps the word", 1, false, 5, "thicker"},
+    };
+    for (const TCase& c : cases) {
+        Edit->SetText(text);
+        TRobot robot;
+        win::POINT from = OverChar(Edit, text, c.From, c.RightHalf);
+        robot.ClickAt(Edit->Handle(), from);
+        if (c.To < 0) robot.ClickAt(Edit->Handle(), from);
+        else robot.Drag(Edit->Handle(), from, OverChar(Edit, text, c.To));
+        Run(robot);
+        EXPECT_EQ(Edit->SelText(), c.Selected) << c.What;
+    }
+    // Typing replaces the word a double click chose, rather than joining it.
+    Edit->SetText(text);
+    TRobot typing;
+    typing.ClickAt(Edit->Handle(), OverChar(Edit, text, 3));
+    typing.ClickAt(Edit->Handle(), OverChar(Edit, text, 3));
+    typing.Type("their");
+    Run(typing);
+    EXPECT_EQ(Edit->Text(), "their than, water");
+}
+
+TEST_F(EditTest, TripleClickSelectsTheMemoRowAndOnlyWhileQuick) {
+    Memo->SetText("first row\r\nsecond row here\r\nthird");
+    Form->Canvas()->SetFont(Memo->Font());
+    int rowHeight = Form->Canvas()->TextHeight("Wg");
+    win::POINT second{20, 1 + rowHeight + rowHeight / 2};
+    TRobot robot;
+    for (int i = 0; i < 3; ++i) robot.ClickAt(Memo->Handle(), second);
+    Run(robot);
+    EXPECT_EQ(Memo->SelText(), "second row here");
+    // Dragging after the third press takes in whole rows.
+    TRobot drag;
+    drag.ClickAt(Memo->Handle(), second);
+    drag.ClickAt(Memo->Handle(), second);
+    drag.Drag(Memo->Handle(), second, win::POINT{4, 1 + 2 * rowHeight + rowHeight / 2});
+    Run(drag);
+    EXPECT_EQ(Memo->SelText(), "second row here\r\nthird");
+    // A third press after the double-click time is a click of its own.
+    TRobot slow;
+    slow.ClickAt(Memo->Handle(), second);
+    slow.ClickAt(Memo->Handle(), second);
+    slow.Wait(win::GetDoubleClickTime() + 1);
+    slow.ClickAt(Memo->Handle(), second);
+    Run(slow);
+    EXPECT_EQ(Memo->SelLength(), 0);
+    // A single-line edit has no rows to take: the third press places the caret.
+    Edit->SetText("one two");
+    TRobot single;
+    for (int i = 0; i < 3; ++i) single.ClickAt(Edit->Handle(), OverChar(Edit, "one two", 5));
+    Run(single);
+    EXPECT_EQ(Edit->SelLength(), 0);
 }
 
 TEST_F(EditTest, CharCaseTurnsTypedPastedAndSetTextAndMaxLengthCountsTheResult) {
