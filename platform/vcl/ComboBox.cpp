@@ -349,7 +349,7 @@ void TComboBox::KeyDown(unsigned& Key, TShiftState Shift) {
 }
 
 void TComboBox::WMGetDlgCode(TMessage& M) {
-    M.Result = DLGC_WANTARROWS | (FDropped ? DLGC_WANTALLKEYS : 0);
+    M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (FDropped ? DLGC_WANTALLKEYS : 0);
 }
 
 void TComboBox::Dispatch(TMessage& M) {
@@ -540,9 +540,14 @@ void TComboBox::WMSysKeyDown(TMessage& M) {
 }
 
 void TComboBox::WMSetFocus(TMessage& M) {
+    HWND from = reinterpret_cast<HWND>(M.WParam);
     TCustomControl::WMSetFocus(M);
-    // The edit part takes the focus the box is given.
-    if (HasEdit()) win::SetFocus(FEdit->Handle());
+    // The edit part takes the focus the box is given, with its text chosen, so that typing after
+    // Tab, a mnemonic or a click on the button replaces it.
+    if (HasEdit()) {
+        win::SetFocus(FEdit->Handle());
+        if (FEdit->HandleAllocated() && from != FEdit->Handle() && FEdit->Focused()) FEdit->SelectAll();
+    }
     Invalidate();
 }
 

@@ -1190,7 +1190,13 @@ void TWinControl::WMKeyUp(TMessage& M) {
 
 void TWinControl::WMChar(TMessage& M) {
     char key = char(M.WParam);
-    if (!DoKeyPress(key)) DefaultHandler(M);
+    if (DoKeyPress(key)) return;
+    // A letter typed on a control that takes no text (a button, a check box) is a mnemonic, as
+    // in the system's dialogs and message boxes.
+    unsigned char k = static_cast<unsigned char>(key);
+    if (k > ' ' && k != 127 && !(Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS))
+        if (TCustomForm* form = ParentForm(); form && form->Perform(CM_DIALOGCHAR, k, M.LParam) != 0) return;
+    DefaultHandler(M);
 }
 
 void TWinControl::WMSysChar(TMessage& M) {
@@ -1262,7 +1268,61 @@ void TWinControl::DoExit() {
 }
 
 void TWinControl::CMDialogKey(TMessage& M) { Broadcast(M); }
-void TWinControl::CMDialogChar(TMessage& M) { Broadcast(M); }
+namespace {
+// While a form walks its controls for a mnemonic it asks each one by itself; a container then
+// answers for its own accelerator only. Windows live on the one user-interface thread.
+int GMnemonicWalk = 0;
+} // namespace
+
+void TWinControl::GetMnemonicOrder(std::vector<TControl*>& List) {
+    for (TControl* c : FControls) {
+        if (!c->Visible() || !c->Enabled()) continue;
+        List.push_back(c);
+        if (auto* w = dynamic_cast<TWinControl*>(c)) w->GetMnemonicOrder(List);
+    }
+}
+
+void TWinControl::CMDialogChar(TMessage& M) {
+    if (GMnemonicWalk) return;
+    if (!dynamic_cast<TCustomForm*>(this)) {
+        Broadcast(M);
+        return;
+    }
+    // A form gives the key to the first control after the focused one that takes it, round to
+    // the focused one itself, as the system's dialogs do: a label and a button that share a
+    // letter are told apart by where the focus is.
+    std::vector<TControl*> order;
+    GetMnemonicOrder(order);
+    if (order.empty()) return;
+    auto* form = static_cast<TCustomForm*>(this);
+    std::size_t start = order.size() - 1;
+    if (TWinControl* focus = form->ActiveControl())
+        if (auto it = std::find(order.begin(), order.end(), focus); it != order.end()) start = std::size_t(it - order.begin());
+    ++GMnemonicWalk;
+    rtl::TScopeExit done([] { --GMnemonicWalk; });
+    for (std::size_t k = 1; k <= order.size(); ++k) {
+        // A control that acts on the key answers it, so none acts after another has.
+        TControl* c = order[(start + k) % order.size()];
+        M.Result = 0;
+        c->WndProc(M);
+        if (M.Result != 0) return;
+    }
+}
+
+TWinControl* NextTabStopAfter(TControl* Control) {
+    TCustomForm* form = Control->ParentForm();
+    if (!form) return nullptr;
+    std::vector<TControl*> order;
+    form->GetMnemonicOrder(order);
+    auto it = std::find(order.begin(), order.end(), Control);
+    if (it == order.end()) return nullptr;
+    std::size_t at = std::size_t(it - order.begin());
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        auto* w = dynamic_cast<TWinControl*>(order[(at + k) % order.size()]);
+        if (w && w->TabStop() && w->CanFocus()) return w;
+    }
+    return nullptr;
+}
 
 void TWinControl::WMSetCursor(TMessage& M) {
     if (reinterpret_cast<HWND>(M.WParam) == FHandle && LOWORD(std::uintptr_t(M.LParam)) == HTCLIENT) {

@@ -335,6 +335,9 @@ public:
     int TabOrder() const;
     void SetTabOrder(int Value);
     void GetTabOrderList(std::vector<TWinControl*>& List);
+    // The shown and enabled controls inside, each window's in the order they were made (the
+    // order of the system's windows), depth first: the order a mnemonic is looked for in.
+    void GetMnemonicOrder(std::vector<TControl*>& List);
     TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
     void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
 
@@ -517,6 +520,9 @@ win::HINSTANCE ModuleInstance();
 // The control under a screen point, made by this library, or nullptr.
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
 TWinControl* FindControl(win::HWND Wnd);
+// The control that a label without a focus control hands its mnemonic on to: the first tab stop
+// after it in its form's mnemonic order.
+TWinControl* NextTabStopAfter(TControl* Control);
 
 // Image lists: pictures of one size, drawn by index, with or without a mask.
 class TImageList : public TComponent {

@@ -432,8 +432,20 @@ void TCustomListBox::KeyDown(unsigned& Key, TShiftState Shift) {
     Key = 0;
 }
 
+// A list takes the letters typed on it, as the system's list does: they are not mnemonics there.
 void TCustomListBox::WMGetDlgCode(TMessage& M) {
-    M.Result = DLGC_WANTARROWS;
+    M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+// The focus mark comes and goes with the focus, not with the next change of the lines.
+void TCustomListBox::WMSetFocus(TMessage& M) {
+    TCustomControl::WMSetFocus(M);
+    Invalidate();
+}
+
+void TCustomListBox::WMKillFocus(TMessage& M) {
+    TCustomControl::WMKillFocus(M);
+    Invalidate();
 }
 
 void TCustomListBox::WMSize(TMessage& M) {
@@ -697,7 +709,8 @@ void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
 void TCustomListBox::DrawOne(int Index, const TRect& R) {
     TCanvas* c = Canvas();
     bool selected = IsSelected(Index);
-    bool caret = Index == FItemIndex;
+    // With no line chosen the focus is on the first, as in the system's list.
+    bool caret = Index == (FItemIndex >= 0 ? FItemIndex : 0);
     c->Font()->Assign(Font());
     c->Brush()->SetStyle(TBrushStyle::bsSolid);
     if (selected) {

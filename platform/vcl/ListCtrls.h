@@ -105,6 +105,8 @@ protected:
 
     void WMGetDlgCode(TMessage& Message) override;
     void WMSize(TMessage& Message) override;
+    void WMSetFocus(TMessage& Message) override;
+    void WMKillFocus(TMessage& Message) override;
     void WMLButtonDown(TMessage& Message) override;
     void WMLButtonUp(TMessage& Message) override;
     void WMLButtonDblClk(TMessage& Message) override;

@@ -133,9 +133,11 @@ void TLabel::CMFontChanged(TMessage& M) {
 }
 
 void TLabel::CMDialogChar(TMessage& M) {
-    if (FFocusControl && Enabled() && FShowAccelChar && IsAccel(unsigned(M.WParam), GetText()) &&
-        FFocusControl->CanFocus()) {
-        FFocusControl->SetFocus();
+    if (!Visible() || !Enabled() || !FShowAccelChar || !IsAccel(unsigned(M.WParam), GetText())) return;
+    // Without a focus control of its own the label names the control made after it.
+    TWinControl* target = FFocusControl ? FFocusControl : NextTabStopAfter(this);
+    if (target && target->CanFocus()) {
+        target->SetFocus();
         M.Result = 1;
     }
 }

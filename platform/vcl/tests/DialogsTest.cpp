@@ -3,6 +3,8 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Menus.h"
 
+#include <functional>
+
 using namespace vcl;
 using testing_support::UiTest;
 using testing_support::TBy;
@@ -37,6 +39,27 @@ TEST_F(UiTest, MessageDlgAnswersTheButtonTheRobotPresses) {
         EXPECT_TRUE(robot.Done()) << robot.Describe();
         EXPECT_EQ(caption, c.Caption);
         EXPECT_EQ(text, "Save changes to the file?");
+    }
+}
+
+TEST_F(UiTest, APlainLetterPressesTheMessageBoxButtonItMarks) {
+    struct TCase {
+        const char* What;
+        std::function<int()> Show;
+        char Key;
+        int Want;
+    } cases[] = {
+        {"N on Yes No Cancel", [] { return MessageDlg("Save changes to x.pas?", TMsgDlgType::mtConfirmation, mbYesNoCancel, 0); }, 'N', mrNo},
+        {"Y on Yes No", [] { return MessageDlg("x.pas already exists. Overwrite?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0); }, 'Y', mrYes},
+        {"R on Abort Retry Ignore", [] { return MessageDlg("m", TMsgDlgType::mtError, mbAbortRetryIgnore, 0); }, 'R', mrRetry},
+        {"N on the system's box", [] { return MessageBox(nullptr, "Really?", "Check", MB_YESNO); }, 'N', IDNO},
+        {"a letter no button has", [] { return MessageDlg("m", TMsgDlgType::mtWarning, mbOKCancel, 0); }, 'Q', mrCancel},
+    };
+    for (const TCase& c : cases) {
+        TRobot robot;
+        robot.Key(unsigned(c.Key));
+        robot.Key(win::VK_ESCAPE); // answers the box when the letter did not
+        EXPECT_EQ(c.Show(), c.Want) << c.What;
     }
 }
 

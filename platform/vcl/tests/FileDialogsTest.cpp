@@ -175,4 +175,39 @@ TEST_F(OpenDialogTest, CancelAnswersFalseAndChangesNothing) {
     EXPECT_EQ(rtl::GetCurrentDir(), "C:\\");
 }
 
+// The pixels of the line that has (or would have) the focus mark in a list: its top and bottom rows.
+std::vector<win::COLORREF> FocusLinePixels(TCustomListBox* List) {
+    win::UpdateWindow(List->Handle());
+    TRect r = List->ItemRect(std::max(0, List->ItemIndex()));
+    std::vector<win::COLORREF> out;
+    for (int y : {int(r.top), int(r.bottom) - 1})
+        for (int x = 0; x < List->ClientWidth(); ++x) out.push_back(testing_support::ClientPixel(List, x, y));
+    return out;
+}
+
+TEST_F(OpenDialogTest, TabIntoTheFileAndFolderListsShowsTheFocusMarkAtOnce) {
+    TRobot robot;
+    TForm* form = nullptr;
+    std::vector<std::vector<win::COLORREF>> files, folders;
+    auto look = [&] {
+        files.push_back(FocusLinePixels(Find<TFileListBox>(form, "FileList")));
+        folders.push_back(FocusLinePixels(Find<TDirectoryListBox>(form, "DirList")));
+    };
+    InDialog(robot, [&](TForm* f) {
+        form = f;
+        look();
+    });
+    robot.Key(win::VK_TAB); // from the name field into the files (none chosen)
+    robot.Do(look);
+    robot.Key(win::VK_TAB); // on into the folders (the current one chosen)
+    robot.Do(look);
+    robot.Key(win::VK_ESCAPE);
+    EXPECT_FALSE(Execute(robot));
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_NE(files[1], files[0]) << "the file list shows the mark when Tab reaches it";
+    EXPECT_EQ(files[2], files[0]) << "and takes it away when Tab leaves it";
+    EXPECT_EQ(folders[1], folders[0]);
+    EXPECT_NE(folders[2], folders[1]) << "the folder list shows the mark when Tab reaches it";
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/EditCtrls.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/ListCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "win/TestHooks.h"
 
@@ -218,6 +219,115 @@ TEST_F(UiTest, EnterClicksTheFocusedButtonElseTheDefaultAndAltLetterItsAccelerat
     robot.Key(win::VK_RETURN);
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_EQ(std::count(form->Log.begin(), form->Log.end(), "apply"), 2);
+}
+
+// A page of a wizard: labels whose mnemonics name the control made after them, and buttons that
+// share their letters.
+class TfrmWizardPage : public TForm {
+public:
+    explicit TfrmWizardPage(TComponent* AOwner) : TForm(AOwner) {
+        TLoadingBracket loading(this);
+        SetName("frmWizardPage");
+        SetCaption("Wizard");
+        SetBorderStyle(TFormBorderStyle::bsDialog);
+        SetClientSize(300, 200);
+        pnlPage = Add<TPanel>(this, "pnlPage", 0, 0, 300, 150);
+        Add<TLabel>(pnlPage, "lblClass", 8, 8, 60, 13)->SetCaption("&Class:");
+        cbxClass = Add<TComboBox>(pnlPage, "cbxClass", 80, 8, 120, 21);
+        cbxClass->SetStyle(TComboBoxStyle::csDropDownList);
+        Add<TLabel>(pnlPage, "lblName", 8, 40, 60, 13)->SetCaption("&Name:");
+        edtName = Add<TEdit>(pnlPage, "edtName", 80, 40, 120, 21);
+        Add<TLabel>(pnlPage, "lblType", 8, 72, 60, 13)->SetCaption("&Type:");
+        cbxType = Add<TComboBox>(pnlPage, "cbxType", 80, 72, 120, 21);
+        auto* hidden = Add<TPanel>(pnlPage, "pnlHidden", 8, 100, 100, 40);
+        Add<TLabel>(hidden, "lblHidden", 4, 4, 60, 13)->SetCaption("&Hidden:");
+        Add<TEdit>(hidden, "edtHidden", 4, 20, 60, 21);
+        hidden->SetVisible(false);
+        btnBack = Add<TButton>(this, "btnBack", 60, 160, 75, 25);
+        btnBack->SetCaption("&Back");
+        btnNext = Add<TButton>(this, "btnNext", 140, 160, 75, 25);
+        btnNext->SetCaption("&Next");
+        btnNext->OnClick = [this](TObject*) { ++NextClicks; };
+        auto* cancel = Add<TButton>(this, "btnCancel", 220, 160, 75, 25);
+        cancel->SetCaption("Cancel");
+        cancel->SetCancel(true);
+        cancel->SetModalResult(mrCancel);
+        cbxType->SetText("Integer");
+        SetActiveControl(edtName);
+    }
+
+    template <class C>
+    C* Add(TWinControl* Parent, const char* Name, int L, int T, int W, int H) {
+        auto* c = new C(this);
+        c->SetName(Name);
+        c->SetParent(Parent);
+        c->SetBounds(L, T, W, H);
+        return c;
+    }
+
+    TPanel* pnlPage = nullptr;
+    TComboBox* cbxClass = nullptr;
+    TEdit* edtName = nullptr;
+    TComboBox* cbxType = nullptr;
+    TButton* btnBack = nullptr;
+    TButton* btnNext = nullptr;
+    int NextClicks = 0;
+};
+
+TEST_F(UiTest, MnemonicsGoToTheFirstTakerAfterTheFocusAndLabelsHandOnToTheirControl) {
+    auto* form = Make<TfrmWizardPage>(Application);
+    struct TCase {
+        const char* What;
+        TWinControl* FocusBefore; // null: where the step before left it
+        char Key;
+        bool Alt;
+        TWinControl* FocusAfter;
+        int NextClicks;
+    } cases[] = {
+        {"Alt+C on a label goes to the control after it", form->edtName, 'C', true, form->cbxClass, 0},
+        {"Alt+N from the class box: the name label comes first", nullptr, 'N', true, form->edtName, 0},
+        {"Alt+N from the name edit: the Next button comes first", nullptr, 'N', true, form->btnNext, 1},
+        {"Alt+T goes to the editable combo box", form->btnBack, 'T', true, form->cbxType, 1},
+        {"Alt+H of a hidden label does nothing", form->edtName, 'H', true, form->edtName, 1},
+        {"a plain letter on a button is its mnemonic", form->btnBack, 'N', false, form->btnNext, 2},
+        {"a plain letter on a button reaches a label too", form->btnBack, 'C', false, form->cbxClass, 2},
+        {"a plain letter in an edit is typed", form->edtName, 'N', false, form->edtName, 2},
+    };
+    std::vector<std::string> wrong;
+    TRobot robot;
+    for (const TCase& c : cases) {
+        if (c.FocusBefore) robot.Do([f = c.FocusBefore] { f->SetFocus(); });
+        robot.Key(unsigned(c.Key), false, false, c.Alt);
+        robot.Do([&, c] {
+            TWinControl* now = form->ActiveControl();
+            if (now != c.FocusAfter || form->NextClicks != c.NextClicks)
+                wrong.push_back(std::string(c.What) + ": focus on " + (now ? now->Name() : "-") + ", " +
+                                std::to_string(form->NextClicks) + " clicks of Next");
+        });
+    }
+    robot.Do([&] { EXPECT_EQ(form->edtName->Text(), "n"); });
+    robot.Key(win::VK_ESCAPE);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
+TEST_F(UiTest, TabOrAMnemonicIntoAnEditableComboBoxChoosesItsText) {
+    auto* form = Make<TfrmWizardPage>(Application);
+    TRobot robot;
+    robot.Key(win::VK_TAB); // from the name edit
+    robot.Do([&] {
+        EXPECT_EQ(form->ActiveControl(), form->cbxType);
+        EXPECT_EQ(form->cbxType->SelText(), "Integer");
+    });
+    robot.Type("Word");
+    robot.Do([&] { EXPECT_EQ(form->cbxType->Text(), "Word"); });
+    robot.Key('N', false, false, true);
+    robot.Key('T', false, false, true);
+    robot.Do([&] { EXPECT_EQ(form->cbxType->SelText(), "Word"); });
+    robot.Key(win::VK_ESCAPE);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
 }
 
 TEST_F(UiTest, NextDialogControlMessageMovesTheFocusLikeTab) {
