@@ -46,6 +46,21 @@ public:
     }
 
 protected:
+    // A window without a menu bar of its own opens the main window's: Alt with a letter, Alt
+    // alone and F10 work in the code editor and the other windows as in the main window. Alt
+    // with Space still opens the window's own system menu.
+    void Dispatch(TMessage& Message) override {
+        if (Message.Msg == win::WM_SYSCOMMAND && (Message.WParam & 0xFFF0) == win::SC_KEYMENU &&
+            Message.LParam != ' ' && !Menu() && Application) {
+            TCustomForm* main = Application->MainForm();
+            if (main && main != this && main->HandleAllocated() && main->Visible()) {
+                Message.Result = win::SendMessage(main->Handle(), win::WM_SYSCOMMAND, Message.WParam, Message.LParam);
+                return;
+            }
+        }
+        TForm::Dispatch(Message);
+    }
+
     TIde& FIde;
 };
 

@@ -163,6 +163,41 @@ TEST_F(IdeWindowsTest, AHookItemIsChosenByItsShortCutInAnyIdeWindowAndFromTheMen
     EXPECT_FALSE(windows.ItemPlace("SearchOptions", wnd, p)) << "not while its menu is closed";
 }
 
+TEST_F(IdeWindowsTest, AltLetterAndF10OpenTheMainMenuFromEveryIdeWindow) {
+    ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
+    ide::TIdeWindows& windows = Ide->ShowWindows();
+    struct TCase {
+        const char* Where;
+        win::HWND Focus;
+    } cases[] = {
+        {"main window", windows.MainWindow()},
+        {"code editor", windows.CodeView()},
+        {"Object Inspector", windows.PropertyInspector()},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> byLetter, byF10;
+        win::HWND focusAfter = nullptr;
+        TRobot robot;
+        robot.Do([&] { win::SetFocus(c.Focus); });
+        robot.Key('T', false, false, true); // Alt+T: the Tools menu, dropped
+        robot.Do([&] { byLetter = TRobot::OpenMenuItems(); });
+        robot.Key(win::VK_ESCAPE);
+        robot.Key(win::VK_ESCAPE);
+        robot.Key(win::VK_F10); // F10 chooses the bar's first menu, Down drops it
+        robot.Key(win::VK_DOWN);
+        robot.Do([&] { byF10 = TRobot::OpenMenuItems(); });
+        robot.Key(win::VK_ESCAPE);
+        robot.Key(win::VK_ESCAPE);
+        robot.Do([&] { focusAfter = win::GetFocus(); });
+        RunRobot(robot);
+        EXPECT_EQ(byLetter, (std::vector<std::string>{"&Options..."})) << c.Where;
+        EXPECT_FALSE(byF10.empty()) << c.Where;
+        if (!byF10.empty()) EXPECT_EQ(byF10.front(), "Open &Project...\tCtrl+F11") << c.Where;
+        EXPECT_EQ(focusAfter, c.Focus) << c.Where << ": the focus stays where it was";
+        EXPECT_TRUE(TRobot::OpenMenuItems().empty()) << c.Where;
+    }
+}
+
 // Dark pixels in a band of rows of a window's client area.
 int InkIn(win::HWND wnd, int top, int bottom) {
     win::RECT r{};
