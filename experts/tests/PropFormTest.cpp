@@ -354,5 +354,34 @@ TEST_F(PropFormTest, TheUsersKeysAndClicksReachTheWizardsHandlers) {
     EXPECT_EQ(Form->ModalResult(), mrCancel);
 }
 
+TEST_F(PropFormTest, TheLabelsMnemonicsReachTheirBoxesAndNextIsPressedOnlyAfterThem) {
+    Form->PrepareWizard();
+    Form->Show();
+    TRobot robot;
+    robot.Key('C', false, false, true); // "&Class:"
+    robot.Do([&] { EXPECT_EQ(Form->ActiveControl(), Form->cbxClass); });
+    robot.Key(win::VK_DOWN);
+    robot.Key('N', false, false, true); // "&Name:" comes before "&Next" from the class box
+    robot.Do([&] {
+        EXPECT_GE(Form->cbxClass->ItemIndex(), 0);
+        EXPECT_EQ(Form->ActiveControl(), Form->edtName);
+        EXPECT_EQ(Form->pgeProperties->ActivePage(), Form->tabName);
+    });
+    robot.Type("Size");
+    robot.Key('T', false, false, true); // "&Type:", an editable box: its text is chosen
+    robot.Do([&] {
+        EXPECT_EQ(Form->ActiveControl(), Form->cbxDataType);
+        EXPECT_EQ(Form->cbxDataType->SelText(), Form->cbxDataType->Text());
+    });
+    robot.Type("Word");
+    robot.Key('N', false, false, true); // now "&Next" is the first after the focus
+    robot.Do([&] { EXPECT_EQ(Form->pgeProperties->ActivePage(), Form->tabAccess); });
+    robot.Key(win::VK_ESCAPE);
+    robot.Click(TBy::Name("btnCancel"));
+    EXPECT_TRUE(testing_support::PlayOut(robot, 300)) << robot.Describe();
+    EXPECT_EQ(Form->edtName->Text(), "Size");
+    EXPECT_EQ(Form->cbxDataType->Text(), "Word");
+}
+
 } // namespace
 } // namespace experts
