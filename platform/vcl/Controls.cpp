@@ -1269,9 +1269,10 @@ void TWinControl::DoExit() {
 
 void TWinControl::CMDialogKey(TMessage& M) { Broadcast(M); }
 namespace {
-// While a form walks its controls for a mnemonic it asks each one by itself; a container then
-// answers for its own accelerator only. Windows live on the one user-interface thread.
-int GMnemonicWalk = 0;
+// The form that walks its controls for a mnemonic, asking each one by itself: a container in it
+// then answers for its own accelerator only. A box that a control opens walks its own. Windows
+// live on the one user-interface thread.
+TWinControl* GMnemonicForm = nullptr;
 } // namespace
 
 void TWinControl::GetMnemonicOrder(std::vector<TControl*>& List) {
@@ -1283,7 +1284,7 @@ void TWinControl::GetMnemonicOrder(std::vector<TControl*>& List) {
 }
 
 void TWinControl::CMDialogChar(TMessage& M) {
-    if (GMnemonicWalk) return;
+    if (GMnemonicForm && GMnemonicForm != this && GMnemonicForm->ContainsControl(this)) return;
     if (!dynamic_cast<TCustomForm*>(this)) {
         Broadcast(M);
         return;
@@ -1298,8 +1299,9 @@ void TWinControl::CMDialogChar(TMessage& M) {
     std::size_t start = order.size() - 1;
     if (TWinControl* focus = form->ActiveControl())
         if (auto it = std::find(order.begin(), order.end(), focus); it != order.end()) start = std::size_t(it - order.begin());
-    ++GMnemonicWalk;
-    rtl::TScopeExit done([] { --GMnemonicWalk; });
+    TWinControl* outer = GMnemonicForm;
+    GMnemonicForm = this;
+    rtl::TScopeExit done([outer] { GMnemonicForm = outer; });
     for (std::size_t k = 1; k <= order.size(); ++k) {
         // A control that acts on the key answers it, so none acts after another has.
         TControl* c = order[(start + k) % order.size()];

@@ -312,6 +312,23 @@ TEST_F(UiTest, MnemonicsGoToTheFirstTakerAfterTheFocusAndLabelsHandOnToTheirCont
     EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
+TEST_F(UiTest, AMnemonicWorksInTheBoxThatAMnemonicOpened) {
+    auto* form = Make<TfrmWizardPage>(Application);
+    std::vector<int> answers;
+    form->btnBack->OnClick = [&](TObject*) {
+        answers.push_back(MessageDlg("Go back?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0));
+    };
+    TRobot robot;
+    robot.Key('B', false, false, true); // Alt+B: Back, which asks
+    robot.Key('N');                     // a plain N in the box
+    robot.Key('B', false, false, true);
+    robot.Key('Y', false, false, true); // Alt+Y in the box
+    robot.Key(win::VK_ESCAPE);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+    EXPECT_EQ(answers, (std::vector<int>{mrNo, mrYes}));
+}
+
 TEST_F(UiTest, TabOrAMnemonicIntoAnEditableComboBoxChoosesItsText) {
     auto* form = Make<TfrmWizardPage>(Application);
     TRobot robot;
