@@ -448,6 +448,15 @@ TEST_F(EditTest, DoubleClickSelectsTheWordAndDragExtendsByWords) {
         Run(robot);
         EXPECT_EQ(Edit->SelText(), c.Selected) << c.What;
     }
+    // A comment of the Free Pascal sources (gmp.pas) in cp1252: the typographic apostrophe is
+    // part of its word.
+    const std::string comment = "{ Set fn to to Fn, the n\x92th Fibonacci number }";
+    Edit->SetText(comment);
+    TRobot quoted;
+    quoted.ClickAt(Edit->Handle(), OverChar(Edit, comment, 24));
+    quoted.ClickAt(Edit->Handle(), OverChar(Edit, comment, 24));
+    Run(quoted);
+    EXPECT_EQ(Edit->SelText(), "n\x92th");
     // Typing replaces the word a double click chose, rather than joining it.
     Edit->SetText(text);
     TRobot typing;
