@@ -28,7 +28,7 @@ std::string ReadBytes(const std::string& FileName) {
 
 std::string ResourceToText(const std::string& Bytes) {
     rtl::TStringStream input(Bytes), output;
-    rtl::ObjectResourceToText(input, output);
+    rtl::ObjectResourceToText(input, output, rtl::TStringBreaks::sbWhole);
     return output.DataString();
 }
 
@@ -62,7 +62,7 @@ int ConvertFormFile(std::string& FileName, std::string& OtherName, std::string* 
     OtherName = toText ? text : form;
     try {
         if (toText)
-            rtl::ObjectResourceFileToTextFile(FileName, OtherName);
+            rtl::ObjectResourceFileToTextFile(FileName, OtherName, rtl::TStringBreaks::sbWhole);
         else
             rtl::ObjectTextFileToResourceFile(FileName, OtherName);
         return 1;

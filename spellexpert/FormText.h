@@ -4,7 +4,8 @@
 // message naming it. Implementations in FormText.cpp.
 //
 // The copy is loaded into the editor as it is, in ANSI: the word filter converts each paragraph
-// to OEM as it reads it, so its lines are not converted beforehand or afterwards.
+// to OEM as it reads it, so its lines are not converted beforehand or afterwards. Its strings
+// stay whole on their lines, so that the filter meets each word of a long string in one piece.
 #pragma once
 
 #include <string>

@@ -418,6 +418,172 @@ TEST_F(QuillorWalkTest, AFileThatCannotBeWrittenEndsTheRunWithItsErrorAndTheIdeR
     ExpectIdeRestored();
 }
 
+
+// --- the word filter on the lines of real projects --------------------------------------------
+
+// A unit of the demo with Body as its implementation part.
+std::string UnitWith(const std::string& Body) {
+    return "unit Main;\r\n\r\ninterface\r\n\r\nuses\r\n  Forms;\r\n\r\nimplementation\r\n\r\n" + Body + "\r\nend.\r\n";
+}
+
+// A typographic quote (0x92) inside a string ends nothing: the string's words are offered and
+// the code after it is not, so Change All leaves the variable alone.
+TEST_F(QuillorWalkTest, ATypographicQuoteInAStringLeavesTheCodeAfterItAlone) {
+    Write("Main.pas", UnitWith("procedure Bump;\r\nvar\r\n  Recieve: Integer;\r\nbegin\r\n"
+                               "  ShowMessage('Don\x92t recieve');\r\n  Recieve := 1;\r\nend;\r\n"));
+    Original = Text("Main.pas");
+    TRobot robot;
+    std::vector<std::string> boxes;
+    Start(robot, "btnCheckStrings", false);
+    Answer(robot, "recieve", "btnReplaceAll", "receive");
+    Answer(robot, "Formm", "btnSkip");
+    Answer(robot, "f\xFCr", "btnSkip");
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+    EXPECT_EQ(boxes, std::vector<std::string>{"Quillo Checking Complete."});
+    EXPECT_EQ(Text("Main.pas"), Replaced(Original, "Don\x92t recieve", "Don\x92t receive"));
+}
+
+// A form string longer than a line of the form's text is one string to the filter: the word
+// across the place where the text would break it is offered whole and written back whole.
+TEST_F(QuillorWalkTest, AWordOfALongFormStringIsOfferedAndReplacedWhole) {
+    const std::string caption = "A caption long enough to be broken in two by the writer at an explanasion of it";
+    Write("Main.dfm", Binary(FormText(caption)));
+    TRobot robot;
+    std::vector<std::string> boxes;
+    Start(robot, "btnCheckStrings", false);
+    Answer(robot, "Helo", "btnSkip");
+    Answer(robot, "Welcom", "btnSkip");
+    Answer(robot, "explanasion", "btnReplace", "explanation");
+    AnswerBox(robot, boxes, "Yes"); // the form overwritten
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Quillo Checking Complete.");
+    EXPECT_EQ(Text("Main.dfm"), Binary(FormText(Replaced(caption, "explanasion", "explanation"))));
+}
+
+// A "}" at the end of a line inside a "(* *)" comment (and a "*)" inside braces) does not end
+// the comment: the lines after it are checked as the colouring shows them, comment.
+TEST_F(QuillorWalkTest, ACommentCloserOfTheOtherKindDoesNotEndTheComment) {
+    WriteSettings("Backup=0\n");
+    Write("Main.pas", UnitWith("(* A note that ends its line with a brace }\r\n   a misspeled word *)\r\n"
+                               "{ and one that ends with the other closer *)\r\n   a secund word }\r\n"
+                               "const Cde = 'notacomment';\r\n"));
+    Original = Text("Main.pas");
+    TRobot robot;
+    std::vector<std::string> boxes;
+    Start(robot, "btnCheckComments", false);
+    Answer(robot, "misspeled", "btnReplace", "misspelled");
+    Answer(robot, "secund", "btnReplace", "second");
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+    EXPECT_EQ(boxes, std::vector<std::string>{"Quillo Checking Complete."});
+    EXPECT_EQ(Text("Main.pas"), Replaced(Replaced(Original, "misspeled", "misspelled"), "secund", "second"));
+}
+
+// Cancel in the accelerator question keeps the word as the text holds it: a letter without an
+// OEM form (the o with a stroke) is not written back as its best fit.
+TEST_F(QuillorWalkTest, CancelInTheAcceleratorQuestionKeepsTheWordByteForByte) {
+    WriteSettings("Backup=0\n");
+    Write("Main.pas", UnitWith("const City = 'K\xF8&benhavnn';\r\n"));
+    Original = Text("Main.pas");
+    TRobot robot;
+    std::vector<std::string> boxes;
+    std::string offered;
+    Start(robot, "btnCheckStrings", false);
+    robot.WaitUntil("the city offered", [&offered] {
+        win::HWND d = Dialog();
+        if (!d || win::GetFocus() != TRobot::FindControl(TBy::Name("edtWord"), d)) return false;
+        offered = TRobot::ChildText(d, "edtCurWord");
+        return true;
+    });
+    robot.Do([] {
+        win::HWND edit = TRobot::FindControl(TBy::Name("edtWord"), Dialog());
+        win::SendMessage(edit, win::WM_SETTEXT, 0, win::LPARAM("Kopenhagen"));
+    });
+    robot.Click(TBy::Name("btnReplace"), TBy::Name("QuilloDlg"));
+    robot.Click(TBy::Caption("Cancel"), TBy::Caption("Replace Word"));
+    Answer(robot, "Formm", "btnSkip");
+    Answer(robot, "f\xFCr", "btnSkip");
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+    EXPECT_EQ(boxes, std::vector<std::string>{"Quillo Checking Complete."});
+    EXPECT_NE(offered.find("benhavnn"), std::string::npos) << offered;
+    EXPECT_EQ(Text("Main.pas"), Original);
+}
+
+// Alt+I (Ignore) pressed while the change field has the focus: the key's release is no typing,
+// so the next word keeps the suggestions the dictionary gave it.
+TEST_F(QuillorWalkTest, AltIInTheChangeFieldKeepsTheNextWordsSuggestions) {
+    auto suggestions = [] {
+        std::vector<std::string> items;
+        win::HWND list = TRobot::FindControl(TBy::Name("lstSuggest"), Dialog());
+        const auto n = win::SendMessage(list, win::LB_GETCOUNT, 0, 0);
+        for (win::LRESULT i = 0; i < n; ++i) {
+            char item[256] = {};
+            win::SendMessage(list, win::LB_GETTEXT, win::WPARAM(i), win::LPARAM(item));
+            items.emplace_back(item);
+        }
+        return items;
+    };
+    std::vector<std::string> byClick, byKey, byKeyAltFirst;
+    for (int key : {0, 1, 2}) {
+        TRobot robot;
+        std::vector<std::string> boxes;
+        Start(robot, "btnCheckStrings", false);
+        robot.WaitUntil("Helo offered", [] {
+            win::HWND d = Dialog();
+            return d && TRobot::ChildText(d, "edtCurWord") == "Helo" &&
+                   win::GetFocus() == TRobot::FindControl(TBy::Name("edtWord"), d);
+        });
+        // The letter goes up only once the next word is shown, as under a person's fingers:
+        // with Alt still held, or after Alt.
+        if (key == 0) {
+            robot.Click(TBy::Name("btnSkip"), TBy::Name("QuilloDlg"));
+        } else {
+            robot.Do([] {
+                win::PostKeyInput(win::WM_KEYDOWN, win::VK_MENU);
+                win::PostKeyInput(win::WM_KEYDOWN, 'I');
+            });
+        }
+        robot.WaitUntil("Welcom offered", [&] {
+            win::HWND d = Dialog();
+            return d && TRobot::ChildText(d, "edtCurWord") == "Welcom" &&
+                   win::GetFocus() == TRobot::FindControl(TBy::Name("edtWord"), d);
+        });
+        if (key == 1) {
+            robot.Do([] {
+                win::PostKeyInput(win::WM_KEYUP, 'I');
+                win::PostKeyInput(win::WM_KEYUP, win::VK_MENU);
+            });
+        } else if (key == 2) {
+            robot.Do([] {
+                win::PostKeyInput(win::WM_KEYUP, win::VK_MENU);
+                win::PostKeyInput(win::WM_KEYUP, 'I');
+            });
+        }
+        // Whatever the key's release set off has run by the next step.
+        robot.Do([&] { (key == 0 ? byClick : key == 1 ? byKey : byKeyAltFirst) = suggestions(); });
+        robot.Click(TBy::Name("btnClose"), TBy::Name("QuilloDlg"));
+        EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+        EXPECT_TRUE(robot.Done()) << robot.Describe();
+        ASSERT_TRUE(Ide->OpenProject(Demo + "Demo.dpr"));
+        ASSERT_TRUE(Ide->OpenFile(Demo + "Main.pas"));
+    }
+    EXPECT_FALSE(byClick.empty());
+    EXPECT_EQ(byKey, byClick);
+    EXPECT_EQ(byKeyAltFirst, byClick);
+}
+
 // The library loaded from a folder of its own, without a dictionary beside it.
 class QuillorNoDictionaryTest : public QuillorWalkTest {
 protected:
