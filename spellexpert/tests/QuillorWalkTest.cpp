@@ -1,5 +1,10 @@
 // A whole check through the stand-in IDE: the real libquillor.so walks a copy of the example
 // project with misspelt words added, the robot answering its dialog and message boxes.
+#include "spellexpert/tests/FilterOracle.h"
+
+#include "spellengine/Dictionary.h"
+#include "spellengine/tests/DctFixture.h"
+
 #include "ide/Ide.h"
 #include "ide/tests/IdeFixture.h"
 #include "rtl/Files.h"
@@ -12,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -582,6 +588,87 @@ TEST_F(QuillorWalkTest, AltIInTheChangeFieldKeepsTheNextWordsSuggestions) {
     EXPECT_FALSE(byClick.empty());
     EXPECT_EQ(byKey, byClick);
     EXPECT_EQ(byKeyAltFirst, byClick);
+}
+
+
+// An Ignore All run over a project of real-looking units, strings and then comments: each word
+// of a string (a comment) that the dictionary does not know is offered once, whole, in the
+// order of the walk, nothing else is offered, and every file stays as it was, byte for byte.
+TEST_F(QuillorWalkTest, IgnoreAllOverRealUnitsOffersEachWordOnceAndLeavesEveryFile) {
+    if (!dct_fixture::HaveEnglishDct()) GTEST_SKIP() << "ENGLISH.DCT is not built";
+    Write("Demo.dpr", "program Demo;\r\n\r\nuses\r\n  Forms,\r\n  Main in 'Main.pas' {MainForm},\r\n"
+                      "  Tools in 'Tools.pas';\r\n\r\n{$R *.RES}\r\n\r\nbegin\r\n  Application.Initialize;\r\n"
+                      "  Application.Run;\r\nend.\r\n");
+    for (const auto& u : filter_oracle::RealUnits) Write(u.Name, u.Text);
+    Write("Main.dfm", Binary("object MainForm: TMainForm\r\n  Caption = 'Invoise \x91tool\x92 for M\xFCnchen'\r\n"
+                             "  Hint = 'A hint long enough to be broken in two when it is written by the form writer, "
+                             "with an explanasion of E&xit'\r\nend\r\n"));
+    const char* files[] = {"Demo.dpr", "Main.pas", "Main.dfm", "Tools.pas", "Tools.inc"};
+    std::vector<std::string> before;
+    for (const char* f : files) before.push_back(Text(f));
+
+    spellengine::TDictionary dictionary;
+    ASSERT_TRUE(dictionary.OpenMain(rtl::WinPath(dct_fixture::EnglishDct())));
+    auto lowerAZ = [](std::string w) {
+        for (char& c : w)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        return w;
+    };
+    for (int mode : {0, 1}) {
+        // What the walk must offer: the files in its order (strings: the form through its text).
+        std::vector<std::string> want;
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < std::size(files); ++i) {
+            std::string text = before[i];
+            if (std::string(files[i]) == "Main.dfm") {
+                if (mode == 1) continue;
+                rtl::TStringStream in(text), out;
+                rtl::ObjectResourceToText(in, out, rtl::TStringBreaks::sbWhole);
+                text = out.DataString();
+            }
+            for (const auto& w : filter_oracle::Words(filter_oracle::Lines(text), mode)) {
+                const bool digits = w.Word.find_first_not_of("0123456789") == std::string::npos;
+                if (w.Word.size() < 2 || digits || dictionary.IsKnownWord(w.Word)) continue;
+                if (seen.insert(lowerAZ(w.Word)).second) want.push_back(rtl::OemToAnsi(w.Word));
+            }
+        }
+        ASSERT_GT(want.size(), 10u);
+
+        TRobot robot;
+        std::vector<std::string> offered, boxes;
+        Start(robot, mode == 0 ? "btnCheckStrings" : "btnCheckComments");
+        robot.WaitUntil("the end of the walk", [&] {
+            win::HWND d = Dialog();
+            if (d && win::IsWindowVisible(d) && win::GetFocus() == TRobot::FindControl(TBy::Name("edtWord"), d)) {
+                const std::string word = TRobot::ChildText(d, "edtCurWord");
+                if (offered.empty() || offered.back() != word) {
+                    offered.push_back(word);
+                    win::RECT r{};
+                    win::GetWindowRect(TRobot::FindControl(TBy::Name("btnSkipAll"), d), &r);
+                    const win::POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                    win::PostMouseInput(win::WM_MOUSEMOVE, at);
+                    win::PostMouseInput(win::WM_LBUTTONDOWN, at);
+                    win::PostMouseInput(win::WM_LBUTTONUP, at);
+                }
+                return false;
+            }
+            bool done = false;
+            win::EnumWindows([&](win::HWND w) {
+                if (win::IsWindowVisible(w) && !TRobot::ChildText(w, "Message").empty()) done = true;
+                return !done;
+            });
+            return done;
+        });
+        AnswerBox(robot, boxes);
+        EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+        EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+        EXPECT_EQ(boxes, std::vector<std::string>{"Quillo Checking Complete."}) << mode;
+        EXPECT_EQ(offered, want) << (mode == 0 ? "strings" : "comments");
+        for (std::size_t i = 0; i < std::size(files); ++i) EXPECT_EQ(Text(files[i]), before[i]) << files[i];
+        ASSERT_TRUE(Ide->OpenProject(Demo + "Demo.dpr"));
+        ASSERT_TRUE(Ide->OpenFile(Demo + "Main.pas"));
+    }
 }
 
 // The library loaded from a folder of its own, without a dictionary beside it.
