@@ -17,6 +17,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <set>
 #include <string>
 #include <tuple>
@@ -669,6 +672,99 @@ TEST_F(QuillorWalkTest, IgnoreAllOverRealUnitsOffersEachWordOnceAndLeavesEveryFi
         ASSERT_TRUE(Ide->OpenProject(Demo + "Demo.dpr"));
         ASSERT_TRUE(Ide->OpenFile(Demo + "Main.pas"));
     }
+}
+
+
+// A unit that is a named pipe or a device is refused, each with a message naming it, before it
+// is opened or backed up; the walk goes on with the next file.
+TEST_F(QuillorWalkTest, AUnitThatIsNotARegularFileIsRefusedAndTheWalkGoesOn) {
+    Write("Demo.dpr", "program Demo;\r\n\r\nuses\r\n  Forms,\r\n  Pipe in 'Pipe.pas',\r\n  Zero in 'Z:\\dev\\zero',\r\n"
+                      "  Main in 'MAIN.PAS' {MainForm};\r\n\r\nbegin\r\nend.\r\n");
+    ASSERT_EQ(::mkfifo((rtl::HostPath(Demo) + "/Pipe.pas").c_str(), 0644), 0);
+    TRobot robot;
+    std::vector<std::string> boxes;
+    Start(robot, "btnCheckStrings");
+    Answer(robot, "dev", "btnSkip"); // of the project file's strings
+    AnswerBox(robot, boxes);
+    AnswerBox(robot, boxes);
+    Answer(robot, "Helo", "btnSkip");
+    Answer(robot, "Welcom", "btnSkip");
+    Answer(robot, "Formm", "btnSkip");
+    Answer(robot, "f\xFCr", "btnSkip");
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+    const std::string pipe = Demo + "Pipe.pas";
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "Cannot open file " + pipe + ": it is not a regular file\r" + pipe + " was not checked.",
+                         "Cannot open file Z:\\dev\\zero: it is not a regular file\rZ:\\dev\\zero was not checked.",
+                         "Quillo Checking did not complete: 2 files were not checked."}));
+    EXPECT_FALSE(Exists("Pipe.~pa"));
+    EXPECT_FALSE(std::filesystem::exists("/dev/zero~"));
+    ExpectIdeRestored();
+}
+
+
+// A check killed after saving the form's text copy and before converting it back leaves the
+// copy: the next check knows it for its own, makes it again and checks the form; a .TXT the
+// user made beside a form is still refused.
+TEST_F(QuillorWalkTest, ACopyLeftByAnInterruptedCheckIsMadeAgain) {
+    WriteSettings("OverWrite=1\nBackup=0\n");
+    const std::string form = Text("Main.dfm");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The kill: the process ends as the form is about to be written back.
+        rtl::SetWriteFailureHook([](std::string_view name) {
+            if (rtl::SameText(rtl::ExtractFileName(std::string(name)), "MAIN.DFM")) ::_exit(3);
+            return 0;
+        });
+        TRobot robot;
+        Start(robot, "btnCheckStrings", false);
+        Answer(robot, "Helo", "btnSkip");
+        Answer(robot, "Welcom", "btnSkip");
+        Answer(robot, "Formm", "btnReplace", "Form");
+        Answer(robot, "f\xFCr", "btnSkip");
+        (void)Ide->RunQuilloCheck();
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    ASSERT_NE(Text("Main.txt").find("Demo Form f\xFCr"), std::string::npos) << Text("Main.txt");
+    ASSERT_EQ(Text("Main.dfm"), form);
+
+    TRobot robot;
+    std::vector<std::string> boxes;
+    Start(robot, "btnCheckStrings", false);
+    Answer(robot, "Helo", "btnSkip");
+    Answer(robot, "Welcom", "btnSkip");
+    Answer(robot, "Formm", "btnReplace", "Form");
+    Answer(robot, "f\xFCr", "btnSkip");
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Quillo Checking Complete."});
+    EXPECT_EQ(Text("Main.dfm"), Binary(FormText("Demo Form f\xFCr you")));
+
+    // A text the user wrote is left alone, and the form skipped with a warning.
+    ASSERT_TRUE(Ide->OpenProject(Demo + "Demo.dpr"));
+    ASSERT_TRUE(Ide->OpenFile(Demo + "Main.pas"));
+    Write("Main.txt", "my own notes\r\n");
+    TRobot again;
+    boxes.clear();
+    Start(again, "btnCheckStrings"); // "Check Entire Project" stays cleared from the run before
+    Answer(again, "Helo", "btnSkip");
+    Answer(again, "Welcom", "btnSkip");
+    AnswerBox(again, boxes);
+    AnswerBox(again, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(again.Done()) << again.Describe();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("already exists and is not its text copy"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[1], "Quillo Checking did not complete: 1 file was not checked.");
+    EXPECT_EQ(Text("Main.txt"), "my own notes\r\n");
 }
 
 // The library loaded from a folder of its own, without a dictionary beside it.
