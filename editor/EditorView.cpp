@@ -590,8 +590,11 @@ void TZelCustomEditor::WMKeyDown(vcl::TMessage& Message) {
         Controller() && key ? Controller()->EntryCommands().TranslateKey(static_cast<std::uint8_t>(key), shift)
                             : std::uint16_t{ccNone};
     if (command != ccNone && command != 252 && command != 254 && command != 255 &&
-        ProcessCommand(command, static_cast<std::uint16_t>(key)))
+        ProcessCommand(command, static_cast<std::uint16_t>(key))) {
+        // The key was a command: the character it also makes is not typed.
+        FSwallowChar = true;
         return;
+    }
     if (key == win::VK_TAB && FWantTab) {
         InsertTab();
         return;
