@@ -9,6 +9,7 @@
 #include "win/Windows.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace editor {
@@ -592,7 +593,7 @@ void TZelCustomEditor::WMKeyDown(vcl::TMessage& Message) {
     if (command != ccNone && command != 252 && command != 254 && command != 255 &&
         ProcessCommand(command, static_cast<std::uint16_t>(key))) {
         // The key was a command: the character it also makes is not typed.
-        FSwallowChar = true;
+        FSwallowChar = MakesCharacter(key);
         return;
     }
     if (key == win::VK_TAB && FWantTab) {
@@ -618,8 +619,10 @@ void TZelCustomEditor::WMSysKeyDown(vcl::TMessage& Message) {
 
 void TZelCustomEditor::WMChar(vcl::TMessage& Message) {
     char ch = static_cast<char>(Message.WParam);
+    // One key down makes one character at most: what it swallowed is swallowed once.
+    const bool swallow = std::exchange(FSwallowChar, false);
     if (DoKeyPress(ch)) return;
-    if (FSwallowChar) return;
+    if (swallow) return;
     if (static_cast<unsigned char>(ch) >= 32) ProcessCommand(ccChar, static_cast<unsigned char>(ch));
 }
 

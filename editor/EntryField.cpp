@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace editor {
 
@@ -647,7 +648,7 @@ void TZelBaseEntryField::KeyCommand(TMessage& Message, std::uint8_t Key, vcl::TS
     if (command == ccUndo) command = ccRestore;
     if (command == ccNone || (command == ccIns && (FForceInsert || FForceOvertype))) return;
     // A key that is a command types nothing: its character, if it makes one, is dropped.
-    if (command != tkNothing && command != tkBrokenPair) FSwallowChar = true;
+    if (command != tkNothing && command != tkBrokenPair && MakesCharacter(Key)) FSwallowChar = true;
     switch (command) {
     case ccCopy: SendMessage(Handle(), WM_COPY, 0, 0); return;
     case ccCut: SendMessage(Handle(), WM_CUT, 0, 0); return;
@@ -683,7 +684,7 @@ void TZelBaseEntryField::WMChar(TMessage& Message) {
     char key = static_cast<char>(Message.WParam);
     if (DoKeyPress(key)) key = 0;
     DefaultHandler(Message);
-    if (!HasStatus(sfAcceptChars) || FSwallowChar) return;
+    if (std::exchange(FSwallowChar, false) || !HasStatus(sfAcceptChars)) return;
     Message.WParam = static_cast<unsigned char>(key);
     RunCommand(Message, ccChar);
 }
