@@ -161,6 +161,10 @@ void TMyBuffer::ReplaceWord(std::string_view NewWord) {
             word = vcl::InputQuery("Replace Word", "Replace With:", edited) ? edited : FFoundWord;
         }
     }
+    // The word kept as it stands (the question cancelled) is not written at all: the text and
+    // its modified flag stay as they are, and the walk goes on after the word.
+    if (word == FFoundWord && !FFoundWord.empty())
+        return;
     // Inside a string literal (of a source or of a form's text) an apostrophe is written twice,
     // or the replacement would end the string and break the file.
     if (FMode == fmStrings) {
