@@ -407,9 +407,9 @@ void TZelCustomEditor::CutToClipboard() {
     if (!CopySelection()) return;
     {
         TChangeScope scope(*this);
+        FVRangePending = true;
         DoOnError(DeleteSelection());
     }
-    FVRangePending = true;
     Scroll(0, 0);
 }
 
@@ -447,21 +447,19 @@ void TZelCustomEditor::Undo() {
         return;
     }
     std::int32_t para = FCaretPara, pos = CaretPos();
-    TParaResult r;
-    {
-        TChangeScope scope(*this);
-        r = FList->Undo(para, pos);
-    }
+    // The caret is placed before a handler's fault, held meanwhile, goes to the caller.
+    TChangeScope scope(*this);
+    const TParaResult r = FList->Undo(para, pos);
     // A replay that fails leaves the text and the history as they were.
     if (r != TParaResult::Ok) {
         DoOnError(r);
         return;
     }
     PlaceCaretAfterReplay(para, pos);
-    FVRangePending = true;
-    Scroll(0, 0);
     CollapseSelection(false);
+    FVRangePending = true;
     InvalidateAll(false);
+    Scroll(0, 0);
     if (!IsCaretVisible()) MoveCaretTo(FCaretLine, FCaretCol, false);
 }
 
@@ -472,11 +470,8 @@ void TZelCustomEditor::Redo() {
         return;
     }
     std::int32_t para = FCaretPara, pos = CaretPos();
-    TParaResult r;
-    {
-        TChangeScope scope(*this);
-        r = FList->Redo(para, pos);
-    }
+    TChangeScope scope(*this);
+    const TParaResult r = FList->Redo(para, pos);
     // A replay that fails leaves the text and the history as they were.
     if (r != TParaResult::Ok) {
         DoOnError(r);

@@ -9,6 +9,7 @@
 #include "win/Windows.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace editor {
@@ -590,8 +591,11 @@ void TZelCustomEditor::WMKeyDown(vcl::TMessage& Message) {
         Controller() && key ? Controller()->EntryCommands().TranslateKey(static_cast<std::uint8_t>(key), shift)
                             : std::uint16_t{ccNone};
     if (command != ccNone && command != 252 && command != 254 && command != 255 &&
-        ProcessCommand(command, static_cast<std::uint16_t>(key)))
+        ProcessCommand(command, static_cast<std::uint16_t>(key))) {
+        // The key was a command: the character it also makes is not typed.
+        FSwallowChar = MakesCharacter(key);
         return;
+    }
     if (key == win::VK_TAB && FWantTab) {
         InsertTab();
         return;
@@ -615,8 +619,10 @@ void TZelCustomEditor::WMSysKeyDown(vcl::TMessage& Message) {
 
 void TZelCustomEditor::WMChar(vcl::TMessage& Message) {
     char ch = static_cast<char>(Message.WParam);
+    // One key down makes one character at most: what it swallowed is swallowed once.
+    const bool swallow = std::exchange(FSwallowChar, false);
     if (DoKeyPress(ch)) return;
-    if (FSwallowChar) return;
+    if (swallow) return;
     if (static_cast<unsigned char>(ch) >= 32) ProcessCommand(ccChar, static_cast<unsigned char>(ch));
 }
 

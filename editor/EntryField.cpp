@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace editor {
 
@@ -646,6 +647,8 @@ void TZelBaseEntryField::KeyCommand(TMessage& Message, std::uint8_t Key, vcl::TS
     std::uint16_t command = Controller() ? Controller()->EntryCommands().TranslateKey(Key, Shift) : std::uint16_t{ccNone};
     if (command == ccUndo) command = ccRestore;
     if (command == ccNone || (command == ccIns && (FForceInsert || FForceOvertype))) return;
+    // A key that is a command types nothing: its character, if it makes one, is dropped.
+    if (command != tkNothing && command != tkBrokenPair && MakesCharacter(Key)) FSwallowChar = true;
     switch (command) {
     case ccCopy: SendMessage(Handle(), WM_COPY, 0, 0); return;
     case ccCut: SendMessage(Handle(), WM_CUT, 0, 0); return;
@@ -659,6 +662,7 @@ void TZelBaseEntryField::WMKeyDown(TMessage& Message) {
     if (key == 0 || key == VK_SHIFT) return;
     if (IsDialogKey(key, Message.LParam)) return;
     const vcl::TShiftState shift = vcl::KeyDataToShiftState(Message.LParam);
+    FSwallowChar = false;
     if (DoKeyDown(key, shift)) return;
     KeyCommand(Message, static_cast<std::uint8_t>(key), shift);
 }
@@ -670,6 +674,7 @@ void TZelBaseEntryField::WMSysKeyDown(TMessage& Message) {
         return;
     }
     const vcl::TShiftState shift = vcl::KeyDataToShiftState(Message.LParam) | vcl::ssAlt;
+    FSwallowChar = false;
     if (DoKeyDown(key, shift)) return;
     if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9) SetStatus(sfKeypadChar | sfAcceptChars, true);
     KeyCommand(Message, static_cast<std::uint8_t>(key), shift);
@@ -679,7 +684,7 @@ void TZelBaseEntryField::WMChar(TMessage& Message) {
     char key = static_cast<char>(Message.WParam);
     if (DoKeyPress(key)) key = 0;
     DefaultHandler(Message);
-    if (!HasStatus(sfAcceptChars)) return;
+    if (std::exchange(FSwallowChar, false) || !HasStatus(sfAcceptChars)) return;
     Message.WParam = static_cast<unsigned char>(key);
     RunCommand(Message, ccChar);
 }

@@ -296,6 +296,7 @@ private:
     bool FAutoSelect = true;
     bool FAutoSize = true;
     bool FAdjustingHeight = false;
+    bool FSwallowChar = false; // the key down was a command: its character is not typed
     bool FBeepOnError = true;
     TZelBorderStyle FBorderStyle = TZelBorderStyle::bsSingle;
     bool FCaretToEnd = true;

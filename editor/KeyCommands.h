@@ -32,6 +32,13 @@ enum TZelCommand : std::uint16_t {
 // The command code of a typed character; the editor and the entry field both make it.
 constexpr std::uint16_t ccChar = 249;
 
+// Whether a key makes a character when typed (letters, digits, space, punctuation, the keypad's
+// digits and signs): such a key bound to a command must not also type it.
+constexpr bool MakesCharacter(unsigned Key) {
+    return Key == 0x20 || (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z') || (Key >= 0x60 && Key <= 0x6F) ||
+           (Key >= 0xBA && Key <= 0xE2);
+}
+
 // Translation results besides the command codes.
 constexpr std::uint16_t tkNothing = 252;     // no binding, a shift or lock key, or after ccCtrlChar
 constexpr std::uint16_t tkBrokenPair = 254;  // the second key matched no binding

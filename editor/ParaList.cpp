@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <type_traits>
+#include <utility>
 
 namespace editor {
 
@@ -533,13 +535,99 @@ TParaNode* TParaList::Unlink(std::int32_t para) {
     return node;
 }
 
+// ---- operations and their reports -------------------------------------------------------------
+
+template <class F> auto TParaList::Reporting(F Operation) -> decltype(Operation()) {
+    struct TDepth {
+        TParaList& List;
+        explicit TDepth(TParaList& L) : List(L) { ++List.FOperationDepth; }
+        ~TDepth() {
+            // A fault of the list's own goes first: the handler's is dropped with it.
+            if (--List.FOperationDepth == 0 && std::uncaught_exceptions() > 0) List.FHandlerError = nullptr;
+        }
+    } depth(*this);
+    if constexpr (std::is_void_v<decltype(Operation())>) {
+        Operation();
+        if (FOperationDepth == 1 && FHandlerError) std::rethrow_exception(std::exchange(FHandlerError, nullptr));
+    } else {
+        auto r = Operation();
+        if (FOperationDepth == 1 && FHandlerError) std::rethrow_exception(std::exchange(FHandlerError, nullptr));
+        return r;
+    }
+}
+
+template <class F> void TParaList::Tell(F Call) {
+    if (!FOwner) return;
+    if (FOperationDepth == 0) {
+        Call();
+        return;
+    }
+    try {
+        Call();
+    } catch (...) {
+        if (!FHandlerError) FHandlerError = std::current_exception();
+    }
+}
+
+TParaResult TParaList::InsertText(std::int32_t Para, std::string_view Text, std::int32_t Pos) {
+    return Reporting([&] { return InsertTextNow(Para, Text, Pos); });
+}
+
+TParaResult TParaList::DeleteText(std::int32_t Para, std::int32_t Count, std::int32_t Pos) {
+    return Reporting([&] { return DeleteTextNow(Para, Count, Pos); });
+}
+
+TParaResult TParaList::ReplaceText(std::int32_t Para, std::string_view NewText, std::int32_t OldLen, std::int32_t Pos) {
+    return Reporting([&] { return ReplaceTextNow(Para, NewText, OldLen, Pos); });
+}
+
+TParaResult TParaList::InsertParaBefore(std::int32_t Para, std::string_view Text) {
+    return Reporting([&] { return InsertParaBeforeNow(Para, Text); });
+}
+
+TParaResult TParaList::InsertParaAfter(std::int32_t Para, std::string_view Text) {
+    return Reporting([&] { return InsertParaAfterNow(Para, Text); });
+}
+
+TParaResult TParaList::DeletePara(std::int32_t Para) {
+    return Reporting([&] { return DeleteParaNow(Para); });
+}
+
+TParaResult TParaList::SplitPara(std::int32_t Para, bool Trim, std::int32_t& Indent, std::int32_t TabWidth, std::int32_t Pos) {
+    return Reporting([&] { return SplitParaNow(Para, Trim, Indent, TabWidth, Pos); });
+}
+
+TParaResult TParaList::JoinParas(std::int32_t Para, std::int32_t Pos) {
+    return Reporting([&] { return JoinParasNow(Para, Pos); });
+}
+
+TParaResult TParaList::DeleteRegion(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2, std::int32_t Pos2) {
+    return Reporting([&] { return DeleteRegionNow(Para1, Pos1, Para2, Pos2); });
+}
+
+TParaResult TParaList::InsertBlock(std::int32_t& Para, std::string_view Text, std::int32_t& Pos) {
+    return Reporting([&] { return InsertBlockNow(Para, Text, Pos); });
+}
+
+TParaResult TParaList::Undo(std::int32_t& Para, std::int32_t& Pos) {
+    return Reporting([&] { return UndoNow(Para, Pos); });
+}
+
+TParaResult TParaList::Redo(std::int32_t& Para, std::int32_t& Pos) {
+    return Reporting([&] { return RedoNow(Para, Pos); });
+}
+
+void TParaList::ReWrapAll() {
+    Reporting([&] { ReWrapAllNow(); });
+}
+
 // ---- notifications --------------------------------------------------------------------------
 
 void TParaList::NotifyInserted(std::int32_t para, std::int32_t pos, std::int32_t count) {
     if (!FNotify) return;
     for (auto& b : FBookmarks)
         if (b.Para == para && b.Pos >= pos) b.Pos += count;
-    if (FOwner) FOwner->TextInserted(para, pos, count);
+    Tell([&] { FOwner->TextInserted(para, pos, count); });
 }
 
 void TParaList::NotifyDeleted(std::int32_t para, std::int32_t pos, std::int32_t count) {
@@ -549,7 +637,7 @@ void TParaList::NotifyDeleted(std::int32_t para, std::int32_t pos, std::int32_t 
         if (b.Pos < pos + count) b = {};
         else b.Pos -= count;
     }
-    if (FOwner) FOwner->TextDeleted(para, pos, count);
+    Tell([&] { FOwner->TextDeleted(para, pos, count); });
 }
 
 void TParaList::NotifySplit(std::int32_t para, std::int32_t pos, std::int32_t indent) {
@@ -562,7 +650,7 @@ void TParaList::NotifySplit(std::int32_t para, std::int32_t pos, std::int32_t in
             b.Pos = b.Pos - pos + 1 + indent;
         }
     }
-    if (FOwner) FOwner->ParaSplit(para, pos, indent);
+    Tell([&] { FOwner->ParaSplit(para, pos, indent); });
 }
 
 void TParaList::NotifyParaDeleted(std::int32_t para) {
@@ -571,7 +659,7 @@ void TParaList::NotifyParaDeleted(std::int32_t para) {
         if (b.Para == para) b = {};
         else if (b.Para > para) --b.Para;
     }
-    if (FOwner) FOwner->ParaDeleted(para);
+    Tell([&] { FOwner->ParaDeleted(para); });
 }
 
 void TParaList::NotifyJoined(std::int32_t para, std::int32_t pos) {
@@ -580,7 +668,7 @@ void TParaList::NotifyJoined(std::int32_t para, std::int32_t pos) {
         if (b.Para == para + 1) b.Pos += pos - 1;
         if (b.Para > para) --b.Para;
     }
-    if (FOwner) FOwner->ParasJoined(para, pos);
+    Tell([&] { FOwner->ParasJoined(para, pos); });
 }
 
 void TParaList::AdjustPosParaDeleted(std::int32_t P, std::int32_t& Para, std::int32_t& Pos) const {
@@ -651,7 +739,7 @@ TParaResult TParaList::DoInsertText(std::int32_t para, std::string_view text, st
     return TParaResult::Ok;
 }
 
-TParaResult TParaList::InsertText(std::int32_t Para, std::string_view Text, std::int32_t Pos) {
+TParaResult TParaList::InsertTextNow(std::int32_t Para, std::string_view Text, std::int32_t Pos) {
     return DoInsertText(Para, Text, Pos, true);
 }
 
@@ -676,7 +764,7 @@ TParaResult TParaList::DoDeleteText(std::int32_t para, std::int32_t count, std::
     return TParaResult::Ok;
 }
 
-TParaResult TParaList::DeleteText(std::int32_t Para, std::int32_t Count, std::int32_t Pos) {
+TParaResult TParaList::DeleteTextNow(std::int32_t Para, std::int32_t Count, std::int32_t Pos) {
     return DoDeleteText(Para, Count, Pos);
 }
 
@@ -714,7 +802,7 @@ TParaResult TParaList::DoReplaceText(std::int32_t para, std::string_view newText
     return TParaResult::Ok;
 }
 
-TParaResult TParaList::ReplaceText(std::int32_t Para, std::string_view NewText, std::int32_t OldLen,
+TParaResult TParaList::ReplaceTextNow(std::int32_t Para, std::string_view NewText, std::int32_t OldLen,
                            std::int32_t Pos) {
     return DoReplaceText(Para, NewText, OldLen, Pos, true);
 }
@@ -740,7 +828,7 @@ void TParaList::LinkNew(std::int32_t para, TParaNode* node, bool after) {
     NotifySplit(after ? para + 1 : para, 1, 0);
 }
 
-TParaResult TParaList::InsertParaBefore(std::int32_t Para, std::string_view Text) {
+TParaResult TParaList::InsertParaBeforeNow(std::int32_t Para, std::string_view Text) {
     if (!FindPara(Para)) return TParaResult::Ok;
     const auto len = static_cast<std::int32_t>(Text.size());
     if (auto r = CheckLimits(0, 1, std::int64_t{len} + 2); r != TParaResult::Ok) return r;
@@ -748,12 +836,12 @@ TParaResult TParaList::InsertParaBefore(std::int32_t Para, std::string_view Text
     return DoInsertPara(Para, Text, false);
 }
 
-TParaResult TParaList::InsertParaAfter(std::int32_t Para, std::string_view Text) {
+TParaResult TParaList::InsertParaAfterNow(std::int32_t Para, std::string_view Text) {
     if (!FindPara(Para)) return TParaResult::Ok;
     return DoInsertPara(Para, Text, true);
 }
 
-TParaResult TParaList::DeletePara(std::int32_t Para) {
+TParaResult TParaList::DeleteParaNow(std::int32_t Para) {
     TParaNode* node = FindPara(Para);
     if (!node) return TParaResult::Ok;
     // The list keeps at least one paragraph: the only one only loses its text.
@@ -772,7 +860,7 @@ void TParaList::RemovePara(std::int32_t para) {
     NotifyParaDeleted(para);
 }
 
-TParaResult TParaList::SplitPara(std::int32_t Para, bool Trim, std::int32_t& Indent,
+TParaResult TParaList::SplitParaNow(std::int32_t Para, bool Trim, std::int32_t& Indent,
                                  std::int32_t TabWidth, std::int32_t Pos) {
     TParaNode* node = FindPara(Para);
     if (!node) return TParaResult::Ok;
@@ -834,7 +922,7 @@ TParaResult TParaList::SplitPara(std::int32_t Para, bool Trim, std::int32_t& Ind
     return TParaResult::Ok;
 }
 
-TParaResult TParaList::JoinParas(std::int32_t Para, std::int32_t Pos) {
+TParaResult TParaList::JoinParasNow(std::int32_t Para, std::int32_t Pos) {
     TParaNode* node = FindPara(Para);
     if (!node || !node->FNext) return TParaResult::Ok;
     const std::int32_t len = node->Length();
@@ -875,7 +963,7 @@ TParaResult TParaList::JoinParas(std::int32_t Para, std::int32_t Pos) {
     return r;
 }
 
-TParaResult TParaList::DeleteRegion(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2,
+TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2,
                                     std::int32_t Pos2) {
     Para1 = std::max(Para1, 1);
     Pos1 = std::max(Pos1, 1);
@@ -954,7 +1042,7 @@ TParaResult TParaList::DeleteRegion(std::int32_t Para1, std::int32_t Pos1, std::
     return TParaResult::Ok;
 }
 
-TParaResult TParaList::InsertBlock(std::int32_t& Para, std::string_view Text, std::int32_t& Pos) {
+TParaResult TParaList::InsertBlockNow(std::int32_t& Para, std::string_view Text, std::int32_t& Pos) {
     if (Text.find('\n') == std::string_view::npos) {
         TParaResult r = InsertText(Para, Text, Pos);
         if (r == TParaResult::Ok) Pos += static_cast<std::int32_t>(Text.size());
@@ -997,7 +1085,7 @@ TParaResult TParaList::InsertBlock(std::int32_t& Para, std::string_view Text, st
 
 // ---- settings -------------------------------------------------------------------------------
 
-void TParaList::ReWrapAll() {
+void TParaList::ReWrapAllNow() {
     struct Hourglass {
         bool on;
         explicit Hourglass(bool show) : on(show && BusyHook()) {
@@ -1022,7 +1110,7 @@ void TParaList::ReWrapAll() {
     FCacheNode = FFirst;
     FCachePara = 1;
     FCacheLine = 1;
-    if (FOwner) FOwner->ReWrapped();
+    Tell([&] { FOwner->ReWrapped(); });
     if (failed) throw rtl::EOutOfMemory(EditorErrorText(Code(TParaResult::OutOfMemory)));
 }
 

@@ -7,6 +7,7 @@
 #include "vcl/Persistent.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -405,6 +406,26 @@ private:
     void LinkAt(std::int32_t para, TParaNode* node);
     TParaNode* Unlink(std::int32_t para);
 
+    // The operations themselves; the public ones run them inside Reporting.
+    TParaResult InsertTextNow(std::int32_t Para, std::string_view Text, std::int32_t Pos);
+    TParaResult DeleteTextNow(std::int32_t Para, std::int32_t Count, std::int32_t Pos);
+    TParaResult ReplaceTextNow(std::int32_t Para, std::string_view NewText, std::int32_t OldLen, std::int32_t Pos);
+    TParaResult InsertParaBeforeNow(std::int32_t Para, std::string_view Text);
+    TParaResult InsertParaAfterNow(std::int32_t Para, std::string_view Text);
+    TParaResult DeleteParaNow(std::int32_t Para);
+    TParaResult SplitParaNow(std::int32_t Para, bool Trim, std::int32_t& Indent, std::int32_t TabWidth, std::int32_t Pos);
+    TParaResult JoinParasNow(std::int32_t Para, std::int32_t Pos);
+    TParaResult DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2, std::int32_t Pos2);
+    TParaResult InsertBlockNow(std::int32_t& Para, std::string_view Text, std::int32_t& Pos);
+    TParaResult UndoNow(std::int32_t& Para, std::int32_t& Pos);
+    TParaResult RedoNow(std::int32_t& Para, std::int32_t& Pos);
+    void ReWrapAllNow();
+    // Runs Operation; what an owner's handler raised while it ran is raised once the outermost
+    // operation of the list has finished its work (undo groups closed, replays complete).
+    template <class F> auto Reporting(F Operation) -> decltype(Operation());
+    // Tells the owner through Tell, inside an operation; its exception is held until the end.
+    template <class F> void Tell(F Call);
+
     TParaResult DoInsertText(std::int32_t para, std::string_view text, std::int32_t pos,
                              bool check);
     TParaResult DoDeleteText(std::int32_t para, std::int32_t count, std::int32_t pos);
@@ -449,6 +470,8 @@ private:
     std::int32_t FFirstChanged = 0;
     std::int32_t FLastChanged = 0;
     std::vector<std::int32_t> FOldStarts, FNewStarts; // scratch of the incremental re-wrap
+    int FOperationDepth = 0;
+    std::exception_ptr FHandlerError; // the first a handler raised in the operation in hand
     TParaIndex FIndex{*this};
     // Blocks of a load: nodes, copied texts, kept files. Freed with the list.
     std::vector<TLoadBlock> FNodeBlocks;

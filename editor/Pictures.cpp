@@ -426,7 +426,20 @@ bool DateToDMY(TDayNumber Date, int& Day, int& Month, int& Year) {
     return Year <= 3999 && DMYToDate(Day, Month, Year, 0) == Date;
 }
 
-std::string DateToPictureString(std::string_view Picture, TDayNumber Date, const TZelIntlSup&) {
+namespace {
+
+// The picture's "/" and ":" are the date and time separators of the international settings.
+std::string WithSeparators(std::string Text, std::string_view Picture, const TZelIntlSup& Intl) {
+    for (std::size_t i = 0; i < Text.size() && i < Picture.size(); ++i) {
+        if (Picture[i] == '/' && Intl.SlashChar) Text[i] = Intl.SlashChar;
+        else if (Picture[i] == ':' && Intl.TimeSepChar) Text[i] = Intl.TimeSepChar;
+    }
+    return Text;
+}
+
+} // namespace
+
+std::string DateToPictureString(std::string_view Picture, TDayNumber Date, const TZelIntlSup& Intl) {
     int day = 0, month = 0, year = 0;
     if (!DateToDMY(Date, day, month, year)) return BlankPicture(Picture, "dDmMyYnw");
     std::string out(Picture);
@@ -436,7 +449,7 @@ std::string DateToPictureString(std::string_view Picture, TDayNumber Date, const
     FillName(out, Picture, 'n', rtl::LongMonthNames[static_cast<std::size_t>(month)]);
     // 1 January 1600 was a Saturday; the day names start with Sunday.
     FillName(out, Picture, 'w', rtl::LongDayNames[static_cast<std::size_t>((Date + 6) % 7 + 1)]);
-    return out;
+    return WithSeparators(std::move(out), Picture, Intl);
 }
 
 std::string TimeToPictureString(std::string_view Picture, TTimeOfDay Time, const TZelIntlSup& Intl) {
@@ -455,7 +468,7 @@ std::string TimeToPictureString(std::string_view Picture, TTimeOfDay Time, const
     FillRun(out, Picture, 'h', hours);
     FillRun(out, Picture, 'm', minutes);
     FillRun(out, Picture, 's', seconds);
-    return out;
+    return WithSeparators(std::move(out), Picture, Intl);
 }
 
 } // namespace editor

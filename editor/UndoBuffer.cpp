@@ -372,7 +372,7 @@ TParaResult TParaList::RedoStep(std::size_t at, std::int32_t& pos) {
     return r;
 }
 
-TParaResult TParaList::Undo(std::int32_t& Para, std::int32_t& Pos) {
+TParaResult TParaList::UndoNow(std::int32_t& Para, std::int32_t& Pos) {
     TUndoBuffer& u = *FUndo;
     if (u.FUndoCount == 0) return TParaResult::Ok;
     FReplaying = true;
@@ -420,7 +420,7 @@ TParaResult TParaList::Undo(std::int32_t& Para, std::int32_t& Pos) {
     return TParaResult::Ok;
 }
 
-TParaResult TParaList::Redo(std::int32_t& Para, std::int32_t& Pos) {
+TParaResult TParaList::RedoNow(std::int32_t& Para, std::int32_t& Pos) {
     TUndoBuffer& u = *FUndo;
     if (u.FRedoCount == 0) return TParaResult::Ok;
     FReplaying = true;

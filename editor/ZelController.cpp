@@ -205,11 +205,12 @@ void TZelTimerPool::Fire() {
             const int handle = t.Handle;
             const std::uint16_t interval = t.Interval;
             const std::int32_t elapsed = static_cast<std::int32_t>(now - t.StartTick);
-            const bool repeat = t.Repeat;
-            // Copies: an event may remove its own trigger.
-            if (TTriggerEvent own = t.OnTrigger) own(this, handle, interval, elapsed);
+            // Copies: an event may remove its own trigger. A one-shot goes before its events
+            // run, so that one whose event fails still fires once only.
+            const TTriggerEvent own = t.OnTrigger;
+            if (!t.Repeat) RemoveTrigger(handle);
+            if (own) own(this, handle, interval, elapsed);
             if (TTriggerEvent all = OnAllTriggers) all(this, handle, interval, elapsed);
-            if (!repeat) RemoveTrigger(handle);
             if (i < FTriggers.size() && FTriggers[i].Handle == handle) ++i;
         }
     } catch (...) {

@@ -83,13 +83,35 @@ void TZelCustomEditor::AttachTo(TZelCustomEditor* Editor) {
     RefreshView(true);
 }
 
+// Every view follows, whatever a handler of one raises; the first fault is held by the view
+// whose change is in hand (raised when it is complete), or goes to the list, which raises it
+// once its own work is done.
 template <class F> void TZelCustomEditor::ForEachView(F f) {
+    std::exception_ptr error;
     TZelCustomEditor* v = this;
     do {
         TZelCustomEditor* next = v->FNextView;
-        f(*v);
+        try {
+            f(*v);
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
         v = next;
     } while (v != this);
+    if (!error) return;
+    v = this;
+    do {
+        if (v->FChanging) {
+            if (!v->FHeldError) v->FHeldError = error;
+            return;
+        }
+        v = v->FNextView;
+    } while (v != this);
+    std::rethrow_exception(error);
+}
+
+void TZelCustomEditor::ReportTopLine(std::int32_t OldTop) {
+    if (FTopLine != OldTop) DoOnTopLineChanged(FTopLine);
 }
 
 void TZelCustomEditor::NewList(bool WordWrap, std::int32_t UndoSize) {
@@ -149,7 +171,7 @@ void TZelCustomEditor::SetTopFromPara(std::int32_t Para, std::int32_t Pos) {
 }
 
 template <class F>
-void TZelCustomEditor::FollowChange(F Adjust, std::int32_t ChangedPara, std::int32_t LastNear) {
+std::int32_t TZelCustomEditor::FollowChange(F Adjust, std::int32_t ChangedPara, std::int32_t LastNear) {
     const std::int32_t delta = FList->LineCount() - FKnownLineCount;
     FKnownLineCount = FList->LineCount();
     const std::int32_t paras = FList->ParaCount();
@@ -193,34 +215,36 @@ void TZelCustomEditor::FollowChange(F Adjust, std::int32_t ChangedPara, std::int
         follow(FCaretEnd.Para, FCaretEnd.Pos, nullptr, nullptr, nullptr);
     }
     MarkRangesPending();
-    if (FTopLine != oldTop) DoOnTopLineChanged(FTopLine);
+    return oldTop;
 }
 
 void TZelCustomEditor::TextInserted(std::int32_t Para, std::int32_t Pos, std::int32_t Count) {
     ForEachView([&](TZelCustomEditor& v) {
-        v.FollowChange(
+        const std::int32_t oldTop = v.FollowChange(
             [&](std::int32_t& para, std::int32_t& pos) {
                 if (para == Para && pos >= Pos) pos += Count;
             },
             Para, Para);
         v.InvalidateLines(FList->FirstChangedLine(), FList->LastChangedLine());
+        v.ReportTopLine(oldTop);
     });
 }
 
 void TZelCustomEditor::TextDeleted(std::int32_t Para, std::int32_t Pos, std::int32_t Count) {
     ForEachView([&](TZelCustomEditor& v) {
-        v.FollowChange(
+        const std::int32_t oldTop = v.FollowChange(
             [&](std::int32_t& para, std::int32_t& pos) {
                 TParaList::AdjustPosTextDeleted(Para, Pos, Count, para, pos);
             },
             Para, Para);
         v.InvalidateLines(FList->FirstChangedLine(), FList->LastChangedLine());
+        v.ReportTopLine(oldTop);
     });
 }
 
 void TZelCustomEditor::ParaSplit(std::int32_t Para, std::int32_t Pos, std::int32_t Indent) {
     ForEachView([&](TZelCustomEditor& v) {
-        v.FollowChange(
+        const std::int32_t oldTop = v.FollowChange(
             [&](std::int32_t& para, std::int32_t& pos) {
                 if (para > Para) {
                     ++para;
@@ -231,13 +255,14 @@ void TZelCustomEditor::ParaSplit(std::int32_t Para, std::int32_t Pos, std::int32
             },
             Para, Para);
         v.InvalidateAll(false);
+        v.ReportTopLine(oldTop);
     });
 }
 
 void TZelCustomEditor::ParaDeleted(std::int32_t Para) {
     ForEachView([&](TZelCustomEditor& v) {
         const bool inside = v.HasSelection() && v.FSelStart.Para == Para && v.FSelEnd.Para == Para;
-        v.FollowChange(
+        const std::int32_t oldTop = v.FollowChange(
             [&](std::int32_t& para, std::int32_t& pos) {
                 if (para == Para) pos = 1;
                 else if (para > Para) --para;
@@ -245,12 +270,13 @@ void TZelCustomEditor::ParaDeleted(std::int32_t Para) {
             Para, Para);
         if (inside && !v.FChanging) v.CollapseSelection(false);
         v.InvalidateAll(false);
+        v.ReportTopLine(oldTop);
     });
 }
 
 void TZelCustomEditor::ParasJoined(std::int32_t Para, std::int32_t Pos) {
     ForEachView([&](TZelCustomEditor& v) {
-        v.FollowChange(
+        const std::int32_t oldTop = v.FollowChange(
             [&](std::int32_t& para, std::int32_t& pos) {
                 if (para == Para + 1) {
                     --para;
@@ -261,6 +287,7 @@ void TZelCustomEditor::ParasJoined(std::int32_t Para, std::int32_t Pos) {
             },
             Para, Para + 1);
         v.InvalidateAll(false);
+        v.ReportTopLine(oldTop);
     });
 }
 
@@ -287,8 +314,8 @@ void TZelCustomEditor::FollowReWrap() {
     SetEnd(FSelEnd, std::clamp(FSelEnd.Para, 1, paras), FSelEnd.Pos);
     FKnownLineCount = FList->LineCount();
     MarkRangesPending();
-    if (FTopLine != oldTop) DoOnTopLineChanged(FTopLine);
     RefreshView(false);
+    ReportTopLine(oldTop);
 }
 
 // --- properties ---------------------------------------------------------------------------

@@ -9,10 +9,12 @@
 #include "editor/ZelLooks.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace editor {
 
@@ -364,17 +366,25 @@ private:
         std::int32_t Para = 1, Pos = 1;
     };
     // Marks the view that makes a change: the ring moves every other view's caret and
-    // selection, while this one places its own afterwards.
+    // selection, while this one places its own afterwards. What a handler raised while the
+    // views followed the change is held until the change is complete, and raised as the
+    // outermost scope ends (unless a fault of the change itself is on its way out).
     class TChangeScope {
     public:
         explicit TChangeScope(TZelCustomEditor& E) : FEditor(E), FWas(E.FChanging) { E.FChanging = true; }
-        ~TChangeScope() { FEditor.FChanging = FWas; }
+        ~TChangeScope() noexcept(false) {
+            FEditor.FChanging = FWas;
+            if (FWas || !FEditor.FHeldError) return;
+            std::exception_ptr held = std::exchange(FEditor.FHeldError, nullptr);
+            if (std::uncaught_exceptions() == FUncaught) std::rethrow_exception(held);
+        }
         TChangeScope(const TChangeScope&) = delete;
         TChangeScope& operator=(const TChangeScope&) = delete;
 
     private:
         TZelCustomEditor& FEditor;
         bool FWas;
+        int FUncaught = std::uncaught_exceptions();
     };
     // One undo group around the steps of an edit (nested groups join the outer one).
     class TUndoGroup {
@@ -407,7 +417,9 @@ private:
     // Moves this view's positions by Adjust (which changes a paragraph position in place). The
     // change touched paragraphs ChangedPara to LastNear; positions below them only move by the
     // change of the line count.
-    template <class F> void FollowChange(F Adjust, std::int32_t ChangedPara, std::int32_t LastNear);
+    // Answers the top line before the change, for ReportTopLine once the view is repainted.
+    template <class F> std::int32_t FollowChange(F Adjust, std::int32_t ChangedPara, std::int32_t LastNear);
+    void ReportTopLine(std::int32_t OldTop);
     void FollowReWrap();
     void SetTopFromPara(std::int32_t Para, std::int32_t Pos);
     void SetEnd(TEnd& End, std::int32_t Para, std::int32_t Pos);
@@ -428,6 +440,7 @@ private:
     TZelCustomEditor* FNextView;
     // Set while this view changes the text: it places its own caret afterwards.
     bool FChanging = false;
+    std::exception_ptr FHeldError; // raised by a handler during this view's change
 
     std::unique_ptr<TZelCaretPair> FCaret;
     std::unique_ptr<TZelFixedFont> FFixedFont;

@@ -56,6 +56,7 @@ void TNewListBox::Click() {
 }
 
 void TEnterEdit::KeyDown(unsigned& Key, TShiftState Shift) {
+    FTypedKey = Shift & (ssAlt | ssCtrl) ? 0 : Key;
     if ((Shift & ssCtrl) && (Key == win::VK_UP || Key == win::VK_DOWN)) {
         std::string text = Text();
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -71,6 +72,12 @@ void TEnterEdit::KeyDown(unsigned& Key, TShiftState Shift) {
         return;
     }
     TEdit::KeyDown(Key, Shift);
+}
+
+void TEnterEdit::KeyUp(unsigned& Key, TShiftState Shift) {
+    const unsigned released = Key;
+    TEdit::KeyUp(Key, Shift);
+    if (released == FTypedKey) FTypedKey = 0;
 }
 
 void TEnterEdit::KeyPress(char& Key) {
@@ -188,6 +195,7 @@ void TAbsSpellDialog::QuickSuggest(TObject*, unsigned& Key, TShiftState Shift) {
     if (Shift & (ssShift | ssCtrl | ssAlt | ssLeft | ssRight | ssMiddle)) return;
     if (Key > 255 || !WordChars()[Key]) return;
     if (!edtWord || !lstSuggest) return;
+    if (auto* field = dynamic_cast<TEnterEdit*>(edtWord); field && !field->TypedKey(Key)) return;
     const std::string text = edtWord->Text();
     if (text.empty()) {
         lstSuggest->Clear();

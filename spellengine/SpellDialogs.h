@@ -51,10 +51,17 @@ protected:
 class TEnterEdit : public vcl::TEdit {
 public:
     using TEdit::TEdit;
+    // Whether Key went down in the field as typing (without Alt or Ctrl), so that its release
+    // is typing too; a press that made a command (Alt+I for Ignore) is not.
+    bool TypedKey(unsigned Key) const { return Key != 0 && Key == FTypedKey; }
 
 protected:
     void KeyDown(unsigned& Key, vcl::TShiftState Shift) override;
+    void KeyUp(unsigned& Key, vcl::TShiftState Shift) override;
     void KeyPress(char& Key) override;
+
+private:
+    unsigned FTypedKey = 0;
 };
 
 // The operations the check loop fills a dialog through, and the result code. The layouts' form

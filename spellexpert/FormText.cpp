@@ -3,13 +3,17 @@
 #include "spellexpert/Settings.h"
 
 #include "rtl/Files.h"
+#include "rtl/IniFiles.h"
 #include "rtl/FormFiles.h"
 #include "rtl/Paths.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Dialogs.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace spellexpert {
 
@@ -28,7 +32,7 @@ std::string ReadBytes(const std::string& FileName) {
 
 std::string ResourceToText(const std::string& Bytes) {
     rtl::TStringStream input(Bytes), output;
-    rtl::ObjectResourceToText(input, output);
+    rtl::ObjectResourceToText(input, output, rtl::TStringBreaks::sbWhole);
     return output.DataString();
 }
 
@@ -48,9 +52,54 @@ bool HoldsForm(const std::string& TextName, const std::string& FormBytes, const 
     }
 }
 
+constexpr const char* CopiesSection = "Text copies";
+
+// FNV-1a over the bytes, with their count: enough to know the form a copy was made from.
+std::string Fingerprint(std::string_view Bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : Bytes) h = (h ^ c) * 1099511628211ull;
+    char out[40];
+    std::snprintf(out, sizeof out, "%zu:%016llx", Bytes.size(), static_cast<unsigned long long>(h));
+    return out;
+}
+
+// The note's key: the copy's full name, which may hold any character, made a plain word.
+std::string CopyKey(const std::string& TextName) {
+    const std::string print = Fingerprint(rtl::UpperCase(rtl::ExpandFileName(TextName)));
+    return "Copy" + print.substr(print.find(':') + 1);
+}
+
+// Whether the settings file notes TextName as a copy the check had in hand for the form as it
+// stands now.
+bool CopyInHand(const std::string& TextName, const std::string& FormBytes) {
+    try {
+        const rtl::TIniFile ini(SettingsFileName);
+        const std::string noted = ini.ReadString(CopiesSection, CopyKey(TextName), "");
+        return !noted.empty() && noted == Fingerprint(FormBytes);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void Warn(const std::string& Text) { vcl::MessageDlg(Text, vcl::TMsgDlgType::mtWarning, vcl::mbOK, 0); }
 
 } // namespace
+
+std::optional<std::string> ReadFormBytes(const std::string& FileName) {
+    try {
+        return ReadBytes(FileName);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool IsRegularFile(const std::string& FileName) {
+    rtl::TSearchRec found;
+    const bool regular = rtl::FindFirst(FileName, rtl::faAnyFile, found) == 0 &&
+                         (found.Attr & (rtl::faSysFile | rtl::faDirectory | rtl::faVolumeID)) == 0;
+    rtl::FindClose(found);
+    return regular;
+}
 
 bool IsFormFile(std::string_view FileName) { return rtl::SameText(rtl::ExtractFileExt(FileName), ".DFM"); }
 
@@ -62,7 +111,7 @@ int ConvertFormFile(std::string& FileName, std::string& OtherName, std::string* 
     OtherName = toText ? text : form;
     try {
         if (toText)
-            rtl::ObjectResourceFileToTextFile(FileName, OtherName);
+            rtl::ObjectResourceFileToTextFile(FileName, OtherName, rtl::TStringBreaks::sbWhole);
         else
             rtl::ObjectTextFileToResourceFile(FileName, OtherName);
         return 1;
@@ -82,7 +131,11 @@ bool MakeFormText(const std::string& FileName, std::string& TextName) {
         Warn("Form " + FileName + " skipped: it cannot be converted to text (" + e.what() + ").");
         return false;
     }
-    if (rtl::FileExists(TextName) && !HoldsForm(TextName, bytes, text)) {
+    if (rtl::FileExists(TextName) && !IsRegularFile(TextName)) {
+        Warn("Form " + FileName + " skipped: " + TextName + " already exists and is not a regular file.");
+        return false;
+    }
+    if (rtl::FileExists(TextName) && !HoldsForm(TextName, bytes, text) && !CopyInHand(TextName, bytes)) {
         Warn("Form " + FileName + " skipped: " + TextName + " already exists and is not its text copy.");
         return false;
     }
@@ -92,7 +145,25 @@ bool MakeFormText(const std::string& FileName, std::string& TextName) {
         Warn("Form " + FileName + " skipped: " + TextName + " cannot be written (" + e.what() + ").");
         return false;
     }
+    ForgetCopy(TextName);
     return true;
+}
+
+void NoteCopyInHand(const std::string& TextName, const std::string& FormBytes) {
+    try {
+        rtl::TIniFile ini(SettingsFileName);
+        ini.WriteString(CopiesSection, CopyKey(TextName), Fingerprint(FormBytes));
+    } catch (const std::exception&) {
+    }
+}
+
+void ForgetCopy(const std::string& TextName) {
+    try {
+        rtl::TIniFile ini(SettingsFileName);
+        const std::string key = CopyKey(TextName);
+        if (!ini.ReadString(CopiesSection, key, "").empty()) ini.DeleteKey(CopiesSection, key);
+    } catch (const std::exception&) {
+    }
 }
 
 bool WriteFormBack(const std::string& FileName, const std::string& TextName) {

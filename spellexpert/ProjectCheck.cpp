@@ -146,6 +146,10 @@ TFileCheck TProjectCheck::CheckFile(const std::string& Name) {
         Screen->SetCursor(crDefault);
         return SkipFile(std::string(e.what()) + "\r" + fileName + " was not checked.");
     };
+    // Anything but a regular file is refused before it is opened: a pipe would hold the check
+    // for ever, a device would be read (or backed up) without end.
+    if (!IsRegularFile(fileName))
+        return SkipFile("Cannot open file " + fileName + ": it is not a regular file\r" + fileName + " was not checked.");
     // A file that could not be written back is not offered word by word: no answer would be
     // saved. A source is still read for the include files it names, which are checked.
     const bool form = IsFormFile(fileName);
@@ -183,8 +187,16 @@ TFileCheck TProjectCheck::CheckFile(const std::string& Name) {
     buffer->SetMode(static_cast<std::uint8_t>(FCheckMode));
     if (FSpeller->SpellDlg1->CheckBuffer(*buffer) == spellengine::scCancelled) return TFileCheck::fcCancelled;
     if (FSpeller->Editor1->GetModified()) {
+        if (!form) {
+            FSpeller->Editor1->SaveToFile(textName);
+            return TFileCheck::fcDone;
+        }
+        // Until the copy is put back (or kept by the user's No) it is noted as the check's own.
+        const auto formBytes = ReadFormBytes(fileName);
+        if (formBytes) NoteCopyInHand(textName, *formBytes);
         FSpeller->Editor1->SaveToFile(textName);
-        if (form) WriteFormBack(fileName, textName);
+        WriteFormBack(fileName, textName);
+        ForgetCopy(textName);
     }
     return TFileCheck::fcDone;
 }

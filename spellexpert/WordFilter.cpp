@@ -54,12 +54,22 @@ bool TMyBuffer::NextParagraph() {
         LoadText();
         if (FTextLength <= 1)
             continue;
-        // Strings end with their line; a "//" comment, or one closed on the line before, too.
-        if (FMode == fmStrings || AttrAt(1) != 'c')
-            FInside = false;
+        // Strings end with their line; comments are read from the colouring of each character.
+        FInside = false;
         return true;
     }
     return false;
+}
+
+char TMyBuffer::AnsiAt(std::int32_t Pos) const {
+    return Pos >= 1 && Pos <= static_cast<std::int32_t>(FAnsiText.size()) ? FAnsiText[static_cast<std::size_t>(Pos - 1)] : 0;
+}
+
+void TMyBuffer::LoadText() {
+    TCalvexEditor::LoadText();
+    TZelCustomEditor* editor = Editor();
+    if (FCurrentPara >= 1 && FCurrentPara <= editor->ParaCount()) FAnsiText = editor->GetPara(FCurrentPara);
+    else FAnsiText.clear();
 }
 
 bool TMyBuffer::WalkToWord() {
@@ -76,23 +86,23 @@ bool TMyBuffer::WalkToWord() {
                 return false;
             continue;
         }
-        const unsigned char c = CharAt(FPosition);
-        if (FInside && wordChars[c])
+        // Where strings and comments lie is read from the text as it stands, never from its OEM
+        // form: typographic quotes become apostrophes there. A comment is what the colouring
+        // made one, whatever closers of the other kind it holds.
+        if (FMode == fmComments)
+            FInside = AttrAt(FPosition) == 'c';
+        if (FInside && wordChars[CharAt(FPosition)])
             return true;
-        const unsigned char next = CharAt(FPosition + 1);
-        if (FMode == fmStrings) {
-            if (c == '\'' && AttrAt(FPosition) == 's')
-                FInside = !FInside;
-        } else if ((c == '{' || (c == '(' && next == '*') || (c == '/' && next == '/')) &&
-                   AttrAt(FPosition) == 'c') {
-            FInside = true;
-        } else if (c == '}' && AttrAt(FPosition + 1) != 'c') {
-            FInside = false;
-        } else if (c == '*' && next == ')' && AttrAt(FPosition + 2) != 'c') {
-            FInside = false;
-        }
+        if (FMode == fmStrings && AnsiAt(FPosition) == '\'' && AttrAt(FPosition) == 's')
+            FInside = !FInside;
         ++FPosition;
     }
+}
+
+std::string TMyBuffer::TextOfWord() const {
+    const auto from = static_cast<std::size_t>(std::max(FWordStart, 1) - 1);
+    if (from >= FAnsiText.size() || FWordEnd <= FWordStart) return {};
+    return FAnsiText.substr(from, static_cast<std::size_t>(FWordEnd - FWordStart));
 }
 
 void TMyBuffer::GetNextWord(std::string& Word) {
@@ -125,14 +135,14 @@ void TMyBuffer::GetNextWord(std::string& Word) {
                 --FWordEnd;
                 --FPosition;
             } else {
-                FFoundWord = rtl::OemToAnsi(Word);
+                FFoundWord = TextOfWord();
                 Word.erase(amp, 1);
                 FAmpPos = static_cast<int>(amp) + 1;
                 FAmpChar = Word[amp];
                 return;
             }
         }
-        FFoundWord = rtl::OemToAnsi(Word);
+        FFoundWord = TextOfWord();
         return;
     }
 }
@@ -143,12 +153,18 @@ void TMyBuffer::ReplaceWord(std::string_view NewWord) {
     // user's to confirm.
     if (word.find('&') == std::string::npos && FAmpPos > 0 && FAmpPos <= static_cast<int>(word.size())) {
         word.insert(static_cast<std::size_t>(FAmpPos - 1), 1, '&');
-        const std::string oldChar = rtl::OemToAnsi(std::string(1, FAmpChar));
-        if (word[static_cast<std::size_t>(FAmpPos)] != oldChar[0]) {
+        // The letter as the text holds it: its OEM form may be a best fit of another letter.
+        const auto mark = static_cast<std::size_t>(FAmpPos - 1);
+        const char oldChar = mark + 1 < FFoundWord.size() ? FFoundWord[mark + 1] : FAmpChar;
+        if (word[static_cast<std::size_t>(FAmpPos)] != oldChar) {
             std::string edited = word;
             word = vcl::InputQuery("Replace Word", "Replace With:", edited) ? edited : FFoundWord;
         }
     }
+    // The word kept as it stands (the question cancelled) is not written at all: the text and
+    // its modified flag stay as they are, and the walk goes on after the word.
+    if (word == FFoundWord && !FFoundWord.empty())
+        return;
     // Inside a string literal (of a source or of a form's text) an apostrophe is written twice,
     // or the replacement would end the string and break the file.
     if (FMode == fmStrings) {

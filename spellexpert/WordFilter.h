@@ -29,6 +29,8 @@ public:
     // (the window closed), which reads as an aborted walk.
     void GetNextWord(std::string& Word) override;
     void MoveToWordStart() override {}
+    // Keeps the paragraph's own text beside its OEM form.
+    void LoadText() override;
     void ReplaceWord(std::string_view NewWord) override;
 
     std::uint8_t Mode() const { return FMode; }
@@ -44,6 +46,11 @@ protected:
 private:
     // The code at Pos of the current paragraph (past its entry: the entry's last); 0 for none.
     char AttrAt(std::int32_t Pos) const;
+    // The paragraph's own (ANSI) character at Pos; 0 outside it.
+    char AnsiAt(std::int32_t Pos) const;
+    // The current word as the editor holds it, so that what is written back unchanged is the
+    // same bytes.
+    std::string TextOfWord() const;
     bool NextParagraph();
     bool WalkToWord();
 
@@ -53,6 +60,7 @@ private:
     int FAmpPos = 0;
     char FAmpChar = 0;
     std::string FFoundWord;
+    std::string FAnsiText;
 };
 
 } // namespace spellexpert

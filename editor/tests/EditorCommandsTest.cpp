@@ -1,3 +1,4 @@
+#include "testing/Robot.h"
 #include "ZelEditorTestSupport.h"
 
 #include "editor/ZelExceptions.h"
@@ -216,6 +217,23 @@ TEST_F(EditorCommands, DispatcherResultsAndEvents) {
     e.ProcessCommand(ccIns, 0);
     EXPECT_FALSE(e.InsertMode());
     EXPECT_FALSE(e.CaretPair().InsertMode());
+}
+
+// A printable key bound to a command gives the command and nothing in the text; the keys that
+// are not bound still type.
+TEST_F(EditorCommands, APrintableKeyBoundToACommandDoesNotAlsoType) {
+    TZelCustomEditor& e = *Editor;
+    Load(e, "ab|");
+    Controller->EntryCommands().AddCommand("Default", {'Q', 0, 0, 0, 300});
+    std::vector<std::uint16_t> user;
+    e.OnUserCommand = [&](vcl::TObject*, std::uint16_t c) { user.push_back(c); };
+    e.SetFocus();
+    testing_support::TRobot robot;
+    robot.Type("xqy");
+    EXPECT_TRUE(testing_support::PlayOut(robot, 100, 10, [] { vcl::Application->ProcessMessages(); }))
+        << robot.Describe();
+    EXPECT_EQ(user, std::vector<std::uint16_t>{300});
+    EXPECT_EQ(e.GetPara(1), "abxy");
 }
 
 TEST_F(EditorCommands, PageCommandsMoveByTheVisibleLines) {

@@ -97,6 +97,21 @@ TEST_F(EntryFieldUi, TypingEditsTheTextWithInsertOverwriteAndDeletion) {
     Run(robot);
 }
 
+// A printable key bound to a command gives the command and types nothing.
+TEST_F(EntryFieldUi, APrintableKeyBoundToACommandDoesNotAlsoType) {
+    auto* field = AddField("efName", fmSimple, fdString, "X", 10);
+    Controller->EntryCommands().AddCommand("Default", {'Q', 0, 0, 0, 300});
+    std::vector<std::uint16_t> user;
+    field->OnUserCommand = [&](vcl::TObject*, std::uint16_t c) { user.push_back(c); };
+    Form->Show();
+    field->SetFocus();
+    TRobot robot;
+    robot.Type("xqy");
+    Run(robot);
+    EXPECT_EQ(user, std::vector<std::uint16_t>{300});
+    EXPECT_EQ(field->EditString(), "xy");
+}
+
 TEST_F(EntryFieldUi, SelectionByKeysAndMouseIsReplacedByTyping) {
     auto* field = AddField("efName", fmSimple, fdString, "X", 10, 200);
     field->SetStrText("alpha beta");

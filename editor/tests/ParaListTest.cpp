@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 using namespace editor;
 using namespace editor_test;
 
@@ -506,4 +509,64 @@ TEST(ParaList, GroupNumbersThatWrapStayApart) {
     EXPECT_OK(list.InsertText(1, "!", 1)); // its group number comes round to that of the record below
     EXPECT_OK(list.Undo(para, pos));
     EXPECT_EQ(Text(list), texts[45]);
+}
+
+// An owner whose every report raises: each operation still finishes its own work (its undo
+// group closed, the replay complete) and the first report's exception reaches the caller after.
+TEST(ParaList, AnOwnerThatRaisesGetsItsExceptionAfterTheOperationIsComplete) {
+    struct TFailingOwner : RecordingOwner {
+        bool Armed = false;
+        void Fail() {
+            if (Armed) throw std::runtime_error("report " + std::to_string(Reports.size()));
+        }
+        void TextInserted(std::int32_t p, std::int32_t pos, std::int32_t n) override {
+            RecordingOwner::TextInserted(p, pos, n);
+            Fail();
+        }
+        void TextDeleted(std::int32_t p, std::int32_t pos, std::int32_t n) override {
+            RecordingOwner::TextDeleted(p, pos, n);
+            Fail();
+        }
+        void ParaSplit(std::int32_t p, std::int32_t pos, std::int32_t indent) override {
+            RecordingOwner::ParaSplit(p, pos, indent);
+            Fail();
+        }
+        void ParaDeleted(std::int32_t p) override {
+            RecordingOwner::ParaDeleted(p);
+            Fail();
+        }
+        void ParasJoined(std::int32_t p, std::int32_t pos) override {
+            RecordingOwner::ParasJoined(p, pos);
+            Fail();
+        }
+    };
+    TFailingOwner owner;
+    TParaList list(&owner, false);
+    Load(list, "one\ntwo\nthree\nfour\nfive");
+    owner.Armed = true;
+    std::int32_t para = 0, pos = 0;
+    const auto raises = [&](const std::function<TParaResult()>& Step) {
+        try {
+            (void)Step();
+        } catch (const std::runtime_error&) {
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(raises([&] { return list.JoinParas(2, 4); }));
+    EXPECT_TRUE(raises([&] { return list.DeleteRegion(3, 2, 4, 3); }));
+    EXPECT_TRUE(raises([&] {
+        std::int32_t p = 1, at = 2;
+        return list.InsertBlock(p, "a\nb\nc", at);
+    }));
+    EXPECT_EQ(Text(list), "oa\nb\ncne\ntwothree\nfve");
+    // One undo takes back one whole operation, each time.
+    for (const char* before : {"one\ntwothree\nfve", "one\ntwothree\nfour\nfive", "one\ntwo\nthree\nfour\nfive"}) {
+        EXPECT_TRUE(raises([&] { return list.Undo(para, pos); }));
+        EXPECT_EQ(Text(list), before);
+    }
+    EXPECT_FALSE(list.CanUndo());
+    EXPECT_TRUE(raises([&] { return list.Redo(para, pos); }));
+    EXPECT_EQ(Text(list), "one\ntwothree\nfour\nfive");
+    EXPECT_TRUE(list.CanRedo());
 }

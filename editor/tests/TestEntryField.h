@@ -320,6 +320,13 @@ private:
         return TextToValue(type, text, context, Value);
     }
 
+    std::string WithPictureLiterals(std::string Text) {
+        const std::string picture = Picture();
+        for (std::size_t i = 0; i < Text.size() && i < picture.size(); ++i)
+            if (picture[i] == '/' || picture[i] == ':') Text[i] = picture[i];
+        return Text;
+    }
+
     // A typed value as text, before it is laid into the picture.
     std::string Format(const TZelValueBuffer& Value) {
         const std::uint8_t type = DataType();
@@ -329,8 +336,10 @@ private:
         case fdChar: return std::string(1, static_cast<char>(Value[0]));
         case fdBoolean: return std::string(1, Value[0] ? intl.TrueChar : intl.FalseChar);
         case fdYesNo: return std::string(1, Value[0] ? intl.YesChar : intl.NoChar);
-        case fdDate: return DateToPictureString(Picture(), ValueInteger(type, Value), intl);
-        case fdTime: return TimeToPictureString(Picture(), ValueInteger(type, Value), intl);
+        // The field's literals are its picture's own: the country's separators are for text
+        // shown outside a field.
+        case fdDate: return WithPictureLiterals(DateToPictureString(Picture(), ValueInteger(type, Value), intl));
+        case fdTime: return WithPictureLiterals(TimeToPictureString(Picture(), ValueInteger(type, Value), intl));
         case fdReal: case fdExtended: case fdDouble: case fdSingle: case fdComp: {
             char buffer[64];
             std::snprintf(buffer, sizeof buffer, "%.*Lg", type == fdSingle ? 7 : 15, ValueNumber(type, Value));

@@ -94,6 +94,24 @@ TEST_F(ZelTimerPool, TriggersFireOnTheWindowTimerAndOneShotsGo) {
     EXPECT_EQ(own.size(), before);
 }
 
+// A one-shot whose event raises fires once: one error, and the trigger is gone.
+TEST_F(ZelTimerPool, AOneShotWhoseEventFailsFiresOnce) {
+    TZelTimerPool pool(nullptr);
+    int fired = 0, errors = 0;
+    const int once = pool.AddTrigger(100, false, [&](vcl::TObject*, int, std::uint16_t, std::int32_t) {
+        ++fired;
+        throw rtl::Exception("the event failed");
+    });
+    auto kept = vcl::Application->OnException;
+    vcl::Application->OnException = [&](vcl::TObject*, const std::exception&) { ++errors; };
+    RunClock(1000);
+    vcl::Application->OnException = kept;
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(pool.HasTrigger(once));
+    EXPECT_EQ(pool.Interval(), 0);
+}
+
 TEST_F(ZelTimerPool, ALoneTriggerOfTheLongestIntervalFires) {
     TZelTimerPool pool(nullptr);
     std::vector<TFiring> fired;

@@ -1,4 +1,6 @@
 #include "editor/ZelIntl.h"
+#include "editor/Pictures.h"
+#include "editor/ZelDates.h"
 
 #include "rtl/IniFiles.h"
 #include "testing/TempWinRoot.h"
@@ -85,6 +87,27 @@ TEST(ZelIntl, SettingsReadFromWinIni) {
         EXPECT_EQ(intl.CommaChar, c.comma);
         EXPECT_EQ(intl.SlashChar, c.slash);
         EXPECT_EQ(intl.TimeSepChar, c.timeSep);
+    }
+}
+
+// A date or time laid out by a picture shows the separators of WIN.INI's [intl] in place of
+// the picture's "/" and ":".
+TEST(ZelIntl, PictureStringsShowTheCountrysSeparators) {
+    const struct {
+        std::map<std::string, std::string> keys;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {{{"sShortDate", "dd.MM.yyyy"}, {"sDate", "."}}, "29.02.2000", "13:05:07"},   // Germany
+        {{{"sShortDate", "yy-MM-dd"}, {"sDate", "-"}, {"sTime", "."}}, "00-02-29", "13.05.07"}, // Sweden
+        {{}, "02/29/00", "13:05:07"},
+    };
+    const TDayNumber leapDay = DMYToDate(29, 2, 2000, 0);
+    for (const auto& c : cases) {
+        testing_support::TempWinRoot root;
+        TZelIntlSup intl = ReadIntl(c.keys);
+        EXPECT_EQ(DateToPictureString(intl.DateMask(c.date[8] != '\0'), leapDay, intl), c.date) << c.date;
+        EXPECT_EQ(TimeToPictureString("hh:mm:ss", 13 * 3600 + 5 * 60 + 7, intl), c.time) << c.time;
     }
 }
 

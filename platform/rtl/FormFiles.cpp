@@ -169,7 +169,8 @@ std::string EncodePiece(const TStringUnits& s, std::size_t from, std::size_t to)
 
 class TBinaryToText {
 public:
-    TBinaryToText(TStream& input, std::string& out) : R(input), Out(out) {}
+    TBinaryToText(TStream& input, std::string& out, TStringBreaks breaks)
+        : R(input), Out(out), Breaks(breaks) {}
 
     void Object(const std::string& indent, int depth) {
         if (depth > MaxNesting) throw EReadError("Invalid stream format: objects nested too deeply");
@@ -339,7 +340,7 @@ private:
 
     void String(const TStringUnits& s, const std::string& indent, bool atLineStart) {
         std::size_t n = s.Units.size();
-        if (n <= PieceLength) {
+        if (n <= PieceLength || Breaks == TStringBreaks::sbWhole) {
             Out += EncodePiece(s, 0, n);
             return;
         }
@@ -353,6 +354,7 @@ private:
 
     TBinaryObjectReader R;
     std::string& Out;
+    TStringBreaks Breaks;
 };
 
 // ---- text to binary ----
@@ -806,10 +808,10 @@ void ReadResourceHeader(TStream& input) {
     if (input.Read(b, 2) != 2 || input.Read(b, 4) != 4) fail("truncated resource header");
 }
 
-void BinaryToText(TStream& input, std::string& text) {
+void BinaryToText(TStream& input, std::string& text, TStringBreaks breaks) {
     TBinaryObjectReader reader(input);
     reader.ReadSignature();
-    TBinaryToText(input, text).Object("", 0);
+    TBinaryToText(input, text, breaks).Object("", 0);
 }
 
 void TextToBinary(TStream& input, TMemoryStream& binary) {
@@ -821,9 +823,9 @@ void TextToBinary(TStream& input, TMemoryStream& binary) {
 
 } // namespace
 
-void ObjectBinaryToText(TStream& input, TStream& output) {
+void ObjectBinaryToText(TStream& input, TStream& output, TStringBreaks breaks) {
     std::string text;
-    BinaryToText(input, text);
+    BinaryToText(input, text, breaks);
     output.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
 }
 
@@ -833,10 +835,10 @@ void ObjectTextToBinary(TStream& input, TStream& output) {
     output.WriteBuffer(binary.Memory(), binary.Size());
 }
 
-void ObjectResourceToText(TStream& input, TStream& output) {
+void ObjectResourceToText(TStream& input, TStream& output, TStringBreaks breaks) {
     ReadResourceHeader(input);
     std::string text;
-    BinaryToText(input, text);
+    BinaryToText(input, text, breaks);
     output.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
 }
 
@@ -857,11 +859,11 @@ void ObjectTextToResource(TStream& input, TStream& output) {
     output.WriteBuffer(result.Memory(), result.Size());
 }
 
-void ObjectResourceFileToTextFile(std::string_view resourceFile, std::string_view textFile) {
+void ObjectResourceFileToTextFile(std::string_view resourceFile, std::string_view textFile, TStringBreaks breaks) {
     TMemoryStream text;
     {
         TFileStream input(resourceFile, fmOpenRead | fmShareDenyWrite);
-        ObjectResourceToText(input, text);
+        ObjectResourceToText(input, text, breaks);
     }
     WriteFileAtomic(textFile, std::string_view(static_cast<const char*>(text.Memory()), static_cast<std::size_t>(text.Size())));
 }

@@ -30,21 +30,26 @@
 
 namespace rtl {
 
+// Whether strings over 64 characters are broken into pieces (as the class library writes them)
+// or kept whole on one line, so that a reader of the text meets each string in one piece.
+enum class TStringBreaks { sbPieces, sbWhole };
+
 // A bare stream: "TPF0" and one object. Output is written only when the conversion succeeds;
 // corrupt or truncated input raises EReadError (with the offset), an unparsable text
 // EParserError (with the line number). Text input is left just after the object's "end".
-void ObjectBinaryToText(TStream& input, TStream& output);
+void ObjectBinaryToText(TStream& input, TStream& output, TStringBreaks breaks = TStringBreaks::sbPieces);
 void ObjectTextToBinary(TStream& input, TStream& output);
 
 // A binary form file: the resource header (0xFF, word 10, the class name in capitals and a zero
 // byte, word 0x1030, dword data size), then the bare stream. Reading checks the first three
 // bytes of the header and skips the rest.
-void ObjectResourceToText(TStream& input, TStream& output);
+void ObjectResourceToText(TStream& input, TStream& output, TStringBreaks breaks = TStringBreaks::sbPieces);
 void ObjectTextToResource(TStream& input, TStream& output);
 
 // The same between named files (suite names): the target is replaced atomically, so a failed
 // conversion leaves what was there before. Opening the source raises EFOpenError.
-void ObjectResourceFileToTextFile(std::string_view resourceFile, std::string_view textFile);
+void ObjectResourceFileToTextFile(std::string_view resourceFile, std::string_view textFile,
+                                  TStringBreaks breaks = TStringBreaks::sbPieces);
 void ObjectTextFileToResourceFile(std::string_view textFile, std::string_view resourceFile);
 
 } // namespace rtl

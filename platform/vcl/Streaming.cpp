@@ -496,6 +496,23 @@ TComponent* TReader::ReadComponent(TComponent* Parent) {
     return component;
 }
 
+namespace {
+
+// A form made twice under one owner cannot take its stored name twice: the second is Name_1,
+// the next Name_2, as the designer names copies.
+std::string UniqueRootName(TComponent* Root, const std::string& Name) {
+    TComponent* owner = Root->Owner();
+    auto taken = [&](const std::string& candidate) {
+        TComponent* same = owner ? owner->FindComponent(candidate) : nullptr;
+        return same && same != Root;
+    };
+    if (!taken(Name)) return Name;
+    for (int i = 1;; ++i)
+        if (std::string candidate = Name + "_" + std::to_string(i); !taken(candidate)) return candidate;
+}
+
+} // namespace
+
 TComponent* TReader::ReadRootComponent(TComponent* Root) {
     FReader.ReadSignature();
     std::int64_t start = FStream.Position();
@@ -536,7 +553,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         std::string className, name;
         FReader.ReadObjectHeader(flags, childPos, className, name);
         root->FComponentState |= csReading;
-        if (!name.empty()) root->SetName(name);
+        if (!name.empty()) root->SetName(UniqueRootName(root, name));
         root->ReadState(*this);
         ResolveReferences();
         root->FComponentState &= ~TComponentState(csReading);

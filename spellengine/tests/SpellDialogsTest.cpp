@@ -102,9 +102,10 @@ TEST_F(SpellDialogsTest, LayoutsFilledWithAWordAndSuggestions) {
         EXPECT_EQ(d->ClientHeight(), 89);
         EXPECT_EQ(d->BorderStyle(), TFormBorderStyle::bsNone);
         d->SetStatusText("Word in Question:");
+        // A key typed into the box: its press and its release.
         d->SetReplacement("tele");
-        unsigned key = 'E';
-        d->QuickSuggest(d->edtWord, key, 0);
+        d->edtWord->Perform(win::WM_KEYDOWN, 'E', 0);
+        d->edtWord->Perform(win::WM_KEYUP, 'E', 0);
         ASSERT_FALSE(Items(d).empty());
         for (const std::string& w : Items(d)) EXPECT_EQ(w.substr(0, 4), "tele") << "completions of the typed text";
         EXPECT_EQ(d->lstSuggest->Height(), 72);
@@ -144,10 +145,15 @@ TEST_F(SpellDialogsTest, SuggestionListAndReplacementBox) {
     ASSERT_FALSE(Items(d).empty());
     EXPECT_EQ(Items(d)[0].substr(0, 4), "hous");
     unsigned key = 'S';
+    d->edtWord->Perform(win::WM_KEYDOWN, key, 0);
     d->edtWord->SetText("");
     d->QuickSuggest(d->edtWord, key, ssCtrl);
     EXPECT_FALSE(Items(d).empty()) << "with Ctrl held the list stays";
-    d->QuickSuggest(d->edtWord, key, 0);
+    d->edtWord->Perform(win::WM_KEYUP, key, 0);
+    EXPECT_TRUE(Items(d).empty());
+    // A release whose press was no typing (Alt+S let go Alt first) is not typing either.
+    d->edtWord->SetText("hous");
+    d->edtWord->Perform(win::WM_KEYUP, key, 0);
     EXPECT_TRUE(Items(d).empty());
 
     // Accents on twice lay out as once.

@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <memory>
+#include <set>
 #include <typeindex>
 #include <optional>
 #include <fstream>
@@ -539,6 +540,34 @@ TEST_F(StoredSpellDlgTest, AComponentReadFromAFormMakesItsDialogWithItsSettings)
             if (line == "DialogStyle = dtWordPerfect") continue;  // the default is not written
             EXPECT_NE(written.find(line), std::string::npos) << line;
         }
+    }
+}
+
+// Two spell components on one form, each with every dialog style: the second dialog made under
+// the same owner takes a name of its own instead of failing on the first one's.
+TEST_F(StoredSpellDlgTest, ASecondComponentOnTheSameFormHasADialogOfItsOwn) {
+    for (const char* style : {"dtWordPerfect", "dtMSWord", "dtWordPro96"}) {
+        const std::string text = std::string("object Form1: TForm\n") + "  object Spell1: TSpellDlg\n    DialogStyle = " +
+                                 style + "\n  end\n  object Spell2: TSpellDlg\n    DialogStyle = " + style +
+                                 "\n  end\nend\n";
+        rtl::TMemoryStream in, binary;
+        in.Write(text.data(), std::int64_t(text.size()));
+        in.SetPosition(0);
+        rtl::ObjectTextToBinary(in, binary);
+        binary.SetPosition(0);
+        std::unique_ptr<TForm> form(Make<TForm>(Application));
+        ReadComponentFromStream(binary, form.get());
+        auto* one = dynamic_cast<TSpellDlg*>(form->FindComponent("Spell1"));
+        auto* two = dynamic_cast<TSpellDlg*>(form->FindComponent("Spell2"));
+        ASSERT_TRUE(one && two) << style;
+        ASSERT_TRUE(one->Dialog() && two->Dialog()) << style;
+        EXPECT_NE(one->Dialog(), two->Dialog()) << style;
+        // A third made in code as well; each dialog has a name of its own.
+        auto* three = Make<TSpellDlg>(form.get());
+        three->SetDialogType(one->DialogStyle());
+        ASSERT_NE(three->Dialog(), nullptr) << style;
+        const std::set<std::string> names{one->Dialog()->Name(), two->Dialog()->Name(), three->Dialog()->Name()};
+        EXPECT_EQ(names.size(), 3u) << style;
     }
 }
 

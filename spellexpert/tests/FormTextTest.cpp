@@ -49,9 +49,10 @@ std::string ToBinary(const std::string& Text) {
     return out.DataString();
 }
 
+// The check's copy keeps every string whole on its line.
 std::string ToText(const std::string& Binary) {
     rtl::TStringStream in(Binary), out;
-    rtl::ObjectResourceToText(in, out);
+    rtl::ObjectResourceToText(in, out, rtl::TStringBreaks::sbWhole);
     return out.DataString();
 }
 

@@ -171,8 +171,8 @@ TEST_F(QuilloDlgTest, TypingCompletesAndADoubleClickReplaces) {
     unsigned key = win::VK_BACK;
     Dlg->QuickSuggest(Dlg->edtWord, key, 0);
     EXPECT_GT(Dlg->lstSuggest->Items()->Count(), 0);
-    key = 'A';
-    Dlg->QuickSuggest(Dlg->edtWord, key, 0);
+    Dlg->edtWord->Perform(win::WM_KEYDOWN, 'A', 0);
+    Dlg->edtWord->Perform(win::WM_KEYUP, 'A', 0);
     EXPECT_EQ(Dlg->lstSuggest->Items()->Count(), 0);
 
     Dlg->SetReplacement("Speling");

@@ -1,5 +1,10 @@
 // A whole check through the stand-in IDE: the real libquillor.so walks a copy of the example
 // project with misspelt words added, the robot answering its dialog and message boxes.
+#include "spellexpert/tests/FilterOracle.h"
+
+#include "spellengine/Dictionary.h"
+#include "spellengine/tests/DctFixture.h"
+
 #include "ide/Ide.h"
 #include "ide/tests/IdeFixture.h"
 #include "rtl/Files.h"
@@ -12,6 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -416,6 +425,346 @@ TEST_F(QuillorWalkTest, AFileThatCannotBeWrittenEndsTheRunWithItsErrorAndTheIdeR
     EXPECT_NE(rtl::UpperCase(boxes[0]).find("MAIN.PAS"), std::string::npos) << boxes[0];
     EXPECT_EQ(Text("Main.pas"), Original);
     ExpectIdeRestored();
+}
+
+
+// --- the word filter on the lines of real projects --------------------------------------------
+
+// A unit of the demo with Body as its implementation part.
+std::string UnitWith(const std::string& Body) {
+    return "unit Main;\r\n\r\ninterface\r\n\r\nuses\r\n  Forms;\r\n\r\nimplementation\r\n\r\n" + Body + "\r\nend.\r\n";
+}
+
+// A typographic quote (0x92) inside a string ends nothing: the string's words are offered and
+// the code after it is not, so Change All leaves the variable alone.
+TEST_F(QuillorWalkTest, ATypographicQuoteInAStringLeavesTheCodeAfterItAlone) {
+    Write("Main.pas", UnitWith("procedure Bump;\r\nvar\r\n  Recieve: Integer;\r\nbegin\r\n"
+                               "  ShowMessage('Don\x92t recieve');\r\n  Recieve := 1;\r\nend;\r\n"));
+    Original = Text("Main.pas");
+    TRobot robot;
+    std::vector<std::string> boxes;
+    Start(robot, "btnCheckStrings", false);
+    Answer(robot, "recieve", "btnReplaceAll", "receive");
+    Answer(robot, "Formm", "btnSkip");
+    Answer(robot, "f\xFCr", "btnSkip");
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+    EXPECT_EQ(boxes, std::vector<std::string>{"Quillo Checking Complete."});
+    EXPECT_EQ(Text("Main.pas"), Replaced(Original, "Don\x92t recieve", "Don\x92t receive"));
+}
+
+// A form string longer than a line of the form's text is one string to the filter: the word
+// across the place where the text would break it is offered whole and written back whole.
+TEST_F(QuillorWalkTest, AWordOfALongFormStringIsOfferedAndReplacedWhole) {
+    const std::string caption = "A caption long enough to be broken in two by the writer at an explanasion of it";
+    Write("Main.dfm", Binary(FormText(caption)));
+    TRobot robot;
+    std::vector<std::string> boxes;
+    Start(robot, "btnCheckStrings", false);
+    Answer(robot, "Helo", "btnSkip");
+    Answer(robot, "Welcom", "btnSkip");
+    Answer(robot, "explanasion", "btnReplace", "explanation");
+    AnswerBox(robot, boxes, "Yes"); // the form overwritten
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Quillo Checking Complete.");
+    EXPECT_EQ(Text("Main.dfm"), Binary(FormText(Replaced(caption, "explanasion", "explanation"))));
+}
+
+// A "}" at the end of a line inside a "(* *)" comment (and a "*)" inside braces) does not end
+// the comment: the lines after it are checked as the colouring shows them, comment.
+TEST_F(QuillorWalkTest, ACommentCloserOfTheOtherKindDoesNotEndTheComment) {
+    WriteSettings("Backup=0\n");
+    Write("Main.pas", UnitWith("(* A note that ends its line with a brace }\r\n   a misspeled word *)\r\n"
+                               "{ and one that ends with the other closer *)\r\n   a secund word }\r\n"
+                               "const Cde = 'notacomment';\r\n"));
+    Original = Text("Main.pas");
+    TRobot robot;
+    std::vector<std::string> boxes;
+    Start(robot, "btnCheckComments", false);
+    Answer(robot, "misspeled", "btnReplace", "misspelled");
+    Answer(robot, "secund", "btnReplace", "second");
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+    EXPECT_EQ(boxes, std::vector<std::string>{"Quillo Checking Complete."});
+    EXPECT_EQ(Text("Main.pas"), Replaced(Replaced(Original, "misspeled", "misspelled"), "secund", "second"));
+}
+
+// Cancel in the accelerator question keeps the word as the text holds it: a letter without an
+// OEM form (the o with a stroke) is not written back as its best fit.
+TEST_F(QuillorWalkTest, CancelInTheAcceleratorQuestionKeepsTheWordByteForByte) {
+    WriteSettings("Backup=0\n");
+    Write("Main.pas", UnitWith("const City = 'K\xF8&benhavnn';\r\n"));
+    Original = Text("Main.pas");
+    TRobot robot;
+    std::vector<std::string> boxes;
+    std::string offered;
+    Start(robot, "btnCheckStrings", false);
+    robot.WaitUntil("the city offered", [&offered] {
+        win::HWND d = Dialog();
+        if (!d || win::GetFocus() != TRobot::FindControl(TBy::Name("edtWord"), d)) return false;
+        offered = TRobot::ChildText(d, "edtCurWord");
+        return true;
+    });
+    robot.Do([] {
+        win::HWND edit = TRobot::FindControl(TBy::Name("edtWord"), Dialog());
+        win::SendMessage(edit, win::WM_SETTEXT, 0, win::LPARAM("Kopenhagen"));
+    });
+    robot.Click(TBy::Name("btnReplace"), TBy::Name("QuilloDlg"));
+    robot.Click(TBy::Caption("Cancel"), TBy::Caption("Replace Word"));
+    Answer(robot, "Formm", "btnSkip");
+    Answer(robot, "f\xFCr", "btnSkip");
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+    EXPECT_EQ(boxes, std::vector<std::string>{"Quillo Checking Complete."});
+    EXPECT_NE(offered.find("benhavnn"), std::string::npos) << offered;
+    EXPECT_EQ(Text("Main.pas"), Original);
+}
+
+// Alt+I (Ignore) pressed while the change field has the focus: the key's release is no typing,
+// so the next word keeps the suggestions the dictionary gave it.
+TEST_F(QuillorWalkTest, AltIInTheChangeFieldKeepsTheNextWordsSuggestions) {
+    auto suggestions = [] {
+        std::vector<std::string> items;
+        win::HWND list = TRobot::FindControl(TBy::Name("lstSuggest"), Dialog());
+        const auto n = win::SendMessage(list, win::LB_GETCOUNT, 0, 0);
+        for (win::LRESULT i = 0; i < n; ++i) {
+            char item[256] = {};
+            win::SendMessage(list, win::LB_GETTEXT, win::WPARAM(i), win::LPARAM(item));
+            items.emplace_back(item);
+        }
+        return items;
+    };
+    std::vector<std::string> byClick, byKey, byKeyAltFirst;
+    for (int key : {0, 1, 2}) {
+        TRobot robot;
+        std::vector<std::string> boxes;
+        Start(robot, "btnCheckStrings", false);
+        robot.WaitUntil("Helo offered", [] {
+            win::HWND d = Dialog();
+            return d && TRobot::ChildText(d, "edtCurWord") == "Helo" &&
+                   win::GetFocus() == TRobot::FindControl(TBy::Name("edtWord"), d);
+        });
+        // The letter goes up only once the next word is shown, as under a person's fingers:
+        // with Alt still held, or after Alt.
+        if (key == 0) {
+            robot.Click(TBy::Name("btnSkip"), TBy::Name("QuilloDlg"));
+        } else {
+            robot.Do([] {
+                win::PostKeyInput(win::WM_KEYDOWN, win::VK_MENU);
+                win::PostKeyInput(win::WM_KEYDOWN, 'I');
+            });
+        }
+        robot.WaitUntil("Welcom offered", [&] {
+            win::HWND d = Dialog();
+            return d && TRobot::ChildText(d, "edtCurWord") == "Welcom" &&
+                   win::GetFocus() == TRobot::FindControl(TBy::Name("edtWord"), d);
+        });
+        if (key == 1) {
+            robot.Do([] {
+                win::PostKeyInput(win::WM_KEYUP, 'I');
+                win::PostKeyInput(win::WM_KEYUP, win::VK_MENU);
+            });
+        } else if (key == 2) {
+            robot.Do([] {
+                win::PostKeyInput(win::WM_KEYUP, win::VK_MENU);
+                win::PostKeyInput(win::WM_KEYUP, 'I');
+            });
+        }
+        // Whatever the key's release set off has run by the next step.
+        robot.Do([&] { (key == 0 ? byClick : key == 1 ? byKey : byKeyAltFirst) = suggestions(); });
+        robot.Click(TBy::Name("btnClose"), TBy::Name("QuilloDlg"));
+        EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+        EXPECT_TRUE(robot.Done()) << robot.Describe();
+        ASSERT_TRUE(Ide->OpenProject(Demo + "Demo.dpr"));
+        ASSERT_TRUE(Ide->OpenFile(Demo + "Main.pas"));
+    }
+    EXPECT_FALSE(byClick.empty());
+    EXPECT_EQ(byKey, byClick);
+    EXPECT_EQ(byKeyAltFirst, byClick);
+}
+
+
+// An Ignore All run over a project of real-looking units, strings and then comments: each word
+// of a string (a comment) that the dictionary does not know is offered once, whole, in the
+// order of the walk, nothing else is offered, and every file stays as it was, byte for byte.
+TEST_F(QuillorWalkTest, IgnoreAllOverRealUnitsOffersEachWordOnceAndLeavesEveryFile) {
+    if (!dct_fixture::HaveEnglishDct()) GTEST_SKIP() << "ENGLISH.DCT is not built";
+    Write("Demo.dpr", "program Demo;\r\n\r\nuses\r\n  Forms,\r\n  Main in 'Main.pas' {MainForm},\r\n"
+                      "  Tools in 'Tools.pas';\r\n\r\n{$R *.RES}\r\n\r\nbegin\r\n  Application.Initialize;\r\n"
+                      "  Application.Run;\r\nend.\r\n");
+    for (const auto& u : filter_oracle::RealUnits) Write(u.Name, u.Text);
+    Write("Main.dfm", Binary("object MainForm: TMainForm\r\n  Caption = 'Invoise \x91tool\x92 for M\xFCnchen'\r\n"
+                             "  Hint = 'A hint long enough to be broken in two when it is written by the form writer, "
+                             "with an explanasion of E&xit'\r\nend\r\n"));
+    const char* files[] = {"Demo.dpr", "Main.pas", "Main.dfm", "Tools.pas", "Tools.inc"};
+    std::vector<std::string> before;
+    for (const char* f : files) before.push_back(Text(f));
+
+    spellengine::TDictionary dictionary;
+    ASSERT_TRUE(dictionary.OpenMain(rtl::WinPath(dct_fixture::EnglishDct())));
+    auto lowerAZ = [](std::string w) {
+        for (char& c : w)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        return w;
+    };
+    for (int mode : {0, 1}) {
+        // What the walk must offer: the files in its order (strings: the form through its text).
+        std::vector<std::string> want;
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < std::size(files); ++i) {
+            std::string text = before[i];
+            if (std::string(files[i]) == "Main.dfm") {
+                if (mode == 1) continue;
+                rtl::TStringStream in(text), out;
+                rtl::ObjectResourceToText(in, out, rtl::TStringBreaks::sbWhole);
+                text = out.DataString();
+            }
+            for (const auto& w : filter_oracle::Words(filter_oracle::Lines(text), mode)) {
+                const bool digits = w.Word.find_first_not_of("0123456789") == std::string::npos;
+                if (w.Word.size() < 2 || digits || dictionary.IsKnownWord(w.Word)) continue;
+                if (seen.insert(lowerAZ(w.Word)).second) want.push_back(rtl::OemToAnsi(w.Word));
+            }
+        }
+        ASSERT_GT(want.size(), 10u);
+
+        TRobot robot;
+        std::vector<std::string> offered, boxes;
+        Start(robot, mode == 0 ? "btnCheckStrings" : "btnCheckComments");
+        robot.WaitUntil("the end of the walk", [&] {
+            win::HWND d = Dialog();
+            if (d && win::IsWindowVisible(d) && win::GetFocus() == TRobot::FindControl(TBy::Name("edtWord"), d)) {
+                const std::string word = TRobot::ChildText(d, "edtCurWord");
+                if (offered.empty() || offered.back() != word) {
+                    offered.push_back(word);
+                    win::RECT r{};
+                    win::GetWindowRect(TRobot::FindControl(TBy::Name("btnSkipAll"), d), &r);
+                    const win::POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                    win::PostMouseInput(win::WM_MOUSEMOVE, at);
+                    win::PostMouseInput(win::WM_LBUTTONDOWN, at);
+                    win::PostMouseInput(win::WM_LBUTTONUP, at);
+                }
+                return false;
+            }
+            bool done = false;
+            win::EnumWindows([&](win::HWND w) {
+                if (win::IsWindowVisible(w) && !TRobot::ChildText(w, "Message").empty()) done = true;
+                return !done;
+            });
+            return done;
+        });
+        AnswerBox(robot, boxes);
+        EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+        EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+        EXPECT_EQ(boxes, std::vector<std::string>{"Quillo Checking Complete."}) << mode;
+        EXPECT_EQ(offered, want) << (mode == 0 ? "strings" : "comments");
+        for (std::size_t i = 0; i < std::size(files); ++i) EXPECT_EQ(Text(files[i]), before[i]) << files[i];
+        ASSERT_TRUE(Ide->OpenProject(Demo + "Demo.dpr"));
+        ASSERT_TRUE(Ide->OpenFile(Demo + "Main.pas"));
+    }
+}
+
+
+// A unit that is a named pipe or a device is refused, each with a message naming it, before it
+// is opened or backed up; the walk goes on with the next file.
+TEST_F(QuillorWalkTest, AUnitThatIsNotARegularFileIsRefusedAndTheWalkGoesOn) {
+    Write("Demo.dpr", "program Demo;\r\n\r\nuses\r\n  Forms,\r\n  Pipe in 'Pipe.pas',\r\n  Zero in 'Z:\\dev\\zero',\r\n"
+                      "  Main in 'MAIN.PAS' {MainForm};\r\n\r\nbegin\r\nend.\r\n");
+    ASSERT_EQ(::mkfifo((rtl::HostPath(Demo) + "/Pipe.pas").c_str(), 0644), 0);
+    TRobot robot;
+    std::vector<std::string> boxes;
+    Start(robot, "btnCheckStrings");
+    Answer(robot, "dev", "btnSkip"); // of the project file's strings
+    AnswerBox(robot, boxes);
+    AnswerBox(robot, boxes);
+    Answer(robot, "Helo", "btnSkip");
+    Answer(robot, "Welcom", "btnSkip");
+    Answer(robot, "Formm", "btnSkip");
+    Answer(robot, "f\xFCr", "btnSkip");
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+    const std::string pipe = Demo + "Pipe.pas";
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "Cannot open file " + pipe + ": it is not a regular file\r" + pipe + " was not checked.",
+                         "Cannot open file Z:\\dev\\zero: it is not a regular file\rZ:\\dev\\zero was not checked.",
+                         "Quillo Checking did not complete: 2 files were not checked."}));
+    EXPECT_FALSE(Exists("Pipe.~pa"));
+    EXPECT_FALSE(std::filesystem::exists("/dev/zero~"));
+    ExpectIdeRestored();
+}
+
+
+// A check killed after saving the form's text copy and before converting it back leaves the
+// copy: the next check knows it for its own, makes it again and checks the form; a .TXT the
+// user made beside a form is still refused.
+TEST_F(QuillorWalkTest, ACopyLeftByAnInterruptedCheckIsMadeAgain) {
+    WriteSettings("OverWrite=1\nBackup=0\n");
+    const std::string form = Text("Main.dfm");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The kill: the process ends as the form is about to be written back.
+        rtl::SetWriteFailureHook([](std::string_view name) {
+            if (rtl::SameText(rtl::ExtractFileName(std::string(name)), "MAIN.DFM")) ::_exit(3);
+            return 0;
+        });
+        TRobot robot;
+        Start(robot, "btnCheckStrings", false);
+        Answer(robot, "Helo", "btnSkip");
+        Answer(robot, "Welcom", "btnSkip");
+        Answer(robot, "Formm", "btnReplace", "Form");
+        Answer(robot, "f\xFCr", "btnSkip");
+        (void)Ide->RunQuilloCheck();
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    ASSERT_NE(Text("Main.txt").find("Demo Form f\xFCr"), std::string::npos) << Text("Main.txt");
+    ASSERT_EQ(Text("Main.dfm"), form);
+
+    TRobot robot;
+    std::vector<std::string> boxes;
+    Start(robot, "btnCheckStrings", false);
+    Answer(robot, "Helo", "btnSkip");
+    Answer(robot, "Welcom", "btnSkip");
+    Answer(robot, "Formm", "btnReplace", "Form");
+    Answer(robot, "f\xFCr", "btnSkip");
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Quillo Checking Complete."});
+    EXPECT_EQ(Text("Main.dfm"), Binary(FormText("Demo Form f\xFCr you")));
+
+    // A text the user wrote is left alone, and the form skipped with a warning.
+    ASSERT_TRUE(Ide->OpenProject(Demo + "Demo.dpr"));
+    ASSERT_TRUE(Ide->OpenFile(Demo + "Main.pas"));
+    Write("Main.txt", "my own notes\r\n");
+    TRobot again;
+    boxes.clear();
+    Start(again, "btnCheckStrings"); // "Check Entire Project" stays cleared from the run before
+    Answer(again, "Helo", "btnSkip");
+    Answer(again, "Welcom", "btnSkip");
+    AnswerBox(again, boxes);
+    AnswerBox(again, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(again.Done()) << again.Describe();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("already exists and is not its text copy"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[1], "Quillo Checking did not complete: 1 file was not checked.");
+    EXPECT_EQ(Text("Main.txt"), "my own notes\r\n");
 }
 
 // The library loaded from a folder of its own, without a dictionary beside it.

@@ -3,11 +3,16 @@
 
 #include "spellengine/WordBuffers.h"
 
+#include "spellexpert/tests/FilterOracle.h"
+
 #include "editor/tests/ZelEditorTestSupport.h"
 #include "testing/Robot.h"
 #include "win/Windows.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -239,6 +244,40 @@ TEST_F(WordFilterTest, AWalkWhoseSyntaxListGoesAwayEndsAborted) {
     f->GetNextWord(w);
     EXPECT_EQ(w, "");
     EXPECT_TRUE(f->Aborted());
+}
+
+// Every word inside a string (or a comment) of real units is given once, whole and in order,
+// and no other: the filter against a plain reading of the same text, over the units of the
+// fixtures and a choice of Free Pascal's own sources.
+TEST_F(WordFilterTest, TheWordsOfRealUnitsAreTheStringAndCommentWordsAndNoOthers) {
+    std::vector<std::pair<std::string, std::string>> units;
+    for (const auto& u : filter_oracle::RealUnits) units.emplace_back(u.Name, u.Text);
+    for (const char* name : {"rtl/inc/strings.pp", "rtl/objpas/sysutils/sysstr.inc", "rtl/objpas/classes/classesh.inc",
+                             "rtl/objpas/sysutils/filutil.inc", "packages/fcl-base/src/inifiles.pp"}) {
+        const std::filesystem::path path = std::filesystem::path("/usr/share/fpcsrc/3.2.2") / name;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        units.emplace_back(name, text.str());
+    }
+    for (const auto& [name, text] : units) {
+        Show(text);
+        std::vector<std::string> paras;
+        for (std::int32_t n = 1; n <= Editor->ParaCount(); ++n) paras.emplace_back(Editor->GetPara(n));
+        for (std::uint8_t mode : {TMyBuffer::fmStrings, TMyBuffer::fmComments}) {
+            std::vector<std::string> want, got;
+            for (const auto& w : filter_oracle::Words(paras, mode)) want.push_back(std::to_string(w.Para) + ":" + w.Word);
+            auto f = Filter(mode);
+            for (std::string w;;) {
+                f->GetNextWord(w);
+                if (w.empty()) break;
+                got.push_back(std::to_string(f->CurrentPara()) + ":" + w);
+            }
+            EXPECT_FALSE(want.empty()) << name;
+            EXPECT_EQ(got, want) << name << (mode == TMyBuffer::fmStrings ? " strings" : " comments");
+        }
+    }
 }
 
 } // namespace

@@ -382,6 +382,16 @@ TEST(FormFiles, LongStringsBreakIntoPiecesThatJoinAgain) {
         }
     EXPECT_EQ(pieces, 3);
     EXPECT_EQ(ToBinary(text), s.DataString());
+
+    // Kept whole, the string is one line after its name and reads back the same.
+    rtl::TStringStream in(s.DataString()), out;
+    rtl::ObjectBinaryToText(in, out, rtl::TStringBreaks::sbWhole);
+    const std::string whole = out.DataString();
+    EXPECT_EQ(whole.find(" +"), std::string::npos) << whole;
+    const auto at = whole.find("  Text = ");
+    ASSERT_NE(at, std::string::npos) << whole;
+    EXPECT_EQ(whole.find("\r\n", at), whole.find("\r\nend", at)) << whole;
+    EXPECT_EQ(ToBinary(whole), s.DataString());
 }
 
 TEST(FormFiles, ResourceHeaderIsWrittenAndRead) {
