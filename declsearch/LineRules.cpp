@@ -193,9 +193,8 @@ TLineSigns ReadLineSigns(std::string_view text) {
     keywords |= kHashKeywords[hash >> kHashShift];
     TLineSigns result;
     result.Keywords = keywords;
-    const bool open = (seen & csOpenBrace) || ((seen & csOpenParen) && (seen & csStar));
-    const bool close = (seen & csCloseBrace) || ((seen & csStar) && (seen & csCloseParen));
-    result.Comment = open && close;
+    // A comment that opens here may close on a later line: the scanner follows it there.
+    result.Comment = (seen & csOpenBrace) || ((seen & csOpenParen) && (seen & csStar));
     return result;
 }
 

@@ -70,8 +70,8 @@ enum TKeyword : unsigned {
 };
 
 // What a quick look at a line tells: the keywords that may stand in it as whole words once it
-// is lower-cased (every one that does, and rarely one that does not), and whether StripComment
-// may remove something from it (false only when it cannot).
+// is lower-cased (every one that does, and rarely one that does not), and whether a comment may
+// open in it (false only when none can).
 struct TLineSigns {
     unsigned Keywords = 0;
     bool Comment = false;

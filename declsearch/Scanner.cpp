@@ -7,6 +7,24 @@
 
 namespace declsearch {
 
+namespace {
+
+// A line of visibility words alone ("private", "strict protected", "automated") heads a section
+// of a class; it declares no field and continues none.
+bool IsVisibilityHeader(std::string_view body) {
+    TTokenizer words(body);
+    bool any = false;
+    for (TToken w = words.NextToken(); !w.Text.empty(); w = words.NextToken()) {
+        if (w.Text != "private" && w.Text != "protected" && w.Text != "public" && w.Text != "published" &&
+            w.Text != "automated" && w.Text != "strict")
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
 bool TSearchSettings::PlainTextSearch() const {
     return !SearchText.empty() && !Function && !Procedure && !Class && !Constructor && !Destructor &&
            !Field && !ClassFunction && !ClassProcedure && !Property;
@@ -21,7 +39,7 @@ void TLineScanner::Reset() { FState = TScanState{}; }
 bool TLineScanner::IsMethod(std::string_view keyword) const {
     if (FState.InClass) return true;
     if (FState.InInterface) return false;
-    return NameAfterKeyword(FLow, keyword).Text.find('.') != std::string_view::npos;
+    return NameAfterKeyword(FCode, keyword).Text.find('.') != std::string_view::npos;
 }
 
 bool TLineScanner::MatchesClassFilter(std::string_view name) const {
@@ -38,7 +56,7 @@ void TLineScanner::TrackDeclarationEnd() {
         return;
     }
     bool ended = false;
-    for (char c : FLow) {
+    for (char c : FCode) {
         if (c == '(')
             ++FState.Depth;
         else if (c == ')')
@@ -60,22 +78,70 @@ void TLineScanner::ScanLine(int lineNo, std::string_view line, std::vector<TScan
     ScanLine(lineNo, line, ReadLineSigns(line), hits);
 }
 
+void TLineScanner::ReadCode() {
+    FCodeLine.assign(FLine);
+    const std::size_t n = FCodeLine.size();
+    auto blank = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) FCodeLine[i] = ' ';
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        if (FState.InComment) {
+            const bool brace = FState.CommentClose == '}';
+            const std::size_t close = brace ? FCodeLine.find('}', i) : FCodeLine.find("*)", i);
+            const std::size_t end = close == std::string::npos ? n : close + (brace ? 1 : 2);
+            blank(i, end);
+            if (close != std::string::npos) FState.InComment = false;
+            i = end;
+            continue;
+        }
+        const char c = FCodeLine[i];
+        const char next = i + 1 < n ? FCodeLine[i + 1] : '\0';
+        if (c == '{') {
+            FState.InComment = true;
+            FState.CommentClose = '}';
+            FCodeLine[i++] = ' ';
+        } else if (c == '(' && next == '*') {
+            FState.InComment = true;
+            FState.CommentClose = ')';
+            blank(i, i + 2);
+            i += 2;
+        } else if (c == '/' && next == '/') {
+            blank(i, n);
+            break;
+        } else if (c == '\'') {
+            // A string ends at its line's end at the latest; a doubled quote inside it is two
+            // strings side by side, blank as well.
+            const std::size_t close = FCodeLine.find('\'', i + 1);
+            const std::size_t end = close == std::string::npos ? n : close + 1;
+            blank(i, end);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    LowerCaseInto(FCodeLine, FCode);
+}
+
 void TLineScanner::ScanLine(int lineNo, std::string_view line, TLineSigns signs, std::vector<TScanHit>& hits) {
-    // Most lines hold no keyword and no comment: outside a class body they make no row and
-    // move no state, unless every line is searched.
-    if (signs.Keywords == 0 && !signs.Comment && !FState.InClass && !FPlain) return;
+    // Most lines hold no keyword and no comment: outside a class body and a comment of several
+    // lines they make no row and move no state, unless every line is searched.
+    if (signs.Keywords == 0 && !signs.Comment && !FState.InClass && !FState.InComment && !FPlain) return;
     // TABs become blanks, which are delimiters as they are: the signs hold for the expanded line.
     FLine = ExpandTabsInto(line, FTabWidth, FTabbed);
     FCommentStart = FCommentLength = 0;
     LowerCaseInto(FLine, FLow);
-    signs.Keywords = WholeKeywords(signs.Keywords, FLow);
+    // Comments and strings are no code: a keyword in them declares nothing and starts no section.
+    // Blanks stand in their place, so every column stays where it was, and no two words join.
+    ReadCode();
+    FKeywords = WholeKeywords(signs.Keywords, FCode);
 
-    if (int at = (signs.Keywords & kwInterface) ? SectionKeywordPos("interface", FLow) : 0) {
+    if (int at = (FKeywords & kwInterface) ? SectionKeywordPos("interface", FCode) : 0) {
         AddHit(lineNo, "interface", at, true, hits);
         FState.InInterface = true;
         return;
     }
-    if (int at = (signs.Keywords & kwImplementation) ? SectionKeywordPos("implementation", FLow) : 0) {
+    if (int at = (FKeywords & kwImplementation) ? SectionKeywordPos("implementation", FCode) : 0) {
         AddHit(lineNo, "implementation", at, true, hits);
         FState.InInterface = false;
         FState.SeenImplementation = true;
@@ -85,18 +151,19 @@ void TLineScanner::ScanLine(int lineNo, std::string_view line, TLineSigns signs,
         (FState.SeenImplementation && !FSettings.Implementation))
         return;
 
+    // A search text is looked for in the line without its one-line comment.
     TRemovedRange removed = signs.Comment ? StripComment(FLow) : TRemovedRange{};
     FCommentStart = removed.Start;
     FCommentLength = removed.Length;
-    // Taking a comment out may join two words into a keyword, or take one away.
-    FKeywords = removed.Length > 0 ? WholeKeywords(ReadLineSigns(FLow).Keywords, FLow) : signs.Keywords;
 
-    if (FState.InClass && FLow.find("end;") != std::string::npos) {
-        FState.InClass = false;
-        FState.ClassName.clear();
+    // A line of comments only declares nothing and continues no declaration.
+    if (!Trim(FCode).empty()) {
+        if (FState.InClass && FCode.find("end;") != std::string::npos) {
+            FState.InClass = false;
+            FState.ClassName.clear();
+        }
+        ApplyRules(lineNo, hits);
     }
-
-    ApplyRules(lineNo, hits);
     // A plain text search looks at every line; the rules above only moved the state along.
     if (FPlain) AddHit(lineNo, {}, 0, false, hits);
 }
@@ -105,7 +172,7 @@ void TLineScanner::MemberRule(int lineNo, std::string_view keyword, bool wanted,
                               std::vector<TScanHit>& hits) {
     TrackDeclarationEnd();
     if (!wanted) return;
-    TToken name = NameAfterKeyword(FLine, keyword);
+    TToken name = NameAfterKeyword(FCodeLine, keyword);
     if (!MatchesClassFilter(name.Text)) return;
     std::string_view key = stripPrefix ? StripClassPrefix(name.Text) : name.Text;
     int keyPos = name.Pos + static_cast<int>(name.Text.size() - key.size());
@@ -115,28 +182,30 @@ void TLineScanner::MemberRule(int lineNo, std::string_view keyword, bool wanted,
 void TLineScanner::ApplyRules(int lineNo, std::vector<TScanHit>& hits) {
     const TSearchSettings& s = FSettings;
     // A procedural type names no routine.
-    const bool isProcedure = Has(kwProcedure) && !IsProceduralType(FLow, "procedure");
-    const bool isFunction = Has(kwFunction) && !IsProceduralType(FLow, "function");
+    const bool isProcedure = Has(kwProcedure) && !IsProceduralType(FCode, "procedure");
+    const bool isFunction = Has(kwFunction) && !IsProceduralType(FCode, "function");
 
     if (s.Procedure && isProcedure && !IsMethod("procedure")) {
-        TToken name = NameAfterKeyword(FLine, "procedure");
+        TToken name = NameAfterKeyword(FCodeLine, "procedure");
         AddHit(lineNo, name.Text, name.Pos, false, hits);
         return;
     }
     if (s.Function && isFunction && !IsMethod("function")) {
-        TToken name = NameAfterKeyword(FLine, "function");
+        TToken name = NameAfterKeyword(FCodeLine, "function");
         AddHit(lineNo, name.Text, name.Pos, false, hits);
         return;
     }
     if (!FState.InClass && Has(kwClass)) {
-        TToken name = NameBeforeKeyword(FLine, "class");
+        TToken name = NameBeforeKeyword(FCodeLine, "class");
         // A declaration that ends on its line (a forward declaration, a class reference, an
         // exception class without members) opens no body.
-        if (!EndsOnLine(FLow, "class")) {
+        if (!EndsOnLine(FCode, "class")) {
             FState.InClass = true;
             FState.ClassName = std::string(name.Text);
         }
-        if (s.Class && MatchesClassFilter(name.Text)) AddHit(lineNo, name.Text, name.Pos, false, hits);
+        // The class's own line is the class the filter names, whether or not a body follows.
+        if (s.Class && (s.ClassName.empty() || SameText(name.Text, s.ClassName)))
+            AddHit(lineNo, name.Text, name.Pos, false, hits);
         return;
     }
     if (Has(kwConstructor)) return MemberRule(lineNo, "constructor", s.Constructor, true, hits);
@@ -151,10 +220,9 @@ void TLineScanner::ApplyRules(int lineNo, std::vector<TScanHit>& hits) {
             TrackDeclarationEnd();
             return;
         }
-        std::string_view body = Trim(FLow);
-        if (!body.empty() && body != "private" && body != "protected" && body != "public" &&
-            body != "published") {
-            TToken name = FirstToken(FLine);
+        std::string_view body = Trim(FCode);
+        if (!body.empty() && !IsVisibilityHeader(body)) {
+            TToken name = FirstToken(FCodeLine);
             AddHit(lineNo, name.Text, name.Pos, false, hits);
             // Its following lines are followed for the end, as those of any member.
             TrackDeclarationEnd();

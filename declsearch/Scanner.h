@@ -60,6 +60,10 @@ struct TScanState {
     bool Continuation = false;
     int Depth = 0;
     std::string ClassName;
+    // Inside a comment that did not close on an earlier line, and the mark that closes it: '}'
+    // for "{", ')' for "(*".
+    bool InComment = false;
+    char CommentClose = 0;
 };
 
 class TLineScanner {
@@ -90,11 +94,17 @@ private:
     std::string FSearchLow;
     bool FPlain;
     int FTabWidth;
+    // The line with every comment and string blanked out, in its own case and in lower case:
+    // what the rules read, with the columns of the line.
+    void ReadCode();
+
     TScanState FState;
     std::string_view FLine; // the line after TAB expansion, in FTabbed or the caller's line
     std::string FTabbed;
     std::string FLow; // the same in lower case, later without its one-line comment
-    unsigned FKeywords = 0; // the keywords standing in FLow
+    std::string FCodeLine;
+    std::string FCode;
+    unsigned FKeywords = 0; // the keywords standing in FCode
     std::string FShown;     // a row's shown line while it is made
     std::size_t FCommentStart = 0;
     std::size_t FCommentLength = 0;

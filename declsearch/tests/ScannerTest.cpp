@@ -179,9 +179,9 @@ TEST(DeclScanner, LineRules) {
              s.Implementation = false;
          },
          0, {"interface", "x1", "implementation", "x2"}, "1:S:interface@1 2:H:x@1 3:S:implementation@1"},
-        {"a section keyword anywhere as a whole word", nullptr, 0,
-         {"{ see the interface below }", "IInterface = interface", "  implementationX: Integer;"},
-         "1:S:interface@11"},
+        {"a section keyword as a whole word in code", nullptr, 0,
+         {"{ see the interface below }", "IInterface = interface", "  implementationX: Integer;", "interface"},
+         "4:S:interface@1"},
         {"a search for a section keyword gives a hit row",
          [](TSearchSettings& s) {
              NoEntities(s);
@@ -309,8 +309,8 @@ TEST(DeclScanner, RealPascalLines) {
 }
 
 // The interface part of objpas's math unit: its routine headings, counted by hand, are lines 169
-// to 667; two of them (176, 177) stand in a comment of several lines, which a line-local scan
-// cannot see. The exception class at line 138 must not swallow them.
+// to 667; two more (176, 177) stand in a comment of several lines and declare nothing. The
+// exception class at line 138 must not swallow them.
 TEST(DeclScanner, InterfaceOfTheMathUnit) {
     const char* const kMath = "/usr/share/fpcsrc/3.2.2/rtl/objpas/math.pp";
     std::ifstream in(kMath, std::ios::binary);
@@ -326,11 +326,85 @@ TEST(DeclScanner, InterfaceOfTheMathUnit) {
     std::vector<std::string> routines;
     for (const TScanHit& h : hits)
         if (h.Kind == TRowKind::Hit) routines.push_back(std::to_string(h.Line) + " " + h.Key);
-    ASSERT_EQ(routines.size(), 228u);
+    ASSERT_EQ(routines.size(), 226u);
     EXPECT_EQ(routines.front(), "169 MinIntValue");
     EXPECT_EQ(routines.back(), "667 ClearExceptions");
-    for (const char* expected : {"176 Min", "177 Max", "202 EnsureRange", "316 RadToDeg", "408 Ceil64",
+    for (const char* hidden : {"176 Min", "177 Max"})
+        EXPECT_EQ(std::find(routines.begin(), routines.end(), hidden), routines.end()) << hidden;
+    for (const char* expected : {"173 Min", "174 Max", "202 EnsureRange", "316 RadToDeg", "408 Ceil64",
                                  "505 MinValue", "597 MomentSkewKurtosis", "650 RandomFrom<T>",
                                  "666 SetExceptionMask"})
         EXPECT_NE(std::find(routines.begin(), routines.end(), expected), routines.end()) << expected;
+}
+
+// Fragments as real units hold them, each with the rows it must give.
+TEST(DeclScanner, FragmentsOfRealUnits) {
+    auto everyKind = [](TSearchSettings& s) {
+        AllClassParts(s);
+        s.Field = true;
+    };
+    const LineCase cases[] = {
+        {"a one-line exception class under its own filter (fcl-base/src/syncobjs.pp)",
+         [&](TSearchSettings& s) {
+             everyKind(s);
+             s.ClassName = "ELockException";
+         },
+         0,
+         {"interface", "type", "   ESyncObjectException = Class(Exception);",
+          "   ELockException = Class(ESyncObjectException);", "   ELockRecursionException = Class(ESyncObjectException);",
+          "   TSynchroObject = class(TObject)", "      procedure Acquire;virtual;", "   end;"},
+         "1:S:interface@1 4:H:ELockException@4"},
+        {"a forward declaration and its class under the filter (fcl-base/src/eventlog.pp)",
+         [](TSearchSettings& s) {
+             s.Class = s.Field = true;
+             s.ClassName = "teventlog";
+         },
+         0,
+         {"interface", "type", "  TEventLog = Class;", "  TLogType = (etInfo,etWarning);", "  TEventLog = Class(TComponent)",
+          "  Private", "    FActive : Boolean;", "  end;"},
+         "1:S:interface@1 3:H:TEventLog@3 5:H:TEventLog@3 7:H:FActive@5"},
+        {"a class reference type under its own filter",
+         [](TSearchSettings& s) {
+             s.Class = true;
+             s.ClassName = "TPersistentClass";
+         },
+         0, {"interface", "  TPersistentClass = class of TPersistent;", "  TPersistent = class(TObject)", "  end;"},
+         "1:S:interface@1 2:H:TPersistentClass@3"},
+        {"comment lines and commented headers in a class body",
+         [](TSearchSettings& s) { s.Field = true; }, 0,
+         {"interface", "type", "  TNotebook = class(TCustomControl)", "  private", "    // the pages, in tab order",
+          "    FPages: TList;", "    { index of the page shown }", "    FPageIndex: Integer;", "    (* event *)",
+          "    FOnChange: TNotifyEvent;", "  public // what users call", "    FCount: Integer; // number of procedure calls",
+          "  strict private", "    FHidden: Boolean;", "  end;"},
+         "1:S:interface@1 6:H:FPages@5 8:H:FPageIndex@5 10:H:FOnChange@5 12:H:FCount@5 14:H:FHidden@5"},
+        {"a comment of several lines in a class declares nothing",
+         [](TSearchSettings& s) { s.Field = s.ClassProcedure = true; }, 0,
+         {"interface", "  TList = class", "    { the handlers, each a", "      procedure Handler; of its own }",
+          "    FList: TList;", "  end;"},
+         "1:S:interface@1 5:H:FList@5"},
+        {"section words in comments and strings of the implementation part",
+         [](TSearchSettings& s) { s.ClassProcedure = true; }, 0,
+         {"implementation", "// Set interface font", "procedure TForm1.SetFont;", "{ the interface part ends above }",
+          "procedure Helper;", "const Msg = 'see interface';", "procedure TForm1.Click;"},
+         "1:S:implementation@1 3:H:SetFont@18 5:H:Helper@11 7:H:Click@18"},
+        {"the word implementation in a string or comment of the interface part",
+         [](TSearchSettings& s) { s.Implementation = false; }, 0,
+         {"interface", "const SImpl = 'no implementation yet';", "procedure A; // implementation below",
+          "implementation", "procedure B;"},
+         "1:S:interface@1 3:H:A@11 4:S:implementation@1"},
+        {"keywords in strings declare nothing", [](TSearchSettings& s) { s.Class = true; }, 0,
+         {"implementation", "  Caption := 'Select a class';", "  S := 'procedure Fake;';"}, "1:S:implementation@1"},
+        {"a class commented out over several lines", [](TSearchSettings& s) { s.Class = true; }, 0,
+         {"{", "  TOld = class", "  end;", "}", "procedure X;"}, "5:H:X@11"},
+        {"\"(*)\" opens a comment and does not close it", nullptr, 0,
+         {"(*) procedure Hidden; *)", "procedure Shown;"}, "2:H:Shown@11"},
+        {"TABs before and after the keyword (packages/ide)", nullptr, 8, {"\tprocedure\tTabProc;"}, "1:H:TabProc@26"},
+        {"TAB-indented class with fields", [](TSearchSettings& s) { s.Class = s.Field = true; }, 4,
+         {"interface", "\tTFoo = class", "\t\tFBar: Integer;", "\tend;"}, "1:S:interface@1 2:H:TFoo@5 3:H:FBar@9"},
+    };
+    for (const LineCase& c : cases) {
+        TSearchSettings settings;
+        if (c.setup) c.setup(settings);
+        EXPECT_EQ(Describe(Scan(settings, c.tabWidth, c.lines)), c.expected) << c.name;
+    }
 }
