@@ -499,6 +499,29 @@ bool TIde::GotoLine(const std::string& fileName, int line, int column) {
     return true;
 }
 
+bool TIde::GotoTabbedColumn(const std::string& fileName, int line, int column) {
+    if (!OpenFile(fileName))
+        return false;
+    auto buffer = CurrentBuffer();
+    const int stored = EditorParamInt("TabRack");
+    const int tabWidth = stored > 0 ? std::min(stored, 255) : 8; // as the libraries read it
+    int character = column;
+    if (line >= 1 && line <= buffer->LinesInBuffer()) {
+        const std::string& text = buffer->Line(line);
+        int cell = 1; // the first column of the character at i
+        character = 0;
+        for (std::size_t i = 0; i < text.size() && character == 0; ++i) {
+            const int width = text[i] == '\t' ? tabWidth : 1;
+            if (column < cell + width)
+                character = static_cast<int>(i) + 1;
+            cell += width;
+        }
+        if (character == 0) // past the end of the text: as far past it as the column says
+            character = static_cast<int>(text.size()) + 1 + std::max(0, column - cell);
+    }
+    return GotoLine(fileName, line, character);
+}
+
 std::string TIde::ProgramFileName() { return IdeProgramFile; }
 
 std::string TIde::ProgramFolder() { return rtl::ExtractFilePath(ProgramFileName()); }

@@ -120,6 +120,9 @@ public:
     std::string EditorParamStr(const std::string& name);
     int EditorParamInt(const std::string& name);
     bool GotoLine(const std::string& fileName, int line, int column);
+    // The hook library's go-to: its column counts each TAB of the line as the editor's tab
+    // width ("TabRack") in blanks; the caret goes to the character that column falls on.
+    bool GotoTabbedColumn(const std::string& fileName, int line, int column);
     void SetActive(bool active) { FActive = active; }
     bool Active() const { return FActive; }
 

@@ -410,3 +410,35 @@ TEST_F(Delvo32Test, WithoutTheHookLibraryNothingIsInstalled) {
 
 } // namespace
 } // namespace declsearch
+
+namespace declsearch {
+namespace {
+
+// The row's column counts a TAB as the tab width's blanks; the IDE's caret lands on the name.
+TEST_F(Delvo32Test, GotoOnALineWithTabsLandsOnTheName) {
+    Load();
+    OpenDemo();
+    std::ofstream(rtl::HostPath(Demo + "Tabbed.pas"), std::ios::binary)
+        << "unit Tabbed;\r\ninterface\r\n\tprocedure\tTabProc;\r\n\t\tfunction  \tTabFunc: Integer;\r\n"
+           "implementation\r\nend.\r\n";
+    ASSERT_TRUE(Ide->OpenFile(Demo + "Tabbed.pas"));
+    std::vector<TProcLine> rows = VisibleRows(Ide->CurrentFile());
+    const char* const names[] = {"TabProc", "TabFunc"};
+    for (int n = 0; n < 2; ++n) {
+        int hit = -1;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Key == names[n]) hit = int(i);
+        ASSERT_GE(hit, 0) << names[n];
+        TRobot robot;
+        ChooseRow(robot, hit);
+        Press('X', robot);
+        ASSERT_EQ(Cursor().Line, rows[std::size_t(hit)].Line);
+        const std::string& text = Ide->CurrentBuffer()->Line(Cursor().Line);
+        ASSERT_LE(Cursor().Col - 1, int(text.size())) << "caret past the end of \"" << text << "\"";
+        EXPECT_EQ(text.substr(std::size_t(Cursor().Col - 1), std::string(names[n]).size()), names[n])
+            << "caret at " << Cursor().Col << " of \"" << text << "\"";
+    }
+}
+
+} // namespace
+} // namespace declsearch

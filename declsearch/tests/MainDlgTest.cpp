@@ -342,3 +342,37 @@ TEST_F(MainDlgTest, PlacementIsStoredAndRestored) {
     EXPECT_EQ(info.ptMinTrackSize.y, 100);
 }
 
+
+TEST_F(MainDlgTest, EachSearchShowsItsOwnFileAsTheCurrentFile) {
+    Store->WriteInteger("Files", "Option", 1);
+    SearchAndShow();
+    EXPECT_EQ(Dlg->FileNameText->Caption(), ShortFileName(Units[0]));
+    Dlg->Hide();
+    Dlg->SetCurrentFile(Units[1]);
+    Dlg->Search(Hooks);
+    Dlg->Show();
+    Pump();
+    EXPECT_EQ(Dlg->FileNameText->Caption(), ShortFileName(Units[1]));
+    // What the screen shows is the new name, as a fresh painting of the whole window draws it.
+    auto pixels = [&] {
+        win::HWND h = Dlg->FileNameText->Parent()->Handle();
+        win::UpdateWindow(h);
+        TRect r = Dlg->FileNameText->BoundsRect();
+        win::HDC dc = win::GetDC(h);
+        std::vector<win::COLORREF> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(win::GetPixel(dc, x, y));
+        win::ReleaseDC(h, dc);
+        return out;
+    };
+    const auto shown = pixels();
+    win::InvalidateRect(Dlg->Handle(), nullptr, true);
+    win::RedrawWindow(Dlg->Handle(), nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+    Pump();
+    EXPECT_TRUE(shown == pixels());
+    // A search that finds nothing names no file.
+    Dlg->SetCurrentFile("C:\\NOWHERE\\NONE.PAS");
+    Dlg->Search(Hooks);
+    Pump();
+    EXPECT_EQ(Dlg->FileNameText->Caption(), "");
+}

@@ -72,7 +72,7 @@ DUVIV_EXPORT void GotoIDELine(const char* fileName, int line, int column) {
         [&] {
             ide::RecordCall("GotoIDELine", {Text(fileName), std::to_string(line), std::to_string(column)});
             if (ide::TIde* ide = ide::TIde::Current())
-                ide->GotoLine(Text(fileName), line, column);
+                ide->GotoTabbedColumn(Text(fileName), line, column);
             return 0;
         },
         0);
