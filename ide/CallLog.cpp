@@ -15,7 +15,15 @@ std::string TCall::Text() const {
 }
 
 void TCallLog::Add(bool fromLibrary, std::string name, std::vector<std::string> args) {
+    if (FCalls.size() >= FCapacity)
+        FCalls.pop_front();
     FCalls.push_back(TCall{fromLibrary, std::move(name), std::move(args)});
+}
+
+void TCallLog::SetCapacity(std::size_t capacity) {
+    FCapacity = capacity > 0 ? capacity : 1;
+    while (FCalls.size() > FCapacity)
+        FCalls.pop_front();
 }
 
 std::vector<std::string> TCallLog::Texts(bool fromLibrary) const {

@@ -1,7 +1,7 @@
 // The stand-in IDE: one per process (the ide program or a test), shared by the three libraries
 // and the hook library. It keeps the project, the editor buffers, the main menu, the registered
 // experts and the loaded libraries, offers them through the tool-services object, and records
-// every call between the libraries and itself. Implementations in Ide.cpp.
+// the latest calls between the libraries and itself. Implementations in Ide.cpp.
 //
 // The core runs without windows; ShowWindows puts them on the screen (IdeWindows.h).
 #pragma once

@@ -162,7 +162,12 @@ std::vector<std::string> TProject::UnitFiles(std::string_view projectText) const
     for (const TUsesEntry& e : ParseUses(projectText)) {
         std::string name = e.InFile.empty() ? e.UnitName + ".pas" : e.InFile;
         bool rooted = name.size() >= 2 && (name[1] == ':' || name[0] == '\\' || name[0] == '/');
-        files.push_back(FullWinName(rooted ? name : folder + name));
+        std::string full = FullWinName(rooted ? name : folder + name);
+        // A name without "in" is mostly a library unit (Forms, SysUtils): the project's own only
+        // when its file stands beside the project.
+        if (e.InFile.empty() && !rtl::FileExists(full))
+            continue;
+        files.push_back(std::move(full));
     }
     return files;
 }

@@ -35,8 +35,8 @@ public:
     void Close();
 
     // Unit 0 is the project file, then each unit of the uses clause of projectText: a file named
-    // with "in" against the project folder, a bare unit name as that name with ".pas" beside the
-    // project file.
+    // with "in" against the project folder, and a bare unit name when that name with ".pas"
+    // stands beside the project file (a library unit such as Forms does not).
     std::vector<std::string> UnitFiles(std::string_view projectText) const;
 
     // The uses clause of a program or library text; comments and directives are passed over.

@@ -440,5 +440,36 @@ TEST_F(Delvo32Test, GotoOnALineWithTabsLandsOnTheName) {
     }
 }
 
+// A search of the project lists the project's own units and no library unit of its uses clause.
+TEST_F(Delvo32Test, AProjectSearchListsOnlyTheProjectsUnits) {
+    {
+        auto store = OpenOptionsStore();
+        store->WriteInteger("Files", "Option", 2);
+        store->WriteBool("Options Last", "Class Procedure", true);
+    }
+    Load();
+    OpenDemo();
+    std::vector<std::string> rows;
+    TRobot robot;
+    robot.Do([&] {
+        win::HWND list = TRobot::FindControl(TBy::Name("ListBox"), TRobot::ModalWindow());
+        ASSERT_NE(list, nullptr);
+        const int count = int(win::SendMessage(list, win::LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[512] = {};
+            win::SendMessage(list, win::LB_GETTEXT, win::WPARAM(i), win::LPARAM(text));
+            rows.push_back(text);
+        }
+    });
+    robot.Key(win::VK_ESCAPE);
+    Press('X', robot);
+    // The files with hits, in the order of the project; Forms is no file of it.
+    std::vector<std::string> headers;
+    for (const std::string& r : rows)
+        if (r.rfind("C:\\", 0) == 0) headers.push_back(r);
+    EXPECT_EQ(headers, (std::vector<std::string>{"C:\\PROJECTS\\DEMO\\MAIN.PAS", "C:\\PROJECTS\\DEMO\\DRAWING.PAS",
+                                                 "C:\\PROJECTS\\DEMO\\HELPERS.PAS"}));
+}
+
 } // namespace
 } // namespace declsearch

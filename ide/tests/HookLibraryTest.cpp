@@ -167,3 +167,20 @@ TEST(HookLibraryWithoutIde, EveryProcedureDoesNothing) {
 }
 
 } // namespace
+
+// The IDE keeps only the latest calls, however long it runs.
+TEST(CallLog, KeepsTheLatestCallsUpToItsCapacity) {
+    ide::TCallLog log;
+    const std::size_t many = ide::TCallLog::DefaultCapacity + 1000;
+    for (std::size_t i = 0; i < many; ++i) log.Add(true, "GetCurrentFile", {std::to_string(i)});
+    ASSERT_EQ(log.Calls().size(), ide::TCallLog::DefaultCapacity);
+    EXPECT_EQ(log.Calls().front().Text(), "GetCurrentFile(1000)");
+    EXPECT_EQ(log.Calls().back().Text(), "GetCurrentFile(" + std::to_string(many - 1) + ")");
+    log.SetCapacity(2);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"GetCurrentFile(" + std::to_string(many - 2) + ")",
+                                                     "GetCurrentFile(" + std::to_string(many - 1) + ")"}));
+    log.SetCapacity(0);
+    log.Add(false, "Load", {"libdelvo32.so"});
+    EXPECT_EQ(log.Calls().size(), 1u);
+    EXPECT_EQ(log.Texts(false), std::vector<std::string>{"Load(libdelvo32.so)"});
+}

@@ -25,12 +25,12 @@ TEST_F(ProjectTest, OpenReportsFullNamesAndUnitsOfTheUsesClause) {
     std::vector<std::string> units;
     for (int i = 0; i < Services->GetUnitCount(); ++i)
         units.push_back(Services->GetUnitName(i));
-    // A bare name is that name with ".pas" beside the project, whether or not it exists; a file
-    // named with "in" is resolved on disk without regard to case.
-    EXPECT_EQ(units, (std::vector<std::string>{DemoDir + "Demo.dpr", DemoDir + "Forms.pas", DemoDir + "Main.pas",
-                                               DemoDir + "Shapes.pas", DemoDir + "Drawing.pas",
-                                               DemoDir + "Helpers.pas"}));
-    EXPECT_EQ(Services->GetUnitName(6), "");
+    // A bare name is a unit of the project only when its ".pas" stands beside the project (Forms
+    // is a library unit, Helpers the project's own); a file named with "in" is resolved on disk
+    // without regard to case.
+    EXPECT_EQ(units, (std::vector<std::string>{DemoDir + "Demo.dpr", DemoDir + "Main.pas", DemoDir + "Shapes.pas",
+                                               DemoDir + "Drawing.pas", DemoDir + "Helpers.pas"}));
+    EXPECT_EQ(Services->GetUnitName(5), "");
     EXPECT_EQ(Services->GetUnitName(-1), "");
 }
 
