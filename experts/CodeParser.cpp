@@ -17,15 +17,10 @@ TCodeParser::TCodeParser(TParserMode mode) {
     CheckFileKind(current);
     if (!ToolServices) CouldNotOpen();
     ToolServices->OpenFile(FFileName);
-    FModule = ToolServices->GetModuleInterface(FFileName);
+    FModule.Reset(ToolServices->GetModuleInterface(FFileName));
     if (!FModule) CouldNotOpen();
-    FEditor = FModule->GetEditorInterface();
+    FEditor.Reset(FModule->GetEditorInterface());
     if (!FEditor) CouldNotOpen();
-}
-
-TCodeParser::~TCodeParser() {
-    if (FEditor) FEditor->Release();
-    if (FModule) FModule->Release();
 }
 
 void TCodeParser::CouldNotOpen() const { throw ECodeParseError("Could not open " + FFileName); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/EditorIntf.h"
+#include "host/Interface.h"
 #include "rtl/Exceptions.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
     // Opens the current file of the kind the mode accepts (code: unit or project; property: unit);
     // raises ECodeParseError for another kind or when the IDE cannot hand out its editor.
     explicit TCodeParser(TParserMode mode);
-    ~TCodeParser();
+    ~TCodeParser() = default;
     TCodeParser(const TCodeParser&) = delete;
     TCodeParser& operator=(const TCodeParser&) = delete;
 
@@ -43,7 +44,7 @@ public:
     TParserMode Mode() const { return FMode; }
     const std::string& FileName() const { return FFileName; }
     // The editor of the current file, for readers, writers, the line count and views.
-    host::TIEditorInterface* Editor() const { return FEditor; }
+    host::TIEditorInterface* Editor() const { return FEditor.Get(); }
 
     // A reader from the editor, held by the caller; raises "Could not open" when none.
     host::TIEditReader* CreateReader() const;
@@ -54,8 +55,10 @@ private:
 
     TParserMode FMode = pmCode;
     int FPosition = 0;
-    host::TIEditorInterface* FEditor = nullptr;
-    host::TIModuleInterface* FModule = nullptr;
+    // Held so that every way out releases them, a constructor that throws too; the editor goes
+    // first, as it was taken last.
+    host::TInterfaceRef<host::TIModuleInterface> FModule;
+    host::TInterfaceRef<host::TIEditorInterface> FEditor;
     std::string FFileName;
     char FBlock[BlockSize + 1] = {};
     int FIndex = BlockSize - 1;

@@ -100,3 +100,53 @@ TEST_F(CodeParserTest, FileTheIdeCannotOpen) {
 
 } // namespace
 } // namespace experts
+
+namespace experts {
+namespace {
+
+// The IDE's answers, but for a module that hands out no editor and tells how often it is let go.
+class TNoEditorServices : public host::TIToolServices {
+public:
+    explicit TNoEditorServices(host::TIToolServices* real) : FReal(real) {}
+    class TModule : public host::TIModuleInterface {
+    public:
+        explicit TModule(int& releases) : FReleases(releases) {}
+        host::TIEditorInterface* GetEditorInterface() override { return nullptr; }
+        int Release() override {
+            ++FReleases;
+            return TIModuleInterface::Release();
+        }
+
+    private:
+        int& FReleases;
+    };
+    int Releases = 0;
+
+    bool CloseProject() override { return FReal->CloseProject(); }
+    bool OpenProject(const std::string& name) override { return FReal->OpenProject(name); }
+    bool SaveProject() override { return FReal->SaveProject(); }
+    bool SaveFile(const std::string& name) override { return FReal->SaveFile(name); }
+    bool OpenFile(const std::string& name) override { return FReal->OpenFile(name); }
+    host::THandle GetParentHandle() override { return FReal->GetParentHandle(); }
+    std::string GetProjectName() override { return FReal->GetProjectName(); }
+    int GetUnitCount() override { return FReal->GetUnitCount(); }
+    std::string GetUnitName(int index) override { return FReal->GetUnitName(index); }
+    std::string GetCurrentFile() override { return FReal->GetCurrentFile(); }
+    host::TIModuleInterface* GetModuleInterface(const std::string&) override { return new TModule(Releases); }
+    host::TIMainMenuIntf* GetMainMenu() override { return FReal->GetMainMenu(); }
+    void RaiseException(const std::string& message) override { FReal->RaiseException(message); }
+
+private:
+    host::TIToolServices* FReal;
+};
+
+TEST_F(CodeParserTest, AModuleWithoutAnEditorIsReleasedWhenTheParserGivesUp) {
+    OpenUnit("unit u;");
+    TNoEditorServices services(ToolServices);
+    ToolServices = &services;
+    EXPECT_THROW(TCodeParser parser(pmProperty), ECodeParseError);
+    EXPECT_EQ(services.Releases, 1);
+}
+
+} // namespace
+} // namespace experts
