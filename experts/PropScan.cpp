@@ -5,6 +5,9 @@
 #include "host/Interface.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <optional>
 
 namespace experts {
@@ -42,6 +45,68 @@ std::optional<std::string> TypeName(const std::string& line, int kind) {
     if (!pass) return std::nullopt;
     return rtl::Trim(s.substr(0, eq));
 }
+
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// How often word (upper case) stands in upper as a word of its own.
+int CountWord(const std::string& upper, const char* word) {
+    const std::size_t n = std::strlen(word);
+    int count = 0;
+    for (std::size_t at = upper.find(word); at != std::string::npos; at = upper.find(word, at + n)) {
+        const bool before = at == 0 || !IsIdentChar(upper[at - 1]);
+        const bool after = at + n >= upper.size() || !IsIdentChar(upper[at + n]);
+        count += before && after;
+    }
+    return count;
+}
+
+// The code of each line, read in order: comments (also one that runs over several lines) and
+// string literals become blanks, so that a word in them is no keyword and every column stays.
+class TCodeText {
+public:
+    std::string Of(const std::string& line) {
+        std::string code = line;
+        const std::size_t n = code.size();
+        auto blank = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) code[i] = ' ';
+        };
+        std::size_t i = 0;
+        while (i < n) {
+            if (FClose) {
+                const bool brace = FClose == '}';
+                const std::size_t close = brace ? code.find('}', i) : code.find("*)", i);
+                const std::size_t end = close == std::string::npos ? n : close + (brace ? 1 : 2);
+                blank(i, end);
+                if (close != std::string::npos) FClose = 0;
+                i = end;
+            } else if (code[i] == '{') {
+                FClose = '}';
+                code[i++] = ' ';
+            } else if (code[i] == '(' && i + 1 < n && code[i + 1] == '*') {
+                FClose = ')';
+                blank(i, i + 2);
+                i += 2;
+            } else if (code[i] == '/' && i + 1 < n && code[i + 1] == '/') {
+                blank(i, n);
+                i = n;
+            } else if (code[i] == '\'') {
+                const std::size_t close = code.find('\'', i + 1);
+                const std::size_t end = close == std::string::npos ? n : close + 1;
+                blank(i, end);
+                i = end;
+            } else {
+                ++i;
+            }
+        }
+        return code;
+    }
+
+private:
+    char FClose = 0; // the mark that ends the comment the last line left open
+};
+
+// The interface part ends where the word implementation stands in code, not in a comment.
+bool StartsImplementation(const std::string& upperCode) { return CountWord(upperCode, "IMPLEMENTATION") > 0; }
 
 // Offsets of a delivered line: the line starts at Offset (its leading LF, or 0 for the first).
 struct TLineRef {
@@ -85,9 +150,10 @@ struct TReading {
 std::unique_ptr<rtl::TStringList> ListClasses(int kind) {
     auto list = std::make_unique<rtl::TStringList>();
     TReading r;
+    TCodeText code;
     while (r.More()) {
-        const std::string line = r.Next();
-        if (Contains(rtl::UpperCase(line), "IMPLEMENTATION")) break;
+        const std::string line = code.Of(r.Next());
+        if (StartsImplementation(rtl::UpperCase(line))) break;
         if (auto name = TypeName(line, kind)) list->Add(*name);
     }
     return list;
@@ -98,22 +164,32 @@ TScanResult ScanClass(const std::string& className) {
     TReading r;
     const int lineCount = r.Parser.Editor()->LinesInBuffer();
 
-    // Class pass.
+    // Class pass, on the code of each line: what a comment or string says counts for nothing.
+    TCodeText code;
     bool inClass = false;
     bool inImplementation = false;
+    int recordDepth = 0; // records declared inside the class, which end with an END; of their own
     while (r.More()) {
-        const std::string line = r.Next();
+        const std::string raw = r.Next();
+        const std::string line = code.Of(raw);
         const std::string upper = rtl::UpperCase(line);
-        if (Contains(upper, "IMPLEMENTATION")) {
+        if (StartsImplementation(upper)) {
             inImplementation = true;
             break;
         }
         if (!inClass) {
             auto name = TypeName(line, tkClassTypes);
             if (name && *name == className) {
-                scan.Mark(smClass, r.Current.Position(), r.TextLength(line), r.NextOffset + 1);
+                scan.Mark(smClass, r.Current.Position(), r.TextLength(raw), r.NextOffset + 1);
                 inClass = true;
             }
+            continue;
+        }
+        // A field of a record type declared in place ("FOptions: record ... end;", variant parts
+        // included) is one member, its lines none of the class's own.
+        const int opened = CountWord(upper, "RECORD");
+        if (recordDepth > 0 || opened > 0) {
+            recordDepth = std::max(0, recordDepth + opened - CountWord(upper, "END"));
             continue;
         }
         const bool method = Contains(upper, "FUNCTION") || Contains(upper, "PROCEDURE");
@@ -134,11 +210,11 @@ TScanResult ScanClass(const std::string& className) {
             if (!Contains(upper, kSectionWords[s])) continue;
             sectionWord = true;
             if (trimmed == kSectionWords[s])
-                scan.Mark(SectionMark(s), r.Current.Position(), r.TextLength(line), r.NextOffset + 1);
+                scan.Mark(SectionMark(s), r.Current.Position(), r.TextLength(raw), r.NextOffset + 1);
         }
         if (sectionWord) continue;
         if (trimmed == "END;") {
-            scan.Mark(smEndClass, r.Current.Position(), r.TextLength(line), r.NextOffset + 1);
+            scan.Mark(smEndClass, r.Current.Position(), r.TextLength(raw), r.NextOffset + 1);
             break;
         }
     }
@@ -146,12 +222,12 @@ TScanResult ScanClass(const std::string& className) {
     // End-of-unit pass.
     int bodies = 0;
     while (r.More() && r.LinesRead < lineCount) {
-        const std::string line = r.Next();
-        const std::string trimmed = rtl::Trim(rtl::UpperCase(line));
-        if (!inImplementation && Contains(trimmed, "IMPLEMENTATION")) inImplementation = true;
+        const std::string raw = r.Next();
+        const std::string trimmed = rtl::Trim(rtl::UpperCase(code.Of(raw)));
+        if (!inImplementation && StartsImplementation(trimmed)) inImplementation = true;
         if (inImplementation && bodies == 0 && (trimmed == "INITIALIZATION" || trimmed == "FINALIZATION"))
             bodies = r.Current.Position();
-        if (trimmed == "END.") scan.Mark(smEndUnit, r.Current.Position(), r.TextLength(line), r.NextOffset + 1);
+        if (trimmed == "END.") scan.Mark(smEndUnit, r.Current.Position(), r.TextLength(raw), r.NextOffset + 1);
     }
     scan.BodiesPos = bodies ? bodies : scan.Pos[smEndUnit];
 
@@ -227,15 +303,17 @@ void InsertProperty(const TScanResult& scanned, const TPropChoices& c) {
     // A property names its access methods, so they must be declared before it: a private
     // property keeps its methods private too, as a protected section would follow it.
     const int methodVisibility = c.Visibility == 0 ? 0 : c.MethodVisibility;
+    // Methods go after the section's fields, which may not follow them: in front of its first
+    // property, else of the next section, else of the class's END; line.
     if (methodVisibility == 0) {
         ensureSection(0);
-        moveToSlotOr(scan.PropertySlot, 0, false);
+        moveToSlotOr(scan.PropertySlot, 0, true);
         insert(BuildMethodDecls(c));
     }
     if (c.Visibility == 0) insertProperty(0);
     if (methodVisibility == 1) {
         ensureSection(1);
-        moveToSlotOr(scan.PropertySlot, 1, false);
+        moveToSlotOr(scan.PropertySlot, 1, true);
         insert(BuildMethodDecls(c));
     }
     if (c.Visibility >= 1 && c.Visibility <= 4) insertProperty(c.Visibility);

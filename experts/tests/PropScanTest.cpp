@@ -171,9 +171,6 @@ TEST_F(PropScanTest, ScanRules) {
         {"class not found", kNoSections, "Could not find the start of the class"},
         {"nested record ends the class",
          "unit U;\ninterface\ntype\n  TBar = class\n  end;\nimplementation\n", "Could not find the end of the unit"},
-        {"implementation in a comment ends the pass",
-         "unit U;\ninterface\ntype\n  TBar = class { see Implementation }\n  end;\nimplementation\nend.\n",
-         "Could not find the start of the class"},
         {"no implementation and no end", big, "Could not find the end of the class"},
     };
     for (const Case& c : cases) {
@@ -231,6 +228,58 @@ TEST_F(PropScanTest, InsertionsCompileWithFpc) {
                 c.ReadAccess = (n % 2) ? atMethod : atDataField;
                 c.ReadMethod = "GetCount";
                 std::string text = Insert(unit, c);
+                const fs::path file = dir / "u.pas";
+                std::ofstream(file, std::ios::binary) << text;
+                std::string cmd = "cd '" + dir.string() + "' && fpc -Mdelphi -vw u.pas >fpc.log 2>&1";
+                EXPECT_EQ(std::system(cmd.c_str()), 0) << "vis " << vis << " mvis " << mvis << "\n" << text;
+                ++n;
+            }
+        }
+    }
+}
+
+// Classes that hold records declared in place (variant parts, nested and packed ones) and units
+// whose comments and strings say "implementation": the property goes into the class itself, and
+// the unit still compiles.
+TEST_F(PropScanTest, InsertionsIntoClassesWithRecordsCompileWithFpc) {
+    if (std::system("command -v fpc >/dev/null 2>&1") != 0) GTEST_SKIP() << "fpc not installed";
+    struct Unit {
+        std::string text;
+        std::vector<std::string> records; // each record's lines, which must stay as they are
+    } units[] = {
+        {"unit U;\ninterface\ntype\n  TFoo = class\n  private\n    FOptions: record\n      A: Integer;\n    end;\n"
+         "  end;\nimplementation\nend.\n",
+         {"    FOptions: record\n      A: Integer;\n    end;\n"}},
+        {"unit U;\n{ This unit holds the implementation of TFoo's options. }\ninterface\ntype\n"
+         "  TFoo = class(TObject)\n  private\n    FOptions: record\n      Width, Height: Integer;\n"
+         "      Inner: record\n        A: Byte;\n      end;\n    end;\n  public\n    FKind: record\n"
+         "      case Tag: Integer of\n        0: (I: Integer);\n        1: (D: Double; P: packed record X, Y: Word; end);\n"
+         "    end; { of FKind }\n    procedure Reset;\n  end;\nimplementation\n"
+         "procedure TFoo.Reset; begin FOptions.Width := 0; end;\nend.\n",
+         {"    FOptions: record\n      Width, Height: Integer;\n      Inner: record\n        A: Byte;\n      end;\n    end;\n",
+          "    FKind: record\n      case Tag: Integer of\n        0: (I: Integer);\n"
+          "        1: (D: Double; P: packed record X, Y: Word; end);\n    end; { of FKind }\n"}},
+        {"unit U;\ninterface\nconst\n  SNote = 'see the implementation';\ntype\n  TFoo = class\n"
+         "    FPoint: record X, Y: Integer; end;\n    FState: packed record\n"
+         "      Busy: Boolean; // the implementation is busy\n    end; // state\n  end; // TFoo\n"
+         "(* the implementation\n   follows *)\nimplementation\nend.\n",
+         {"    FState: packed record\n      Busy: Boolean; // the implementation is busy\n    end; // state\n"}},
+    };
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(Root.Path()) / "fpc";
+    fs::create_directories(dir);
+    int n = 0;
+    for (const Unit& unit : units) {
+        for (int vis = 0; vis <= 3; ++vis) {
+            for (int mvis = 0; mvis <= 1; ++mvis) {
+                TPropChoices c = Choice("TFoo", vis, mvis);
+                c.ReadAccess = (n % 2) ? atMethod : atDataField;
+                c.ReadMethod = "GetCount";
+                std::string text = Insert(unit.text, c);
+                // Nothing was written into a record.
+                for (const std::string& record : unit.records)
+                    EXPECT_NE(text.find(Crlf(record)), std::string::npos) << record << "\n" << text;
+                EXPECT_NE(text.find("property Count"), std::string::npos) << text;
                 const fs::path file = dir / "u.pas";
                 std::ofstream(file, std::ios::binary) << text;
                 std::string cmd = "cd '" + dir.string() + "' && fpc -Mdelphi -vw u.pas >fpc.log 2>&1";
