@@ -80,7 +80,19 @@ void TfrmCodeForm::LoadSnippets(const std::string& FileName) {
     lstName->SetSorted(true);
 }
 
-void TfrmCodeForm::SaveSnippets(const std::string& FileName) { FFile.Save(FileName); }
+void TfrmCodeForm::SaveSnippets(const std::string& FileName) {
+    FFile.Save(FileName);
+    // The file may now hold snippets another window saved, and lack ones it deleted.
+    const int top = lstName->TopIndex();
+    lstName->Items()->BeginUpdate();
+    lstName->Items()->Clear();
+    lstName->SetSorted(false);
+    for (const auto& frag : FFile.Snippets()) lstName->Items()->AddObject(frag->Name, frag.get());
+    lstName->SetSorted(true);
+    lstName->Items()->EndUpdate();
+    lstName->SetTopIndex(std::min(top, std::max(0, lstName->Items()->Count() - 1)));
+    if (IndexOfSnippet(FCurrent) < 0) FCurrent = nullptr;
+}
 
 void TfrmCodeForm::AddEntry(const std::string& Name, TCodeFrag* Frag) {
     // After the entries of the same name, where it will stand when the file is read again.
@@ -367,7 +379,7 @@ void TfrmCodeForm::btnDeleteClick(TObject*) {
     }
     if (FCurrent == frag) FCurrent = nullptr;
     btnSave->SetEnabled(false);
-    lstName->SetItemIndex(index == count - 1 ? index - 1 : index);
+    lstName->SetItemIndex(std::min(index == count - 1 ? index - 1 : index, lstName->Items()->Count() - 1));
     lstNameClick(this);
     SetEditMode(emBrowse);
 }

@@ -28,8 +28,14 @@ public:
     // Reads the file's entries in place of the ones held; raises when the file cannot be read,
     // and then holds what it held before.
     void Load(const std::string& FileName);
-    // Rewrites the whole file: the text before the first header, then every entry in order.
-    void Save(const std::string& FileName) const;
+    // Rewrites the whole file from what it holds now on disk, where another window may have
+    // saved since this one read it: its text before the first header and its entries, each kept
+    // byte for byte, with this side's changes made to them: an entry changed here replaces the
+    // one it was read as, one taken out here goes, a new one comes last (as does a changed one
+    // whose entry is no longer there). An entry left unchanged here that is gone from the file
+    // was deleted elsewhere and goes here too. Afterwards this holds what was written; when the
+    // write fails, the file and this stay as they were.
+    void Save(const std::string& FileName);
     void Clear();
 
     // In the order of the file, new entries last.
@@ -43,6 +49,8 @@ private:
     std::vector<std::unique_ptr<TCodeFrag>> FSnippets;
     // The lines before the first header, kept as they were read.
     std::string FPreamble;
+    // The entries as read of the ones taken out since the last load or save, to go at the next.
+    std::vector<std::pair<const TCodeFrag*, std::string>> FTaken;
 };
 
 } // namespace experts

@@ -273,7 +273,8 @@ TEST_F(CodeFormTest, TemplateFilesSurviveLoadAndSave) {
             e.Code = rtl::TrimRight(e.Code);
             if (!e.Code.empty()) e.Code += "\r\n";
         }
-        for (int i = 0; i < Form->lstName->Items()->Count(); ++i) Form->Snippet(i)->Raw.clear();
+        // Each entry counts as changed, so that it is written anew in its place.
+        for (int i = 0; i < Form->lstName->Items()->Count(); ++i) Form->Snippet(i)->ReadCode = "\x01";
         Form->SaveSnippets(kFile);
         const std::string rewritten = ReadFile(kFile);
         Form->LoadSnippets(kFile);
@@ -336,6 +337,31 @@ TEST_F(CodeFormTest, AddChangeAndDeleteRewriteTheFile) {
     Press(robot, Form->btnDelete);
     Run(robot);
     EXPECT_EQ(Form->lstName->Items()->Get(Form->lstName->ItemIndex()), "fors");
+}
+
+// Another window (another IDE on the same machine) saved to the template file after this one read
+// it: a save here keeps what the other saved, and the list then shows it.
+TEST_F(CodeFormTest, ASaveKeepsWhatAnotherWindowSavedMeanwhile) {
+    Open();
+    {
+        TSnippetFile other;
+        other.Load(ide::CodeTemplateFile);
+        other.Add("others")->Code = "from the other window";
+        other.Save(ide::CodeTemplateFile);
+    }
+    const std::string theirs = ReadFile(ide::CodeTemplateFile);
+    EXPECT_EQ(Form->lstName->Items()->IndexOf("others"), -1);
+    TRobot robot;
+    Press(robot, Form->btnAdd);
+    robot.Type("mine");
+    robot.Click(TBy::Name("mmoCode"));
+    robot.Type("from this window");
+    Press(robot, Form->btnSave);
+    Run(robot);
+    EXPECT_EQ(ReadFile(ide::CodeTemplateFile), theirs + "[mine | ]\r\nfrom this window\r\n");
+    EXPECT_GE(Form->lstName->Items()->IndexOf("others"), 0);
+    EXPECT_EQ(Form->lstName->Items()->Get(Form->lstName->ItemIndex()), "mine");
+    EXPECT_EQ(Form->mmoCode->Text(), "from this window");
 }
 
 TEST_F(CodeFormTest, ANameGivenTwiceSavesToTheNewSnippet) {
