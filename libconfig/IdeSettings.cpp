@@ -5,6 +5,7 @@
 #include "rtl/SysUtils.h"
 
 #include <utility>
+#include <vector>
 
 namespace libconfig {
 namespace {
@@ -59,7 +60,9 @@ void ReadIDESettings(TAliasValues& values) {
 
 TApplyResult ApplyToIDE(const TAliasValues& v) {
     if (IsIDERunning()) return {true, false, "Delphi IDE is running, library configuration cannot be changed!"};
-    const std::pair<const char*, std::string> values[] = {
+    // One change of the registry: a failure or a kill on the way leaves the key as it was, never
+    // with values of two configurations.
+    const std::vector<std::pair<std::string, std::string>> values = {
         {"ComponentLibrary", v.LibraryFile},
         {"SearchPath", JoinText(v.SearchPath)},
         {"UnitAliases", v.UnitAliases},
@@ -69,27 +72,14 @@ TApplyResult ApplyToIDE(const TAliasValues& v) {
         {"ShowWarnings", std::to_string(BoolToInt(v.Warnings))},
         {"ShowHints", std::to_string(BoolToInt(v.Hints))},
     };
-    int changed = 0; // values the key now holds other than before
     try {
         TLibraryKey key;
-        for (const auto& [name, value] : values) {
-            bool differs = true;
-            try {
-                differs = key->ReadString(name) != value;
-            } catch (const rtl::ERegistryException&) {
-                // a value of another type: the write replaces it
-            }
-            key->WriteString(name, value);
-            changed += differs;
-        }
+        key->WriteStrings(values);
     } catch (const rtl::ERegistryException& e) {
         std::string message = e.Message();
         if (message.rfind("Unable to open", 0) != 0)
             message = "Unable to write to registry key " + KeyName() + " (" + message + ")";
-        return {false, true,
-                message + ".\n" +
-                    (changed == 0 ? "The library configuration was not changed."
-                                  : "The library configuration was changed only in part.")};
+        return {false, true, message + ".\nThe library configuration was not changed."};
     }
     return {false, false, "Registry updated. New library configuration\nwill take effect next time you start Delphi."};
 }

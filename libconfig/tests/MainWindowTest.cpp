@@ -535,9 +535,9 @@ TEST_F(MainWindowTest, AFailedApplySaysSoAndWritesNothingElsewhere) {
         {"first write", true, 0, -1,
          "Unable to write to registry key " + keyName +
              " (Failed to set data for 'ComponentLibrary').\nThe library configuration was not changed."},
-        {"second write", true, 1, -1,
-         "Unable to write to registry key " + keyName +
-             " (Failed to set data for 'SearchPath').\nThe library configuration was changed only in part."},
+        // Every value goes in with the first commit; none is left for a later one to miss.
+        {"one commit", true, 1, -1,
+         "Registry updated. New library configuration\nwill take effect next time you start Delphi."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -571,9 +571,9 @@ TEST_F(MainWindowTest, AFailedApplySaysSoAndWritesNothingElsewhere) {
         rtl::TRegistry reg;
         if (c.KeyThere) {
             ASSERT_TRUE(reg.OpenKey(std::string("\\") + LibraryKey, false));
-            EXPECT_EQ(reg.ReadString("SearchPath"), "C:\\OLD");
+            EXPECT_EQ(reg.ReadString("SearchPath"), c.PassCommits ? "C:\\Delphi\\Lib;C:\\Mine" : "C:\\OLD");
             EXPECT_EQ(reg.ReadString("ComponentLibrary"), c.PassCommits ? "C:\\One.DCL" : "C:\\OLD.DCL");
-            EXPECT_EQ(reg.ReadString("MapFile"), "1");
+            EXPECT_EQ(reg.ReadString("MapFile"), c.PassCommits ? "3" : "1");
         } else {
             EXPECT_FALSE(reg.OpenKey(std::string("\\") + LibraryKey, false));
         }

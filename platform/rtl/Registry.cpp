@@ -673,6 +673,30 @@ long RegSetValueEx(HKEY key, const char* valueName, std::uint32_t, std::uint32_t
     });
 }
 
+long RegSetValues(HKEY key, const std::vector<TRegValueData>& values) {
+    for (const TRegValueData& v : values)
+        if (!ValidValueName(v.Name.c_str())) return ERROR_INVALID_PARAMETER;
+    TOpenKey k(key);
+    if (k.Error) return k.Error;
+    if (!k.Writable) return ERROR_ACCESS_DENIED;
+    return k.Store.Commit([&](TRegNode& root, bool& changed) -> long {
+        TRegNode* node = Find(root, k.Path);
+        if (!node) return ERROR_KEY_DELETED;
+        for (const TRegValueData& data : values) {
+            if (TRegValue* v = node->Value(data.Name)) {
+                changed = changed || v->Type != data.Type || v->Data != data.Data;
+                v->Type = data.Type;
+                v->Data = data.Data;
+                v->Line.clear();
+            } else {
+                node->AddValue({data.Name, data.Type, data.Data, {}});
+                changed = true;
+            }
+        }
+        return ERROR_SUCCESS;
+    });
+}
+
 // ---- TRegistry
 
 namespace {
@@ -826,6 +850,13 @@ int TRegistry::ReadInteger(const std::string& name) {
 bool TRegistry::ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) { SetText(ValueKey(), name, value); }
+
+void TRegistry::WriteStrings(const std::vector<std::pair<std::string, std::string>>& values) {
+    if (values.empty()) return;
+    std::vector<TRegValueData> data;
+    for (const auto& [name, value] : values) data.push_back({name, REG_SZ, value + std::string(1, '\0')});
+    if (RegSetValues(ValueKey(), data) != ERROR_SUCCESS) RaiseSet(values.front().first);
+}
 
 void TRegistry::WriteInteger(const std::string& name, int value) {
     auto n = static_cast<std::uint32_t>(value);

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rtl {
 
@@ -68,6 +70,14 @@ long RegQueryValueEx(HKEY key, const char* valueName, std::uint32_t* reserved, s
                      unsigned char* data, std::uint32_t* dataSize);
 long RegSetValueEx(HKEY key, const char* valueName, std::uint32_t reserved, std::uint32_t type,
                    const unsigned char* data, std::uint32_t dataSize);
+// Several values of one key set in one change: all of them are on disk when the call returns, or,
+// when it fails, none of them is.
+struct TRegValueData {
+    std::string Name;
+    std::uint32_t Type = REG_SZ;
+    std::string Data;
+};
+long RegSetValues(HKEY key, const std::vector<TRegValueData>& values);
 
 RTL_DECLARE_EXCEPTION(ERegistryException, Exception);
 
@@ -110,6 +120,8 @@ public:
     void WriteString(const std::string& name, const std::string& value);
     void WriteInteger(const std::string& name, int value);
     void WriteBool(const std::string& name, bool value);
+    // Texts (name, value) written together: all or, raising ERegistryException, none.
+    void WriteStrings(const std::vector<std::pair<std::string, std::string>>& values);
 
 protected:
     // Values live in the current key only: with none open every value call fails, as on Windows,

@@ -463,3 +463,25 @@ TEST(RegistryStore, TheNextWriterRemovesLeftoversOfDeadWriters) {
 }
 
 } // namespace
+
+// Several values written together are all on disk, or none of them.
+TEST(Registry, ValuesWrittenTogetherGoInWhole) {
+    testing_support::TempWinRoot root;
+    rtl::TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Test", true));
+    reg.WriteString("A", "old a");
+    reg.WriteInteger("B", 7);
+    int commits = 0;
+    rtl::SetWriteFailureHook([&](std::string_view) { return ++commits == 1 ? 0 : EAGAIN; });
+    reg.WriteStrings({{"A", "new a"}, {"B", "new b"}, {"C", "new c"}});
+    EXPECT_EQ(commits, 1) << "one rewrite of the registry";
+    rtl::SetWriteFailureHook([](std::string_view) { return EAGAIN; });
+    EXPECT_THROW(reg.WriteStrings({{"A", "newer a"}, {"D", "d"}}), rtl::ERegistryException);
+    rtl::SetWriteFailureHook({});
+    rtl::TRegistry again;
+    ASSERT_TRUE(again.OpenKey("\\Software\\Test", false));
+    EXPECT_EQ(again.ReadString("A"), "new a");
+    EXPECT_EQ(again.ReadString("B"), "new b");
+    EXPECT_EQ(again.ReadString("C"), "new c");
+    EXPECT_FALSE(again.ValueExists("D"));
+}
