@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace libconfig {
@@ -124,8 +125,9 @@ void TAliasStore::LoadAll() {
 void TAliasStore::Save(const TAliasValues& v, TIniRecord* record) {
     const int number = record ? SectionNumber(record->SectionName) : FAliases.Count() + 1;
     const std::string section = SectionName(number);
-    rtl::TIniFile ini(FFileName);
-    WriteValues(ini, section, v);
+    // The nine values go into the store in one rewrite: a kill on the way leaves the alias with
+    // the values of one version.
+    RewriteStore([&](rtl::TIniFile& ini) { WriteValues(ini, section, v); });
     if (!record) {
         auto made = std::make_unique<TIniRecord>(section, v.AliasName, v.LibraryFile, JoinText(v.SearchPath),
                                                  v.UnitAliases, v.MapFile, v.SaveSource, v.DebugInfo, v.Hints,
@@ -144,10 +146,9 @@ void TAliasStore::Save(const TAliasValues& v, TIniRecord* record) {
     record->Warnings = v.Warnings;
 }
 
-void TAliasStore::Delete(int index) {
-    if (index < 0 || index >= FAliases.Count()) return;
+void TAliasStore::RewriteStore(const std::function<void(rtl::TIniFile&)>& change) const {
     // The new store is built in a scratch copy and written over the old one in one rewrite, so a
-    // failure leaves the file, the list and the records as they were.
+    // failure leaves the file as it was.
     const std::string target = rtl::HostPath(FFileName);
     bool exists = false;
     const std::string old = ReadWhole(target, exists);
@@ -159,12 +160,7 @@ void TAliasStore::Delete(int index) {
     // A failure in the scratch copy is one in writing the store, as the user sees it.
     try {
         rtl::TIniFile ini(copyName);
-        for (int n = 1; !ini.ReadString(SectionName(n), "Alias", "").empty(); ++n) ini.EraseSection(SectionName(n));
-        int number = 0;
-        for (int i = 0; i < FAliases.Count(); ++i) {
-            if (i == index) continue;
-            WriteValues(ini, SectionName(++number), ValuesOf(*Record(i)));
-        }
+        change(ini);
     } catch (const rtl::Exception&) {
         throw rtl::EIniFileException("Unable to write to " + FFileName);
     }
@@ -175,6 +171,18 @@ void TAliasStore::Delete(int index) {
     } catch (const rtl::Exception&) {
         throw rtl::EIniFileException("Unable to write to " + FFileName);
     }
+}
+
+void TAliasStore::Delete(int index) {
+    if (index < 0 || index >= FAliases.Count()) return;
+    RewriteStore([&](rtl::TIniFile& ini) {
+        for (int n = 1; !ini.ReadString(SectionName(n), "Alias", "").empty(); ++n) ini.EraseSection(SectionName(n));
+        int number = 0;
+        for (int i = 0; i < FAliases.Count(); ++i) {
+            if (i == index) continue;
+            WriteValues(ini, SectionName(++number), ValuesOf(*Record(i)));
+        }
+    });
     delete Record(index);
     FAliases.Delete(index);
     for (int i = 0; i < FAliases.Count(); ++i) Record(i)->SectionName = SectionName(i + 1);

@@ -5,6 +5,7 @@
 #include "rtl/IniFiles.h"
 #include "rtl/StringLists.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,7 +61,9 @@ public:
 
     // Reads "Alias1", "Alias2", ... up to the first section without an alias name.
     void LoadAll();
-    // Writes a new alias (record null) after the last one, or refreshes the record's own section.
+    // Writes a new alias (record null) after the last one, or refreshes the record's own section,
+    // in one rewrite of the file; on a failed write nothing changes and EIniFileException
+    // "Unable to write to <file>" is raised.
     void Save(const TAliasValues& values, TIniRecord* record);
     // Removes the alias at index and renumbers the rest, in one rewrite of the file; on a failed
     // write nothing changes and EIniFileException "Unable to write to <file>" is raised.
@@ -68,6 +71,9 @@ public:
 
 private:
     void FreeRecords();
+    // Makes the change on a copy of the store and writes the result over it in one rewrite;
+    // any failure raises EIniFileException "Unable to write to <file>" and leaves the file as it was.
+    void RewriteStore(const std::function<void(rtl::TIniFile&)>& change) const;
 
     std::string FFileName;
     rtl::TStringList FAliases;

@@ -3,6 +3,7 @@
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Paths.h"
+#include "rtl/SysUtils.h"
 #include "testing/TempWinRoot.h"
 #include "rtl/TestHooks.h"
 
@@ -140,6 +141,41 @@ TEST_F(AliasStoreTest, FailedDeleteChangesNothing) {
     ASSERT_EQ(store.Aliases().Count(), 2);
     EXPECT_EQ(store.Record(0)->AliasName, "One");
     EXPECT_EQ(store.Record(1)->SectionName, "Alias2");
+}
+
+// Saving an alias, new or refreshed, is one rewrite of the store: a failure (or a kill) on the
+// way leaves the store as it was, never with values of two versions of the alias.
+TEST_F(AliasStoreTest, SaveIsOneRewriteOfTheStore) {
+    TAliasStore store(Store);
+    for (const char* n : {"One", "Two"}) store.Save(Values(n), nullptr);
+    TAliasValues refreshed = ValuesOf(*store.Record(1));
+    refreshed.LibraryFile = "C:\\NEW.DCL";
+    refreshed.SearchPath = {"C:\\NEW"};
+    refreshed.MapFile = 3;
+    for (bool refresh : {false, true}) {
+        SCOPED_TRACE(refresh ? "refresh" : "new");
+        const std::string before = Disk();
+        int rewrites = 0;
+        const TAliasValues values = refresh ? refreshed : Values("Three");
+        TIniRecord* record = refresh ? store.Record(1) : nullptr;
+        rtl::SetWriteFailureHook([&](std::string_view name) { return rtl::SameText(std::string(name), Store) ? ENOSPC : 0; });
+        EXPECT_THROW(store.Save(values, record), rtl::EIniFileException);
+        EXPECT_EQ(Disk(), before);
+        EXPECT_EQ(store.Aliases().Count(), refresh ? 3 : 2);
+        EXPECT_EQ(store.Record(1)->LibraryFile, "C:\\DELPHI\\BIN\\Two.DCL");
+        rtl::SetWriteFailureHook([&](std::string_view name) {
+            if (rtl::SameText(std::string(name), Store)) ++rewrites;
+            return 0;
+        });
+        store.Save(values, record);
+        rtl::SetWriteFailureHook({});
+        EXPECT_EQ(rewrites, 1);
+    }
+    TAliasStore again(Store);
+    again.LoadAll();
+    ASSERT_EQ(again.Aliases().Count(), 3);
+    ExpectSame(ValuesOf(*again.Record(1)), refreshed);
+    ExpectSame(ValuesOf(*again.Record(2)), Values("Three"));
 }
 
 TEST(SplitText, Segments) {
