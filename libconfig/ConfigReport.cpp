@@ -173,17 +173,31 @@ void TDelphiConfigReport::PrintBody() {
             PrintFooter();
             throw EReportError("The page is too small to print library alias '" + alias->AliasName + "'");
         }
+        FPrinting = alias->AliasName;
         PrintAlias(*alias);
         ++number;
         PrintFooter();
         alias = ReadAlias(ini, number);
         if (!alias) return;
-        Printer()->NewPage();
-        PrintRules();
-        PrintTitle();
-        ++FPageNumber;
-        FY = BodyTop();
+        StartPage();
     }
+}
+
+void TDelphiConfigReport::StartPage() {
+    Printer()->NewPage();
+    PrintRules();
+    PrintTitle();
+    ++FPageNumber;
+    FY = BodyTop();
+}
+
+void TDelphiConfigReport::NextLine(int Step) {
+    FY += Step;
+    if (!PageFull()) return;
+    // An alias longer than the page goes on on the next one, below its rules and title.
+    PrintFooter();
+    StartPage();
+    if (PageFull()) throw EReportError("The page is too small to print library alias '" + FPrinting + "'");
 }
 
 void TDelphiConfigReport::PrintLine(const std::string& Label, const std::string& Value, bool BoldValue) {
@@ -199,7 +213,7 @@ void TDelphiConfigReport::PrintList(const std::string& Label, const std::string&
     std::vector<std::string> entries = SplitText(Value, ';');
     PrintLine(Label, entries.empty() ? std::string() : entries.front());
     for (std::size_t i = 1; i < entries.size(); ++i) {
-        FY += ValueStep();
+        NextLine(ValueStep());
         PrintLine("", entries[i]);
     }
 }
@@ -207,21 +221,21 @@ void TDelphiConfigReport::PrintList(const std::string& Label, const std::string&
 void TDelphiConfigReport::PrintAlias(const TIniRecord& Alias) {
     auto yesNo = [](bool Value) { return std::string(Value ? "Yes" : "No"); };
     PrintLine("Alias:", Alias.AliasName, true);
-    FY += LabelStep();
+    NextLine(LabelStep());
     PrintLine("Library Name:", Alias.LibraryFile);
-    FY += LabelStep();
+    NextLine(LabelStep());
     PrintList("Search Path:", Alias.SearchPath);
-    FY += LabelStep();
+    NextLine(LabelStep());
     PrintList("Unit Aliases:", Alias.UnitAliases);
-    FY += LabelStep();
+    NextLine(LabelStep());
     PrintLine("Map File:", MapFileText(Alias.MapFile));
-    FY += LabelStep();
+    NextLine(LabelStep());
     PrintLine("Save Source Code:", yesNo(Alias.SaveSource));
-    FY += LabelStep();
+    NextLine(LabelStep());
     PrintLine("Compile with Debug Info:", yesNo(Alias.DebugInfo));
-    FY += LabelStep();
+    NextLine(LabelStep());
     PrintLine("Show Hints:", yesNo(Alias.Hints));
-    FY += LabelStep();
+    NextLine(LabelStep());
     PrintLine("Show Warnings:", yesNo(Alias.Warnings));
 }
 

@@ -101,12 +101,17 @@ protected:
 
 private:
     void PrintAlias(const TIniRecord& Alias);
+    // Ends the page with its footer and begins the next with its rules and title.
+    void StartPage();
+    // Moves down by Step; a line that would no longer fit above the bottom rule goes on a new page.
+    void NextLine(int Step);
     // A label at the left margin and its value at the value column, on the current line.
     void PrintLine(const std::string& Label, const std::string& Value, bool BoldValue = false);
     // The entries of a list value, one a line, the first beside the label.
     void PrintList(const std::string& Label, const std::string& Value);
 
     TAliasStore* FAliasStore = nullptr;
+    std::string FPrinting; // the alias being printed, for a page too small for any line of it
 };
 
 // "Off", "Segments", "Public" or "Detailed"; another level prints as its number.

@@ -227,6 +227,52 @@ TEST_F(ConfigReportTest, ThreeAliasesPrintThreePagesOnLetterAndA4) {
     Shell("pdftoppm -r 50 -f 2 -l 2 -png '" + PdfFile() + "' /tmp/libconfig-report-page");
 }
 
+// An alias longer than a page goes on over the next pages, each with its rules, title and footer,
+// until every entry is printed; nothing runs over the footer or past the bottom rule.
+TEST_F(ConfigReportTest, AnAliasLongerThanAPageGoesOnOnTheNextPages) {
+    std::string path;
+    for (int i = 1; i <= 70; ++i) path += "C:\\LIB\\E" + std::to_string(i) + ";";
+    std::ofstream(rtl::HostPath(StoreName), std::ios::binary)
+        << "[Alias1]\r\nAlias=Long\r\nFilename=C:\\L.DCL\r\nPath=" << path
+        << "\r\nUnit Aliases=A=B\r\nMapFile=1\r\nSaveSource=1\r\nDebugInfo=1\r\nHints=1\r\nWarnings=1\r\n"
+           "[Alias2]\r\nAlias=After\r\nFilename=C:\\A.DCL\r\nPath=C:\\X\r\n";
+    UsePaper(win::DMPAPER_LETTER);
+    TOpenReport report;
+    report.SetAliasStore(Store.get());
+    report.PrintReport();
+    EXPECT_FALSE(Printer()->Printing());
+    const int pages = report.PageNumber();
+    EXPECT_GE(pages, 3); // the long alias takes two pages at least, the next one its own
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    std::string info = Shell("pdfinfo '" + PdfFile() + "' | tr -s ' '");
+    EXPECT_NE(info.find("Pages: " + std::to_string(pages) + "\n"), std::string::npos) << info;
+
+    auto pt = [](int Px) { return (Px + 150) * 72.0 / 600; };
+    const double bottomRule = pt(Printer()->PageHeight() - 600), footer = pt(report.FooterTop());
+    std::vector<TWord> ws = Words(PdfFile());
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(Find(ws, page, "Vorl") && Find(ws, page, "Report"));
+        EXPECT_TRUE(Find(ws, page, "Page") && Find(ws, page, std::to_string(page)));
+        EXPECT_NEAR(Find(ws, page, "Page")->Y1, footer, 0.5);
+    }
+    int entries = 0, lastPage = 0;
+    for (const TWord& w : ws) {
+        if (w.Text.rfind("C:\\LIB\\E", 0) != 0) continue;
+        ++entries;
+        EXPECT_EQ(w.Text, "C:\\LIB\\E" + std::to_string(entries)) << "in order";
+        EXPECT_LT(w.Y1, bottomRule) << w.Text << " on page " << w.Page;
+        lastPage = w.Page;
+    }
+    EXPECT_EQ(entries, 70);
+    // The rest of the long alias follows its last entry; the next alias begins a page of its own.
+    EXPECT_TRUE(Find(ws, lastPage, "Warnings:") || Find(ws, lastPage + 1, "Warnings:"));
+    const TWord* after = Find(ws, pages, "After");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(Find(ws, pages, "Long"), nullptr);
+    Shell("pdftoppm -r 40 -png '" + PdfFile() + "' /tmp/libconfig-long-report");
+}
+
 TEST_F(ConfigReportTest, AReportCutShortIsDroppedAndTheErrorReachesTheCaller) {
     // A font too tall for even one alias below the title: nothing filed, the alias named.
     TOpenReport tall;
