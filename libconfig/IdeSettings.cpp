@@ -35,17 +35,23 @@ private:
     rtl::TRegistry FReg;
 };
 
+// A number the IDE keeps as text or as a number (a DWORD), whichever way it was written.
+int ReadNumber(rtl::TRegistry& key, const std::string& name) {
+    if (key.ValueExists(name) && key.GetDataType(name) == rtl::TRegDataType::rdInteger) return key.ReadInteger(name);
+    return ParseInt(key.ReadString(name));
+}
+
 } // namespace
 
 void ReadIDESettings(TAliasValues& values) {
     TLibraryKey key;
     const std::string searchPath = key->ReadString("SearchPath");
     const std::string library = key->ReadString("ComponentLibrary");
-    const bool saveSource = ParseInt(key->ReadString("SaveLibrarySource")) != 0;
-    const int mapFile = ParseInt(key->ReadString("MapFile"));
-    const bool debugInfo = ParseInt(key->ReadString("DebugInfo")) != 0;
-    const bool warnings = ParseInt(key->ReadString("ShowWarnings")) != 0;
-    const bool hints = ParseInt(key->ReadString("ShowHints")) != 0;
+    const bool saveSource = ReadNumber(*key, "SaveLibrarySource") != 0;
+    const int mapFile = ReadNumber(*key, "MapFile");
+    const bool debugInfo = ReadNumber(*key, "DebugInfo") != 0;
+    const bool warnings = ReadNumber(*key, "ShowWarnings") != 0;
+    const bool hints = ReadNumber(*key, "ShowHints") != 0;
     const std::string unitAliases = key->ReadString("UnitAliases");
 
     values.LibraryFile = library;

@@ -159,6 +159,10 @@ void TForm1::comboAliasChange(TObject*) {
 }
 
 void TForm1::ebNewClick(TObject*) {
+    // The IDE's settings are read first: when they cannot be, the error box says why and the
+    // window stays as it was.
+    TAliasValues v = ShownValues();
+    ReadIDESettings(v);
     FEditKind = TEditKind::ekNew;
     SetButtonStates(false, false, false, false, false, true);
     if (comboAlias->OnChange) FUnboundChange = std::exchange(comboAlias->OnChange, nullptr);
@@ -166,20 +170,18 @@ void TForm1::ebNewClick(TObject*) {
     comboAlias->SetText("");
     btnSave->SetEnabled(true);
     btnC1->SetEnabled(true);
-    TAliasValues v = ShownValues();
-    ReadIDESettings(v);
     ShowValues(v);
     comboAlias->SetFocus();
 }
 
 void TForm1::ebRefreshClick(TObject*) {
+    TAliasValues v = ShownValues();
+    ReadIDESettings(v);
     FEditKind = TEditKind::ekExisting;
     SetButtonStates(false, false, false, false, false, true);
     comboAlias->SetEnabled(false);
     btnSave->SetEnabled(true);
     btnC1->SetEnabled(true);
-    TAliasValues v = ShownValues();
-    ReadIDESettings(v);
     ShowValues(v);
 }
 

@@ -68,6 +68,16 @@ TEST(IdeSettings, MissingOddAndWrongTypedValues) {
         rtl::TRegistry reg;
         ASSERT_TRUE(reg.OpenKey(std::string("\\") + LibraryKey, true));
         reg.WriteInteger("ShowHints", 1);
+        reg.WriteInteger("MapFile", 3);
+    }
+    // The IDE's switches are read as numbers or as texts, whichever it wrote.
+    ReadIDESettings(v);
+    EXPECT_TRUE(v.Hints);
+    EXPECT_EQ(v.MapFile, 3);
+    {
+        rtl::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(std::string("\\") + LibraryKey, true));
+        reg.WriteInteger("SearchPath", 1);
     }
     EXPECT_THROW(ReadIDESettings(v), rtl::ERegistryException);
 }

@@ -596,10 +596,8 @@ TEST_F(MainWindowTest, AFailedApplySaysSoAndWritesNothingElsewhere) {
     rtl::SetWriteFailureHook({});
     EXPECT_EQ(failedNew, "Unable to open registry key " + keyName + ".");
     EXPECT_EQ(Path(), (std::vector<std::string>{"C:\\Delphi\\Lib", "C:\\Mine"}));
+    EXPECT_EQ(Offer(), BrowseState) << "the window stays as it was";
     {
-        TRobot robot;
-        robot.Click(TBy::Name("btnC1"));
-        Run(robot);
         rtl::TRegistry reg;
         ASSERT_TRUE(reg.OpenKey("\\", false));
         reg.DeleteValue("SearchPath");
@@ -616,6 +614,52 @@ TEST_F(MainWindowTest, AFailedApplySaysSoAndWritesNothingElsewhere) {
     ASSERT_TRUE(reg.OpenKey(std::string("\\") + LibraryKey, false));
     EXPECT_EQ(reg.ReadString("SearchPath"), "C:\\Delphi\\Lib;C:\\Mine");
     EXPECT_EQ(rootValues(), "");
+}
+
+// The IDE keeps some of its switches as numbers: New reads them in either form. A New that cannot
+// read the IDE's settings says why and leaves the window as it was.
+TEST_F(MainWindowTest, NewReadsTheIdesNumbersInEitherFormAndAFailedNewChangesNothing) {
+    WriteStore(Alias(1, "One", "C:\\A;C:\\B", 1));
+    SetIDE("C:\\IDE", "C:\\IDE.DCL", "0");
+    {
+        rtl::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(std::string("\\") + LibraryKey, false));
+        reg.WriteInteger("MapFile", 2);
+        reg.WriteInteger("DebugInfo", 0);
+        reg.WriteInteger("ShowHints", 1);
+    }
+    Open();
+    {
+        std::string message;
+        TRobot robot;
+        Tool(robot, Form->ebNew);
+        Run(robot);
+        EXPECT_EQ(Path(), std::vector<std::string>{"C:\\IDE"});
+        EXPECT_TRUE(Form->rbPublics->Checked());
+        EXPECT_FALSE(Form->cbDebugInfo->Checked());
+        EXPECT_TRUE(Form->cbShowHints->Checked());
+        EXPECT_EQ(Form->comboAlias->Style(), TComboBoxStyle::csDropDown);
+        robot.Click(TBy::Name("btnC1"));
+        Run(robot);
+        EXPECT_EQ(Offer(), BrowseState);
+    }
+    {
+        rtl::TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(std::string("\\") + LibraryKey, false));
+        reg.WriteInteger("SearchPath", 5); // no form the IDE's settings have
+    }
+    for (TExplorerButton* button : {Form->ebNew, Form->ebRefresh}) {
+        std::string message;
+        TRobot robot;
+        Tool(robot, button);
+        Answer(robot, "OK", &message);
+        Run(robot);
+        EXPECT_NE(message.find("Invalid data type for 'SearchPath'"), std::string::npos) << message;
+        EXPECT_EQ(Offer(), BrowseState);
+        EXPECT_EQ(Form->comboAlias->Text(), "One");
+        EXPECT_EQ(Path(), (std::vector<std::string>{"C:\\A", "C:\\B"}));
+        EXPECT_TRUE(Form->rbSegments->Checked());
+    }
 }
 
 // A read-only store is refused by the one rule of every rewrite, with the store's own message.
