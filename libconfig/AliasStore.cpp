@@ -18,16 +18,21 @@ namespace {
 
 std::string SectionName(int number) { return "Alias" + std::to_string(number); }
 
+// The nine keys in the order they are written.
+std::vector<std::pair<std::string, std::string>> KeysOf(const TAliasValues& v) {
+    return {{"Alias", v.AliasName},
+            {"Filename", v.LibraryFile},
+            {"Path", JoinText(v.SearchPath)},
+            {"Unit Aliases", v.UnitAliases},
+            {"MapFile", std::to_string(v.MapFile)},
+            {"SaveSource", std::to_string(BoolToInt(v.SaveSource))},
+            {"DebugInfo", std::to_string(BoolToInt(v.DebugInfo))},
+            {"Hints", std::to_string(BoolToInt(v.Hints))},
+            {"Warnings", std::to_string(BoolToInt(v.Warnings))}};
+}
+
 void WriteValues(rtl::TIniFile& ini, const std::string& section, const TAliasValues& v) {
-    ini.WriteString(section, "Alias", v.AliasName);
-    ini.WriteString(section, "Filename", v.LibraryFile);
-    ini.WriteString(section, "Path", JoinText(v.SearchPath));
-    ini.WriteString(section, "Unit Aliases", v.UnitAliases);
-    ini.WriteInteger(section, "MapFile", v.MapFile);
-    ini.WriteInteger(section, "SaveSource", BoolToInt(v.SaveSource));
-    ini.WriteInteger(section, "DebugInfo", BoolToInt(v.DebugInfo));
-    ini.WriteInteger(section, "Hints", BoolToInt(v.Hints));
-    ini.WriteInteger(section, "Warnings", BoolToInt(v.Warnings));
+    ini.WriteStrings(section, KeysOf(v));
 }
 
 std::string ReadWhole(const std::string& hostPath, bool& exists) {
@@ -127,7 +132,8 @@ void TAliasStore::Save(const TAliasValues& v, TIniRecord* record) {
     const std::string section = SectionName(number);
     // The nine values go into the store in one rewrite: a kill on the way leaves the alias with
     // the values of one version.
-    RewriteStore([&](rtl::TIniFile& ini) { WriteValues(ini, section, v); });
+    rtl::TIniFile ini(FFileName);
+    WriteValues(ini, section, v);
     if (!record) {
         auto made = std::make_unique<TIniRecord>(section, v.AliasName, v.LibraryFile, JoinText(v.SearchPath),
                                                  v.UnitAliases, v.MapFile, v.SaveSource, v.DebugInfo, v.Hints,

@@ -152,19 +152,23 @@ TEST_F(AliasStoreTest, SaveIsOneRewriteOfTheStore) {
     refreshed.LibraryFile = "C:\\NEW.DCL";
     refreshed.SearchPath = {"C:\\NEW"};
     refreshed.MapFile = 3;
+    // A rewrite names its target as it was given or by its path on disk.
+    auto isStore = [this](std::string_view name) {
+        return rtl::SameText(std::string(name), Store) || std::string(name) == rtl::HostPath(Store);
+    };
     for (bool refresh : {false, true}) {
         SCOPED_TRACE(refresh ? "refresh" : "new");
         const std::string before = Disk();
         int rewrites = 0;
         const TAliasValues values = refresh ? refreshed : Values("Three");
         TIniRecord* record = refresh ? store.Record(1) : nullptr;
-        rtl::SetWriteFailureHook([&](std::string_view name) { return rtl::SameText(std::string(name), Store) ? ENOSPC : 0; });
+        rtl::SetWriteFailureHook([&](std::string_view name) { return isStore(name) ? ENOSPC : 0; });
         EXPECT_THROW(store.Save(values, record), rtl::EIniFileException);
         EXPECT_EQ(Disk(), before);
         EXPECT_EQ(store.Aliases().Count(), refresh ? 3 : 2);
         EXPECT_EQ(store.Record(1)->LibraryFile, "C:\\DELPHI\\BIN\\Two.DCL");
         rtl::SetWriteFailureHook([&](std::string_view name) {
-            if (rtl::SameText(std::string(name), Store)) ++rewrites;
+            if (isStore(name)) ++rewrites;
             return 0;
         });
         store.Save(values, record);

@@ -450,6 +450,25 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
         WriteError();
 }
 
+void TIniFile::WriteStrings(const std::string& section,
+                            const std::vector<std::pair<std::string, std::string>>& values) {
+    const std::string sec(TrimBlanks(section));
+    if (sec.empty() || HasLineBreak(sec) || sec.find(']') != std::string::npos) WriteError();
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& [ident, value] : values) {
+        std::string k(TrimBlanks(ident));
+        if (k.empty() || HasLineBreak(k) || k.find('=') != std::string::npos || k[0] == ';' || k[0] == '[' ||
+            HasLineBreak(value))
+            WriteError();
+        keys.emplace_back(std::move(k), value);
+    }
+    if (!Rewrite(FFileName.c_str(), true, [&](TIniText& t) {
+            for (const auto& [k, v] : keys) t.SetValue(sec, k, v);
+            return true;
+        }))
+        WriteError();
+}
+
 void TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
     WriteString(section, ident, std::to_string(value));
 }

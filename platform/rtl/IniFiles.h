@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rtl {
@@ -60,6 +61,9 @@ public:
     void WriteString(const std::string& section, const std::string& ident, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& ident, int value);
     void WriteBool(const std::string& section, const std::string& ident, bool value);
+    // Keys of one section written in one rewrite of the file: all of them, or, raising as the
+    // writes above do, none.
+    void WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
 
     void ReadSection(const std::string& section, TStrings& strings) const;      // key names
     void ReadSections(TStrings& strings) const;                                 // section names

@@ -855,7 +855,17 @@ void TRegistry::WriteStrings(const std::vector<std::pair<std::string, std::strin
     if (values.empty()) return;
     std::vector<TRegValueData> data;
     for (const auto& [name, value] : values) data.push_back({name, REG_SZ, value + std::string(1, '\0')});
-    if (RegSetValues(ValueKey(), data) != ERROR_SUCCESS) RaiseSet(values.front().first);
+    if (RegSetValues(ValueKey(), data) == ERROR_SUCCESS) return;
+    // Values that already held their text needed no change: the error names the first that did.
+    for (const auto& [name, value] : values) {
+        std::optional<std::string> now;
+        try {
+            now = QueryText(ValueKey(), name);
+        } catch (const ERegistryException&) {
+        }
+        if (now != value) RaiseSet(name);
+    }
+    RaiseSet(values.front().first);
 }
 
 void TRegistry::WriteInteger(const std::string& name, int value) {

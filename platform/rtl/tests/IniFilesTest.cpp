@@ -305,4 +305,22 @@ TEST(IniFile, InjectedWriteFailureKeepsTheFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rtl::WindowsDir()), {}), 1);
 }
 
+// Keys of a section written together: one rewrite, other lines kept, all or nothing.
+TEST(IniFile, KeysWrittenTogetherGoInOneRewrite) {
+    testing_support::TempWinRoot root;
+    const std::string path = rtl::WindowsDir() + "/keys.ini";
+    WriteRaw(path, "; mine\r\n[S]\r\n K = old \r\nother=kept\r\n[T]\r\nx=1\r\n");
+    rtl::TIniFile ini("keys.ini");
+    int rewrites = 0;
+    rtl::SetWriteFailureHook([&](std::string_view) { return ++rewrites, 0; });
+    ini.WriteStrings("s", {{"k", "new"}, {"added", "a"}});
+    ini.WriteStrings("U", {{"y", "2"}});
+    EXPECT_EQ(rewrites, 2);
+    rtl::SetWriteFailureHook([](std::string_view) { return 28; });
+    EXPECT_THROW(ini.WriteStrings("S", {{"k", "newer"}, {"b", "b"}}), rtl::EIniFileException);
+    rtl::SetWriteFailureHook({});
+    EXPECT_THROW(ini.WriteStrings("S", {{"k", "two\nlines"}}), rtl::EIniFileException);
+    EXPECT_EQ(ReadRaw(path), "; mine\r\n[S]\r\nK=new\r\nother=kept\r\nadded=a\r\n[T]\r\nx=1\r\n\r\n[U]\r\ny=2\r\n");
+}
+
 } // namespace
