@@ -79,28 +79,44 @@ void TLineScanner::ScanLine(int lineNo, std::string_view line, std::vector<TScan
 }
 
 void TLineScanner::ReadCode() {
-    FCodeLine.assign(FLine);
-    const std::size_t n = FCodeLine.size();
+    const std::size_t n = FLine.size();
+    // Most lines hold no comment and no string: their code is the line itself.
+    bool plain = !FState.InComment;
+    for (std::size_t i = 0; plain && i < n; ++i) {
+        const char c = FLine[i];
+        const char next = i + 1 < n ? FLine[i + 1] : '\0';
+        plain = !(c == '{' || c == '\'' || (c == '(' && next == '*') || (c == '/' && next == '/'));
+    }
+    if (plain) {
+        // A view of FLow: StripComment below changes no line without "{" or "(*".
+        FCodeLine = FLine;
+        FCode = FLow;
+        return;
+    }
+    FCodeLineBuffer.assign(FLine);
+    FCodeBuffer.assign(FLow);
     auto blank = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) FCodeLine[i] = ' ';
+        for (std::size_t i = from; i < to; ++i) FCodeLineBuffer[i] = FCodeBuffer[i] = ' ';
     };
+    const std::string& text = FCodeLineBuffer;
     std::size_t i = 0;
     while (i < n) {
         if (FState.InComment) {
             const bool brace = FState.CommentClose == '}';
-            const std::size_t close = brace ? FCodeLine.find('}', i) : FCodeLine.find("*)", i);
+            const std::size_t close = brace ? text.find('}', i) : text.find("*)", i);
             const std::size_t end = close == std::string::npos ? n : close + (brace ? 1 : 2);
             blank(i, end);
             if (close != std::string::npos) FState.InComment = false;
             i = end;
             continue;
         }
-        const char c = FCodeLine[i];
-        const char next = i + 1 < n ? FCodeLine[i + 1] : '\0';
+        const char c = text[i];
+        const char next = i + 1 < n ? text[i + 1] : '\0';
         if (c == '{') {
             FState.InComment = true;
             FState.CommentClose = '}';
-            FCodeLine[i++] = ' ';
+            blank(i, i + 1);
+            ++i;
         } else if (c == '(' && next == '*') {
             FState.InComment = true;
             FState.CommentClose = ')';
@@ -112,7 +128,7 @@ void TLineScanner::ReadCode() {
         } else if (c == '\'') {
             // A string ends at its line's end at the latest; a doubled quote inside it is two
             // strings side by side, blank as well.
-            const std::size_t close = FCodeLine.find('\'', i + 1);
+            const std::size_t close = text.find('\'', i + 1);
             const std::size_t end = close == std::string::npos ? n : close + 1;
             blank(i, end);
             i = end;
@@ -120,7 +136,8 @@ void TLineScanner::ReadCode() {
             ++i;
         }
     }
-    LowerCaseInto(FCodeLine, FCode);
+    FCodeLine = FCodeLineBuffer;
+    FCode = FCodeBuffer;
 }
 
 void TLineScanner::ScanLine(int lineNo, std::string_view line, TLineSigns signs, std::vector<TScanHit>& hits) {
@@ -158,7 +175,7 @@ void TLineScanner::ScanLine(int lineNo, std::string_view line, TLineSigns signs,
 
     // A line of comments only declares nothing and continues no declaration.
     if (!Trim(FCode).empty()) {
-        if (FState.InClass && FCode.find("end;") != std::string::npos) {
+        if (FState.InClass && FCode.find("end;") != std::string_view::npos) {
             FState.InClass = false;
             FState.ClassName.clear();
         }

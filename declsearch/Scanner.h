@@ -102,8 +102,10 @@ private:
     std::string_view FLine; // the line after TAB expansion, in FTabbed or the caller's line
     std::string FTabbed;
     std::string FLow; // the same in lower case, later without its one-line comment
-    std::string FCodeLine;
-    std::string FCode;
+    std::string_view FCodeLine; // FLine itself, or FCodeLineBuffer when something was blanked
+    std::string_view FCode;     // FLow itself, or FCodeBuffer
+    std::string FCodeLineBuffer;
+    std::string FCodeBuffer;
     unsigned FKeywords = 0; // the keywords standing in FCode
     std::string FShown;     // a row's shown line while it is made
     std::size_t FCommentStart = 0;
