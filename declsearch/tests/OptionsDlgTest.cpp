@@ -29,7 +29,7 @@ protected:
         UiTest::SetUp();
         Store = OpenOptionsStore();
         OptionsIni = Store.get();
-        PutHelpFile("C:\\DELPHI\\DELVO.HLP");
+        CopyHelpFile(SUITE_BINARY_DIR "/ide/DELVO.HLP", "C:\\DELPHI\\DELVO.HLP");
         Application->SetHelpFile("C:\\DELPHI\\DELVO.HLP");
         for (const char* name : {"Main.pas", "Unit1.pas", "Data.pas", "Notes.txt"}) MakeFile("proj", name);
         MakeFile("other", "Extra.pas");
@@ -394,6 +394,12 @@ TEST_F(OptionsDlgTest, PagesHelpAndTheAboutBox) {
         ASSERT_FALSE(RecordedHelpCalls().empty());
         EXPECT_EQ(RecordedHelpCalls().back().Command, HELP_CONTEXT);
         EXPECT_EQ(RecordedHelpCalls().back().Data, 3u);
+        EXPECT_EQ(ShownHelpTopic("DELVO.HLP"), "The Delvo + Options window");
+    });
+    // The help window has the focus: Escape closes it.
+    robot.Key(win::VK_ESCAPE);
+    robot.Do([&] {
+        EXPECT_EQ(ShownHelpTopic("DELVO.HLP"), "");
         d->PageControl1->SetActivePage(d->tsFiles);
         d->rgFiles->SetItemIndex(2);
         TRobot::Screenshot(SUITE_BINARY_DIR "/delvo-options-files.png", d->Handle());
@@ -403,7 +409,9 @@ TEST_F(OptionsDlgTest, PagesHelpAndTheAboutBox) {
     robot.Do([&] {
         EXPECT_EQ(d->ActiveControl(), d->ebName);
         EXPECT_EQ(RecordedHelpCalls().back().Data, 23u);
+        EXPECT_EQ(ShownHelpTopic("DELVO.HLP"), "The File Options page");
     });
+    robot.Key(win::VK_ESCAPE);
     robot.Click(TBy::Name("AboutBtn"));
     int offset = 0;
     robot.Do([&] {
