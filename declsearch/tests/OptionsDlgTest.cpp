@@ -433,3 +433,41 @@ TEST_F(OptionsDlgTest, PagesHelpAndTheAboutBox) {
     EXPECT_EQ(d->NextAction, 0);
     EXPECT_EQ(AboutDlg, nullptr);
 }
+
+TEST_F(OptionsDlgTest, F1OnEachPageAndTheHelpButtonShowTheirTopicsOfDelvosHelpFile) {
+    TOptionsDlg* d = Make();
+    struct Case {
+        vcl::TTabSheet* TOptionsDlg::*Page;
+        vcl::TWinControl* Focus; // nullptr: the Help button
+        const char* Topic;
+    };
+    TRobot robot;
+    std::vector<std::string> shown;
+    robot.Do([&] {
+        const Case cases[] = {
+            {&TOptionsDlg::tsSearch, d->cbFunction, "The Search Options page"},
+            {&TOptionsDlg::tsFiles, d->ebName, "The File Options page"},
+            {&TOptionsDlg::tsDisplay, d->cbComment, "The Display Options page"},
+            {&TOptionsDlg::tsDisplay, nullptr, "The Delvo + Options window"},
+        };
+        for (const Case& c : cases) {
+            robot.Do([&, c] {
+                d->PageControl1->SetActivePage(d->*c.Page);
+                // The file name is open to typing for a folder's files only.
+                d->rgFiles->SetItemIndex(2);
+                if (c.Focus) c.Focus->SetFocus();
+            });
+            if (c.Focus) robot.Key(win::VK_F1);
+            else robot.Click(TBy::Name("HelpBtn"), TBy::Caption("Delvo + Options"));
+            robot.Do([&] { shown.push_back(ShownHelpTopic("DELVO.HLP")); });
+            // Escape in the help window closes it; the options stay.
+            robot.Key(win::VK_ESCAPE);
+        }
+        robot.Click(TBy::Name("CancelBtn"), TBy::Caption("Delvo + Options"));
+    });
+    d->ShowModal();
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+    EXPECT_EQ(shown, (std::vector<std::string>{"The Search Options page", "The File Options page", "The Display Options page",
+                                               "The Delvo + Options window"}));
+    EXPECT_EQ(ShownHelpTopic("DELVO.HLP"), "");
+}

@@ -6,6 +6,7 @@
 #include "libconfig/Vorpath.h"
 
 #include "rtl/Files.h"
+#include "rtl/HelpFiles.h"
 #include "rtl/Modules.h"
 #include "rtl/Paths.h"
 #include "rtl/Registry.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -766,3 +768,26 @@ TEST(VorlProgram, ShowsItsWindowAndExits) {
 
 } // namespace
 } // namespace libconfig
+
+// Every help context the program's windows carry (the main window's controls, the toolbar, the
+// path window's buttons, the about window) has its topic in the help file beside the program.
+TEST(VorlHelpFile, EveryContextOfTheWindowsHasItsTopic) {
+    std::ifstream in(SUITE_BINARY_DIR "/libconfig/vorl.hlp", std::ios::binary);
+    ASSERT_TRUE(in) << "the build puts vorl.hlp beside vorl";
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rtl::THelpFile file = rtl::THelpFile::Parse(text);
+    EXPECT_EQ(file.Title(), "Vorl Help");
+    const std::pair<unsigned, const char*> contexts[] = {
+        {1, "Library alias"},     {2, "Library filename"},  {3, "Search path"},       {4, "Map file"},
+        {5, "Unit Aliases"},      {6, "Compiler switches"}, {7, "Compiler switches"}, {8, "Compiler switches"},
+        {9, "Compiler switches"}, {11, "Save, Cancel and Ok"}, {12, "Save, Cancel and Ok"}, {13, "The toolbar"},
+        {21, "The About window"},
+    };
+    for (const auto& [context, title] : contexts) {
+        int topic = file.FindContext(context);
+        ASSERT_GE(topic, 0) << context;
+        EXPECT_EQ(file.Topics()[std::size_t(topic)].Title, title) << context;
+    }
+    // The keyword search has words to offer.
+    EXPECT_GT(file.Keywords().size(), 50u);
+}
