@@ -31,6 +31,9 @@ void DoneApplication() {
 }
 
 namespace {
+// Made before the application and gone after it: its forms still call for help as they go.
+std::vector<THelpCall> RecordedCalls;
+
 // The application and the screen exist from the start of the module to its end.
 struct ApplicationUnit {
     ApplicationUnit() {
@@ -60,10 +63,7 @@ struct ApplicationUnit {
     ~ApplicationUnit() { DoneApplication(); }
 } Unit;
 
-std::vector<THelpCall>& HelpCalls() {
-    static std::vector<THelpCall> calls;
-    return calls;
-}
+std::vector<THelpCall>& HelpCalls() { return RecordedCalls; }
 } // namespace
 
 namespace {

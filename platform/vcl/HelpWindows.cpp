@@ -493,17 +493,14 @@ private:
 
 // ------------------------------------------------------------------------------------------------
 class THelpWindow;
-std::map<std::string, THelpWindow*>& Windows() {
-    static std::map<std::string, THelpWindow*> windows;
-    return windows;
-}
+THelpWindow* OwnHelpWindow(const std::string& Key);
 
 class THelpWindow : public TForm {
 public:
     THelpWindow(TComponent* AOwner, std::string FileName, rtl::THelpFile File)
         : TForm(AOwner), FFileName(std::move(FileName)), FKey(FileKey(FFileName)), FFile(std::move(File)) {}
 
-    ~THelpWindow() override { Forget(); }
+    ~THelpWindow() override = default;
 
     void Build() {
         TLoadingBracket loading(this);
@@ -541,7 +538,6 @@ public:
             // Gone for the next call at once, though freed only once the queue has run.
             Forget();
         };
-        Windows()[FKey] = this;
     }
 
     // Runs a command whose target is known good for this file.
@@ -606,8 +602,6 @@ protected:
 
 private:
     void Forget() {
-        auto it = Windows().find(FKey);
-        if (it != Windows().end() && it->second == this) Windows().erase(it);
         if (HandleAllocated()) RemoveProp(Handle(), HelpFileProp);
     }
 
@@ -655,23 +649,36 @@ private:
     bool FShowing = false;
 };
 
-// The help window of a file that another library of this process shows.
-HWND ForeignHelpWindow(const std::string& Key) {
-    HWND found = nullptr;
-    DWORD self = GetCurrentProcessId();
-    EnumWindows([&](HWND w) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid != self) return true;
-        auto* key = static_cast<const char*>(GetProp(w, HelpFileProp));
-        if (key && Key == key) {
-            found = w;
-            return false;
-        }
-        return true;
-    });
-    return found;
+// The top-level windows of this thread, topmost first: all of this process's windows, without
+// reaching the windows of other programs.
+std::vector<HWND> ThreadWindows() {
+    std::vector<HWND> list;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+            return TRUE;
+        },
+        LPARAM(&list));
+    return list;
 }
+
+// The help window of a file: this library's, or (Own false) one that another library of the
+// process shows.
+HWND HelpWindowOf(const std::string& Key, bool Own) {
+    for (HWND w : ThreadWindows()) {
+        auto* key = static_cast<const char*>(GetProp(w, HelpFileProp));
+        if (key && Key == key && (FindControl(w) != nullptr) == Own) return w;
+    }
+    return nullptr;
+}
+
+THelpWindow* OwnHelpWindow(const std::string& Key) {
+    HWND w = HelpWindowOf(Key, true);
+    return w ? dynamic_cast<THelpWindow*>(FindControl(w)) : nullptr;
+}
+
+HWND ForeignHelpWindow(const std::string& Key) { return HelpWindowOf(Key, false); }
 
 } // namespace
 
@@ -701,9 +708,9 @@ std::string SystemHelpFile() {
 
 bool RunHelpCommand(HWND Wnd, const std::string& FileName, unsigned Command, std::uintptr_t Data) {
     std::string key = FileKey(FileName);
-    if (auto it = Windows().find(key); it != Windows().end()) {
+    if (THelpWindow* own = OwnHelpWindow(key)) {
         TTarget target;
-        return TargetOf(it->second->File(), FileName, Wnd, Command, Data, target) && it->second->Run(target);
+        return TargetOf(own->File(), FileName, Wnd, Command, Data, target) && own->Run(target);
     }
     if (HWND other = ForeignHelpWindow(key)) {
         THelpRequest request{Command, Data, Wnd};
@@ -729,8 +736,8 @@ bool RunHelpCommand(HWND Wnd, const std::string& FileName, unsigned Command, std
 
 void CloseHelpWindow(const std::string& FileName) {
     std::string key = FileKey(FileName);
-    if (auto it = Windows().find(key); it != Windows().end()) {
-        it->second->Close();
+    if (THelpWindow* own = OwnHelpWindow(key)) {
+        own->Close();
         return;
     }
     if (HWND other = ForeignHelpWindow(key)) SendMessage(other, WM_CLOSE, 0, 0);
@@ -739,9 +746,12 @@ void CloseHelpWindow(const std::string& FileName) {
 } // namespace detail
 
 std::string ShownHelpTopic(const std::string& HelpFile) {
-    std::string key = FileKey(HelpFile == "" ? std::string() : HelpFile);
-    for (auto& [k, w] : Windows())
-        if (k == key || rtl::AnsiSameText(rtl::ExtractFileName(w->FileName()), HelpFile)) return w->TopicTitle();
+    std::string key = FileKey(HelpFile);
+    for (HWND w : ThreadWindows()) {
+        auto* window = GetProp(w, HelpFileProp) ? dynamic_cast<THelpWindow*>(FindControl(w)) : nullptr;
+        if (window && (FileKey(window->FileName()) == key || rtl::AnsiSameText(rtl::ExtractFileName(window->FileName()), HelpFile)))
+            return window->TopicTitle();
+    }
     return {};
 }
 

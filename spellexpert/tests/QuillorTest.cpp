@@ -167,13 +167,16 @@ TEST_F(QuillorTest, EachHelpButtonAndF1ShowTheirTopicOfTheLibrarysHelpFile) {
     // The message's Help button, while the message stays.
     robot.Click(TBy::Name("btnCheckStrings"), TBy::Caption("Quillo Checking Expert"));
     robot.Click(TBy::Name("Help"), TBy::Caption("Error"));
-    note();
+    robot.Do([&] { shown.push_back(ShownQuilloTopic()); });
     robot.Click(TBy::Name("OK"), TBy::Caption("Error"));
     EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(1));
     EXPECT_TRUE(robot.Done()) << robot.Describe();
     EXPECT_EQ(shown, (std::vector<std::string>{"The Quillo Checking Expert window", "Quillo Help Contents",
                                                "The Quillo Options window", "The Quillo Checking Expert window"}));
-    EXPECT_EQ(TRobot::FindWindow(TBy::Caption("Quillo Help")), nullptr) << "Escape closed it";
+    // The last help window stays open beside the IDE; it goes when the library is unloaded.
+    EXPECT_NE(TRobot::FindWindow(TBy::Caption("Quillo Help")), nullptr);
+    Ide->Shutdown();
+    EXPECT_EQ(TRobot::FindWindow(TBy::Caption("Quillo Help")), nullptr);
 }
 
 TEST_F(QuillorTest, ARunSavesTheFileBeforeClosingAndGivesProjectAndFileBack) {
