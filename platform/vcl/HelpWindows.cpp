@@ -91,6 +91,32 @@ bool TargetOf(const rtl::THelpFile& File, const std::string& FileName, HWND Wnd,
     }
 }
 
+// The pointing hand shown over a link: 'X' black, 'o' white, blanks clear; the finger's tip is
+// the hot spot.
+HCURSOR HandCursor() {
+    static HCURSOR hand = [] {
+        static const char* const rows[] = {
+            "     XX          ", "    XooX         ", "    XooX         ", "    XooX         ",
+            "    XooX         ", "    XooXXX       ", "    XooXooXXX    ", "    XooXooXooXX  ",
+            " XX XooXooXooXoX ", "XooXXooooooooXoX ", "XoooXooooooooooX ", " XooXooooooooooX ",
+            "  XoXooooooooooX ", "  XooooooooooooX ", "   XoooooooooooX ", "   XooooooooooX  ",
+            "    XoooooooooX  ", "    XoooooooooX  ", "     XoooooooX   ", "     XXXXXXXXX   ",
+        };
+        unsigned char andPlane[32 * 4], xorPlane[32 * 4];
+        std::fill(std::begin(andPlane), std::end(andPlane), 0xFF);
+        std::fill(std::begin(xorPlane), std::end(xorPlane), 0x00);
+        for (int y = 0; y < int(std::size(rows)); ++y)
+            for (int x = 0; rows[y][x]; ++x) {
+                unsigned char bit = static_cast<unsigned char>(0x80 >> (x % 8));
+                if (rows[y][x] == ' ') continue;
+                andPlane[y * 4 + x / 8] &= static_cast<unsigned char>(~bit);
+                if (rows[y][x] == 'o') xorPlane[y * 4 + x / 8] |= bit;
+            }
+        return CreateCursor(ModuleInstance(), 5, 0, 32, 32, andPlane, xorPlane);
+    }();
+    return hand;
+}
+
 // ------------------------------------------------------------------------------------------------
 // The topic's text, wrapped to the view; the title stays at the top while the text scrolls.
 class THelpView : public TCustomControl {
@@ -151,6 +177,18 @@ protected:
         switch (M.Msg) {
         case WM_GETDLGCODE: M.Result = DLGC_WANTARROWS | DLGC_WANTTAB; return;
         case WM_ERASEBKGND: M.Result = 1; return;
+        case WM_SETCURSOR:
+            if (LOWORD(std::uintptr_t(M.LParam)) == HTCLIENT) {
+                POINT p;
+                GetCursorPos(&p);
+                win::ScreenToClient(Handle(), &p);
+                if (LinkAt(p.x, p.y) >= 0) {
+                    win::SetCursor(HandCursor());
+                    M.Result = 1;
+                    return;
+                }
+            }
+            break;
         case WM_SIZE:
             TCustomControl::WndProc(M);
             Relayout();
@@ -197,14 +235,8 @@ protected:
         TCustomControl::MouseDown(Button, Shift, X, Y);
         if (CanFocus()) SetFocus();
         if (Button != TMouseButton::mbLeft) return;
-        Relayout();
-        for (const TBox& b : FBoxes) {
-            int y = b.Top - FTop + FTitleHeight;
-            if (b.Target >= 0 && Y >= FTitleHeight && X >= b.Left && X < b.Left + b.Width && Y >= y && Y < y + b.Height) {
-                if (OnJump) OnJump(b.Target);
-                return;
-            }
-        }
+        int target = LinkAt(X, Y);
+        if (target >= 0 && OnJump) OnJump(target);
     }
 
     void KeyDown(unsigned& Key, TShiftState Shift) override {
@@ -233,6 +265,17 @@ protected:
     }
 
 private:
+    // The topic a link under a client point goes to, -1 when there is none.
+    int LinkAt(int X, int Y) {
+        Relayout();
+        for (const TBox& b : FBoxes) {
+            int y = b.Top - FTop + FTitleHeight;
+            if (b.Target >= 0 && Y >= FTitleHeight && X >= b.Left && X < b.Left + b.Width && Y >= y && Y < y + b.Height)
+                return b.Target;
+        }
+        return -1;
+    }
+
     enum class TKind { Body, Bold, Link, Heading, Title };
     struct TBox {
         int Left, Top, Width, Height;

@@ -184,7 +184,18 @@ TEST_F(HelpWindowsTest, LinksBackContentsAndKeysMoveBetweenTopics) {
     note();
     robot.Click(TBy::Name("Back"), TBy::Caption("Fixture Help"));
     note();
-    // A click on the first link jumps.
+    // Over a link the pointer is a hand, elsewhere it is not; a click on the link jumps.
+    win::HCURSOR overText = nullptr, overLink = nullptr;
+    auto pointAt = [&](win::POINT p, win::HCURSOR& Seen) {
+        robot.Do([&, p] {
+            win::POINT at = p;
+            win::ClientToScreen(view->Handle(), &at);
+            win::PostMouseInput(win::WM_MOUSEMOVE, at);
+        });
+        robot.Do([&] { Seen = win::GetCursor(); });
+    };
+    pointAt({link.x + 2, view->ClientRect().bottom - 5}, overText);
+    pointAt({link.x + 2, link.y}, overLink);
     robot.ClickAt(view->Handle(), {link.x + 2, link.y});
     note();
     robot.Click(TBy::Name("Contents"), TBy::Caption("Fixture Help"));
@@ -198,6 +209,9 @@ TEST_F(HelpWindowsTest, LinksBackContentsAndKeysMoveBetweenTopics) {
     EXPECT_EQ(seen, (std::vector<std::string>{"The Second Topic", "Fixture Contents", "The First Topic", "Fixture Contents",
                                               "Fixture Contents"}));
     EXPECT_EQ(HelpWindow("Fixture Help"), nullptr);
+    EXPECT_NE(overLink, nullptr);
+    EXPECT_NE(overLink, overText);
+    EXPECT_NE(overLink, win::LoadCursor(nullptr, win::IDC_ARROW));
 }
 
 TEST_F(HelpWindowsTest, TextWrapsToTheWindowsWidth) {
