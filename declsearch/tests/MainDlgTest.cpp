@@ -25,7 +25,7 @@ protected:
         std::error_code ec;
         if (!fs::is_directory(kObjpas, ec)) GTEST_SKIP() << "no Free Pascal sources";
         Store = OpenOptionsStore();
-        PutHelpFile("C:\\DELPHI\\DELVO.HLP");
+        CopyHelpFile(SUITE_BINARY_DIR "/ide/DELVO.HLP", "C:\\DELPHI\\DELVO.HLP");
         Application->SetHelpFile("C:\\DELPHI\\DELVO.HLP");
         Units = {rtl::WinPath(std::string(kObjpas) + "/math.pp"),
                  rtl::WinPath(std::string(kObjpas) + "/sysutils/sysstrh.inc"),
@@ -288,7 +288,11 @@ TEST_F(MainDlgTest, CancelOptionsAndHelp) {
     EXPECT_EQ(Dlg->GotoLine(), -1);
     TRobot robot;
     robot.Key(win::VK_F1);
+    // The help window shows the window's topic; Escape closes it.
+    robot.Do([&] { EXPECT_EQ(ShownHelpTopic("DELVO.HLP"), "The Browse Search Results window"); });
+    robot.Key(win::VK_ESCAPE);
     robot.Do([&] {
+        EXPECT_EQ(ShownHelpTopic("DELVO.HLP"), "");
         robot.ClickAt(Dlg->TopBar->Handle(), Point(Dlg->btnBack->Left() + 10, Dlg->btnBack->Top() + 10));
     });
     try {

@@ -29,7 +29,7 @@ protected:
         UiTest::SetUp();
         Store = OpenOptionsStore();
         OptionsIni = Store.get();
-        PutHelpFile("C:\\DELPHI\\DELVO.HLP");
+        CopyHelpFile(SUITE_BINARY_DIR "/ide/DELVO.HLP", "C:\\DELPHI\\DELVO.HLP");
         Application->SetHelpFile("C:\\DELPHI\\DELVO.HLP");
         for (const char* name : {"Main.pas", "Unit1.pas", "Data.pas", "Notes.txt"}) MakeFile("proj", name);
         MakeFile("other", "Extra.pas");
@@ -394,6 +394,12 @@ TEST_F(OptionsDlgTest, PagesHelpAndTheAboutBox) {
         ASSERT_FALSE(RecordedHelpCalls().empty());
         EXPECT_EQ(RecordedHelpCalls().back().Command, HELP_CONTEXT);
         EXPECT_EQ(RecordedHelpCalls().back().Data, 3u);
+        EXPECT_EQ(ShownHelpTopic("DELVO.HLP"), "The Delvo + Options window");
+    });
+    // The help window has the focus: Escape closes it.
+    robot.Key(win::VK_ESCAPE);
+    robot.Do([&] {
+        EXPECT_EQ(ShownHelpTopic("DELVO.HLP"), "");
         d->PageControl1->SetActivePage(d->tsFiles);
         d->rgFiles->SetItemIndex(2);
         TRobot::Screenshot(SUITE_BINARY_DIR "/delvo-options-files.png", d->Handle());
@@ -403,7 +409,9 @@ TEST_F(OptionsDlgTest, PagesHelpAndTheAboutBox) {
     robot.Do([&] {
         EXPECT_EQ(d->ActiveControl(), d->ebName);
         EXPECT_EQ(RecordedHelpCalls().back().Data, 23u);
+        EXPECT_EQ(ShownHelpTopic("DELVO.HLP"), "The File Options page");
     });
+    robot.Key(win::VK_ESCAPE);
     robot.Click(TBy::Name("AboutBtn"));
     int offset = 0;
     robot.Do([&] {
@@ -424,4 +432,42 @@ TEST_F(OptionsDlgTest, PagesHelpAndTheAboutBox) {
     EXPECT_TRUE(robot.Done()) << robot.Describe();
     EXPECT_EQ(d->NextAction, 0);
     EXPECT_EQ(AboutDlg, nullptr);
+}
+
+TEST_F(OptionsDlgTest, F1OnEachPageAndTheHelpButtonShowTheirTopicsOfDelvosHelpFile) {
+    TOptionsDlg* d = Make();
+    struct Case {
+        vcl::TTabSheet* TOptionsDlg::*Page;
+        vcl::TWinControl* Focus; // nullptr: the Help button
+        const char* Topic;
+    };
+    TRobot robot;
+    std::vector<std::string> shown;
+    robot.Do([&] {
+        const Case cases[] = {
+            {&TOptionsDlg::tsSearch, d->cbFunction, "The Search Options page"},
+            {&TOptionsDlg::tsFiles, d->ebName, "The File Options page"},
+            {&TOptionsDlg::tsDisplay, d->cbComment, "The Display Options page"},
+            {&TOptionsDlg::tsDisplay, nullptr, "The Delvo + Options window"},
+        };
+        for (const Case& c : cases) {
+            robot.Do([&, c] {
+                d->PageControl1->SetActivePage(d->*c.Page);
+                // The file name is open to typing for a folder's files only.
+                d->rgFiles->SetItemIndex(2);
+                if (c.Focus) c.Focus->SetFocus();
+            });
+            if (c.Focus) robot.Key(win::VK_F1);
+            else robot.Click(TBy::Name("HelpBtn"), TBy::Caption("Delvo + Options"));
+            robot.Do([&] { shown.push_back(ShownHelpTopic("DELVO.HLP")); });
+            // Escape in the help window closes it; the options stay.
+            robot.Key(win::VK_ESCAPE);
+        }
+        robot.Click(TBy::Name("CancelBtn"), TBy::Caption("Delvo + Options"));
+    });
+    d->ShowModal();
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+    EXPECT_EQ(shown, (std::vector<std::string>{"The Search Options page", "The File Options page", "The Display Options page",
+                                               "The Delvo + Options window"}));
+    EXPECT_EQ(ShownHelpTopic("DELVO.HLP"), "");
 }

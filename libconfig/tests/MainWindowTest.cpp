@@ -6,6 +6,7 @@
 #include "libconfig/Vorpath.h"
 
 #include "rtl/Files.h"
+#include "rtl/HelpFiles.h"
 #include "rtl/Modules.h"
 #include "rtl/Paths.h"
 #include "rtl/Registry.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -713,37 +715,58 @@ TEST_F(MainWindowTest, PrintAsksThenPrintsOnePageAnAlias) {
 
 TEST_F(MainWindowTest, HelpAboutPrinterSetupAndExit) {
     Open();
-    // The help system's own help is there; Vorl's help file is not, and the user is told so.
-    PutHelpFile("C:\\WINDOWS\\winhelp.hlp");
-    std::vector<std::string> missing;
+    const std::string own = Application->HelpFile();
+    EXPECT_EQ(own, rtl::ExtractFilePath(rtl::GetModuleFileName()) + "vorl.hlp");
     TRobot robot;
-    auto tellsMissing = [&] {
-        robot.OnNextModal([&](win::HWND box) { missing.push_back(TRobot::ChildText(box, "Message")); });
-        robot.AnswerNextModal(TBy::Caption("OK"));
-    };
+    std::vector<std::string> shown;
+    auto note = [&] { robot.Do([&] { shown.push_back(ShownHelpTopic("vorl.hlp")); }); };
+    // The toolbar's Help shows the contents.
     Tool(robot, Form->ebHelp);
-    tellsMissing();
+    note();
+    // Search for Help On... opens the keyword search: a word typed, its topics, one gone to.
     robot.ChooseMenu(TBy::Caption(" Vorl"), "&Help|&Search for Help On...");
-    tellsMissing();
+    std::string search;
+    robot.OnNextModal([&](win::HWND dlg) { search = win::GetWindowText(dlg); });
+    robot.Type("Delphi");
+    robot.Click(TBy::Name("ShowTopics"), TBy::Caption("Search"));
+    robot.Click(TBy::Name("GoTo"), TBy::Caption("Search"));
+    note();
+    // F1 on a control shows its context's topic, whatever has the focus before.
+    const std::pair<TWinControl*, const char*> fields[] = {
+        {Form->comboAlias, "Library alias"},     {Form->etLibFilename, "Library filename"},
+        {Form->lbSearchPath, "Search path"},     {Form->etUnitAliases, "Unit Aliases"},
+        {Form->rbSegments, "Map file"},          {Form->cbDebugInfo, "Compiler switches"},
+        {Form->cbShowWarnings, "Compiler switches"},
+    };
+    for (const auto& [control, title] : fields) {
+        robot.Do([&, control = control] { control->SetFocus(); });
+        robot.Key(win::VK_F1);
+        note();
+    }
+    // How to Use Help shows the help system's own file, and the program's file is its own again.
     robot.ChooseMenu(TBy::Caption(" Vorl"), "&Help|&How to Use Help");
+    robot.WaitUntil("the help on help", [] { return !ShownHelpTopic("WINHELP.HLP").empty(); });
+    robot.Do([&] { shown.push_back(ShownHelpTopic("WINHELP.HLP")); });
     robot.ChooseMenu(TBy::Caption(" Vorl"), "&Help|&About...");
     bool about = false;
     robot.OnNextModal([&](win::HWND) { about = dynamic_cast<TfrmAbout*>(FindControl(TRobot::ModalWindow())); });
-    robot.Click(TBy::Caption("OK"));
+    robot.Click(TBy::Caption("OK"), TBy::Caption(" About"));
     Run(robot);
     EXPECT_TRUE(about);
-    const std::string own = Application->HelpFile();
-    EXPECT_EQ(Application->HelpFile(), rtl::ExtractFilePath(rtl::GetModuleFileName()) + "vorl.hlp");
+    EXPECT_EQ(search, "Search");
+    std::vector<std::string> want = {"Vorl Help Contents", "Applying an alias to Delphi"};
+    for (const auto& field : fields) want.push_back(field.second);
+    want.push_back("How to Use Help");
+    EXPECT_EQ(shown, want);
+    EXPECT_EQ(Application->HelpFile(), own);
     const auto& calls = RecordedHelpCalls();
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[0].Command, HELP_CONTENTS);
     EXPECT_EQ(calls[0].HelpFile, own);
     EXPECT_EQ(calls[1].Command, HELP_PARTIALKEY);
     EXPECT_EQ(calls[1].Key, "");
-    EXPECT_EQ(calls[2].Command, HELP_CONTENTS);
-    EXPECT_EQ(calls[2].HelpFile, "winhelp.hlp");
-    const std::string told = "Cannot find the " + own + " file.";
-    EXPECT_EQ(missing, (std::vector<std::string>{told, told}));
+    EXPECT_EQ(calls.back().Command, HELP_CONTENTS);
+    EXPECT_EQ(calls.back().HelpFile, "winhelp.hlp");
 
     // Printer setup is the class library's dialog.
     bool setup = false;
@@ -760,8 +783,8 @@ TEST_F(MainWindowTest, HelpAboutPrinterSetupAndExit) {
     EXPECT_TRUE(robot.Done()) << robot.Describe();
     EXPECT_FALSE(Form->Visible());
     Form.reset();
-    ASSERT_EQ(RecordedHelpCalls().size(), 4u);
-    EXPECT_EQ(RecordedHelpCalls()[3].Command, HELP_QUIT);
+    EXPECT_EQ(RecordedHelpCalls().back().Command, HELP_QUIT);
+    EXPECT_EQ(ShownHelpTopic("vorl.hlp"), "") << "quitting closes the program's help window";
 }
 
 // The program on its own: started with a machine root, it shows its window with the alias store
@@ -789,3 +812,26 @@ TEST(VorlProgram, ShowsItsWindowAndExits) {
 
 } // namespace
 } // namespace libconfig
+
+// Every help context the program's windows carry (the main window's controls, the toolbar, the
+// path window's buttons, the about window) has its topic in the help file beside the program.
+TEST(VorlHelpFile, EveryContextOfTheWindowsHasItsTopic) {
+    std::ifstream in(SUITE_BINARY_DIR "/libconfig/vorl.hlp", std::ios::binary);
+    ASSERT_TRUE(in) << "the build puts vorl.hlp beside vorl";
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rtl::THelpFile file = rtl::THelpFile::Parse(text);
+    EXPECT_EQ(file.Title(), "Vorl Help");
+    const std::pair<unsigned, const char*> contexts[] = {
+        {1, "Library alias"},     {2, "Library filename"},  {3, "Search path"},       {4, "Map file"},
+        {5, "Unit Aliases"},      {6, "Compiler switches"}, {7, "Compiler switches"}, {8, "Compiler switches"},
+        {9, "Compiler switches"}, {11, "Save, Cancel and Ok"}, {12, "Save, Cancel and Ok"}, {13, "The toolbar"},
+        {21, "The About window"},
+    };
+    for (const auto& [context, title] : contexts) {
+        int topic = file.FindContext(context);
+        ASSERT_GE(topic, 0) << context;
+        EXPECT_EQ(file.Topics()[std::size_t(topic)].Title, title) << context;
+    }
+    // The keyword search has words to offer.
+    EXPECT_GT(file.Keywords().size(), 50u);
+}

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+
 namespace testing_support {
 
 class UiTest : public ::testing::Test {
@@ -36,10 +40,25 @@ protected:
         vcl::InitApplication();
     }
 
-    // An empty help file on the machine root's disk, so that the help system finds it.
-    static void PutHelpFile(const std::string& WindowsName) {
+    // A help file on the machine root's disk, so that the help system finds it: its contents
+    // topic, titled "Contents", and one topic for each context, titled "Topic <context>".
+    static void PutHelpFile(const std::string& WindowsName, std::initializer_list<unsigned> Contexts = {}) {
+        std::string text = "@help Test Help\r\n@topic contents Contents\r\nThe contents.\r\n";
+        for (unsigned c : Contexts) {
+            std::string n = std::to_string(c);
+            text += "@topic t" + n + " Topic " + n + "\r\n@context " + n + "\r\nText of " + n + ".\r\n";
+        }
         rtl::ForceDirectories(rtl::ExtractFileDir(WindowsName));
-        rtl::WriteFileAtomic(WindowsName, "");
+        rtl::WriteFileAtomic(WindowsName, text);
+    }
+
+    // A help file the build made (a host path) put on the machine root's disk as WindowsName.
+    static void CopyHelpFile(const std::string& BuiltFile, const std::string& WindowsName) {
+        std::ifstream in(BuiltFile, std::ios::binary);
+        ASSERT_TRUE(in) << "the build makes " << BuiltFile;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rtl::ForceDirectories(rtl::ExtractFileDir(WindowsName));
+        rtl::WriteFileAtomic(WindowsName, bytes);
     }
 
     // A form without a frame at a place of the screen, to hold the controls under test; the

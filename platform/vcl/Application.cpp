@@ -3,11 +3,13 @@
 #include "vcl/TestHooks.h"
 
 #include "vcl/Dialogs.h"
+#include "vcl/HelpWindows.h"
 #include "vcl/Menus.h"
 
 #include "rtl/Exceptions.h"
 #include "rtl/Files.h"
 #include "rtl/Paths.h"
+#include "rtl/SysUtils.h"
 
 namespace vcl {
 
@@ -29,6 +31,9 @@ void DoneApplication() {
 }
 
 namespace {
+// Made before the application and gone after it: its forms still call for help as they go.
+std::vector<THelpCall> RecordedCalls;
+
 // The application and the screen exist from the start of the module to its end.
 struct ApplicationUnit {
     ApplicationUnit() {
@@ -58,22 +63,25 @@ struct ApplicationUnit {
     ~ApplicationUnit() { DoneApplication(); }
 } Unit;
 
-std::vector<THelpCall>& HelpCalls() {
-    static std::vector<THelpCall> calls;
-    return calls;
-}
+std::vector<THelpCall>& HelpCalls() { return RecordedCalls; }
 } // namespace
 
 namespace {
-// A help file named without a folder is looked for in the current folder, then in Windows'.
-bool HelpFileThere(const std::string& HelpFile) {
-    if (HelpFile.empty()) return false;
-    if (!rtl::ExtractFilePath(HelpFile).empty()) return rtl::FileExists(HelpFile);
+// A help file named without a folder is looked for in the current folder, then in Windows'; its
+// full name, or empty when it is not there.
+std::string LocateHelpFile(const std::string& HelpFile) {
+    if (HelpFile.empty()) return {};
+    if (!rtl::ExtractFilePath(HelpFile).empty()) return rtl::FileExists(HelpFile) ? rtl::ExpandFileName(HelpFile) : std::string();
     for (std::string dir : {rtl::GetCurrentDir(), rtl::GetWindowsDirectory()}) {
         if (!dir.empty() && dir.back() != '\\') dir += '\\';
-        if (rtl::FileExists(dir + HelpFile)) return true;
+        if (rtl::FileExists(dir + HelpFile)) return dir + HelpFile;
     }
-    return false;
+    // The help system's own file is asked for by its name alone.
+    if (rtl::AnsiSameText(HelpFile, rtl::ExtractFileName(detail::SystemHelpFile()))) {
+        std::string own = detail::SystemHelpFile();
+        if (rtl::FileExists(own)) return own;
+    }
+    return {};
 }
 } // namespace
 
@@ -82,15 +90,23 @@ bool WinHelp(HWND Wnd, const std::string& HelpFile, unsigned Command, std::uintp
     if ((Command == HELP_KEY || Command == HELP_PARTIALKEY) && Data)
         call.Key = reinterpret_cast<const char*>(Data);
     HelpCalls().push_back(call);
-    if (Command == HELP_QUIT) return true;
+    if (Command == HELP_QUIT) {
+        if (std::string file = LocateHelpFile(HelpFile); !file.empty()) detail::CloseHelpWindow(file);
+        return true;
+    }
+    if (Command == HELP_SETCONTENTS) return !HelpFile.empty();
+    // Help on help is the help system's own file, whatever file the program has.
+    std::string asked = Command == HELP_HELPONHELP ? detail::SystemHelpFile() : HelpFile;
     // A program that named no help file has none to show.
-    if (HelpFile.empty()) return false;
-    if (!HelpFileThere(HelpFile)) {
-        // As the help system does, the user hears which file is missing.
-        MessageBox(Wnd, "Cannot find the " + HelpFile + " file.", "Windows Help", MB_OK | MB_ICONEXCLAMATION);
+    if (asked.empty()) return false;
+    std::string file = LocateHelpFile(asked);
+    if (file.empty()) {
+        // As the help system does, the user hears which file is missing: by its name, as the
+        // folders of the machine are none of the user's concern.
+        MessageBox(Wnd, "Cannot find the " + rtl::ExtractFileName(asked) + " file.", "Windows Help", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    return true;
+    return detail::RunHelpCommand(Wnd, file, Command == HELP_HELPONHELP ? HELP_CONTENTS : Command, Data);
 }
 
 const std::vector<THelpCall>& RecordedHelpCalls() { return HelpCalls(); }

@@ -1211,14 +1211,18 @@ void TWinControl::WMHelp(TMessage& M) {
     if (!info || !Application) return;
     TControl* asked = FindControl(info->hItemHandle);
     if (!asked) asked = this;
-    // A graphic control has no window: the one under the click in its parent is meant.
-    if (auto* parent = dynamic_cast<TWinControl*>(asked))
-        if (TControl* inner = parent->ControlAtPos(parent->ScreenToClient(info->MousePos), false)) asked = inner;
+    // A graphic control has no window: the one under the click in its parent is meant. F1 asks
+    // about the focused control, wherever the mouse is.
+    if (GetKeyState(VK_F1) >= 0)
+        if (auto* parent = dynamic_cast<TWinControl*>(asked))
+            if (TControl* inner = parent->ControlAtPos(parent->ScreenToClient(info->MousePos), false)) asked = inner;
+    // The control's own context, else that of what holds it up to its window, else the contents.
     for (TControl* c = asked; c; c = c->Parent())
         if (c->HelpContext() != 0) {
             Application->HelpContext(c->HelpContext());
             return;
         }
+    Application->HelpCommand(HELP_CONTENTS, 0);
 }
 
 bool TWinControl::DoKeyDown(unsigned& Key, TShiftState Shift) {

@@ -187,9 +187,13 @@ constexpr unsigned HELP_KEY = 0x0101;
 constexpr unsigned HELP_PARTIALKEY = 0x0105;
 constexpr unsigned HELP_FINDER = 0x000B;
 
-// The help system's stand-in: every call is recorded for the tests (vcl/TestHooks.h). A help
-// file that is not there (named without a folder: neither in the current folder nor in Windows')
-// is named to the user in a message box, and the call fails; so does a call without a help file.
+// The help system's stand-in: every call is recorded for the tests (vcl/TestHooks.h). The help
+// window of the file (one a file in the process) shows the context's topic, the contents, or the
+// keyword search (HELP_KEY, HELP_PARTIALKEY); HELP_HELPONHELP shows the help system's own file,
+// HELP_QUIT closes the file's window. A help file that is not there (named without a folder:
+// neither in the current folder nor in Windows'), is no help file or has no topic for the
+// context is named to the user in a message box, and the call fails; so does a call without a
+// help file.
 bool WinHelp(win::HWND Wnd, const std::string& HelpFile, unsigned Command, std::uintptr_t Data);
 
 class TApplication : public TComponent {

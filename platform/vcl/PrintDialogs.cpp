@@ -47,6 +47,22 @@ private:
     bool FLandscape = false;
 };
 
+// A place too wide for its label keeps its drive and its last folders, "..." standing for
+// those between.
+std::string ShortenedPlace(TForm* Form, const std::string& Place, int Width) {
+    std::string shown = Place;
+    Form->Canvas()->SetFont(Form->Font());
+    std::size_t first = Place.find('\\');
+    if (first == std::string::npos) return shown;
+    std::size_t cut = first + 1;
+    while (Form->Canvas()->TextWidth(shown) > Width) {
+        cut = Place.find('\\', cut + 1);
+        if (cut == std::string::npos || cut + 1 >= Place.size()) break;
+        shown = Place.substr(0, first + 1) + "..." + Place.substr(cut);
+    }
+    return shown;
+}
+
 } // namespace
 
 bool TPrinterSetupDialog::Execute() {
@@ -74,6 +90,7 @@ bool TPrinterSetupDialog::Execute() {
         AddLabel(form.get(), group, "NameLabel", "&Name:", 12, 22)->SetFocusControl(printerBox);
         AddLabel(form.get(), group, "WhereLabel", "Where:", 12, 50);
         where = AddLabel(form.get(), group, "WhereText", "", 64, 50);
+        where->SetShowHint(true);
 
         group = AddControl<TGroupBox>(form.get(), form.get(), "PaperGroup", 8, 88, 220, 66);
         group->SetCaption("Paper");
@@ -111,7 +128,9 @@ bool TPrinterSetupDialog::Execute() {
         }
         paperBox->SetItemIndex(papers.empty() ? -1 : at);
         std::string line = printers->Strings(index);
-        where->SetCaption(line.substr(std::min(line.size(), name.size() + 4)));
+        std::string place = GetPortPlace(line.substr(std::min(line.size(), name.size() + 4)).c_str());
+        where->SetHint(place);
+        where->SetCaption(ShortenedPlace(form.get(), place, 308));
     };
     for (int i = 0; i < printers->Count(); ++i) printerBox->Items()->Add(printers->Strings(i));
     printerBox->SetItemIndex(printer->PrinterIndex());

@@ -23,6 +23,9 @@ struct THelpCall {
 };
 const std::vector<THelpCall>& RecordedHelpCalls();
 void ClearRecordedHelpCalls();
+// The title of the topic that this library's help window of a file (by its full name or its
+// name alone) shows; empty when it shows none.
+std::string ShownHelpTopic(const std::string& HelpFile);
 
 // Makes the form of every form resource of the calling module, writes it and holds the text
 // against the resource's: one line for each form that fails to be made or reads back otherwise

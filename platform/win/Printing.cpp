@@ -547,6 +547,13 @@ BOOL GetDefaultPrinter(char* buffer, DWORD* size) {
     return TRUE;
 }
 
+std::string GetPortPlace(const char* port) {
+    if (!port) return {};
+    for (const PrinterRow& p : kPrinters)
+        if (strcasecmp(p.port, port) == 0) return rtl::WinPath(rtl::PrinterDir());
+    return port;
+}
+
 BOOL EnumPrinters(DWORD flags, const char*, DWORD level, BYTE* buffer, DWORD size, DWORD* needed, DWORD* returned) {
     if (level != 5 || !needed || !returned) return FALSE;
     char def[CCHDEVICENAME + 1];

@@ -4,6 +4,8 @@
 // $WINROOT/printer as "<document title> <n>.pdf". Implementations in Printing.cpp.
 #pragma once
 
+#include <string>
+
 #include "win/Windows.h"
 
 namespace win {
@@ -53,6 +55,9 @@ BOOL EnumPrinters(DWORD flags, const char* name, DWORD level, BYTE* buffer, DWOR
                   DWORD* returned);
 // The default printer: the one WIN.INI's [windows] device= names, else the first installed.
 BOOL GetDefaultPrinter(char* buffer, DWORD* size);
+// Where a printer's port puts what is printed, as the printer setup shows it beside "Where:":
+// for the PDF printer's port the folder its files go to (Windows form), else the port itself.
+std::string GetPortPlace(const char* port);
 
 constexpr WORD DC_PAPERS = 2;      // WORD paper numbers
 constexpr WORD DC_PAPERSIZE = 3;   // POINT in tenths of a millimetre, portrait

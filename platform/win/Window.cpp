@@ -1309,6 +1309,17 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETDLGCODE: return 0;
     case WM_NEXTDLGCTL: return 0;
+    case WM_KEYDOWN:
+        // F1 asks for help on the window with the focus; a window without help of its own hands
+        // WM_HELP on to its parent.
+        if (wParam == VK_F1 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+            HELPINFO info;
+            info.iCtrlId = GetDlgCtrlID(h);
+            info.hItemHandle = h;
+            GetCursorPos(&info.MousePos);
+            SendMessage(h, WM_HELP, 0, LPARAM(&info));
+        }
+        return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 in a control closes the window that holds it.
         if (wParam == VK_F4) PostMessage(GetAncestor(h, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);

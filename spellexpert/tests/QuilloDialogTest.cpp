@@ -200,7 +200,7 @@ TEST_F(QuilloWindowsTest, OptionsWindowShowsAndKeepsTheSettings) {
     std::filesystem::create_directories(rtl::WindowsDir());
     std::ofstream(std::filesystem::path(rtl::WindowsDir()) / "Quillo.INI")
         << "[VmkSpell]\nAutoSuggest=0\nSuggestions=0\n[Quillo]\nOverWrite=1\nSyntaxHi=0\n";
-    PutHelpFile("C:\\WINDOWS\\QUILLO.HLP");
+    CopyHelpFile(SUITE_BINARY_DIR "/ide/QUILLO.HLP", "C:\\WINDOWS\\QUILLO.HLP");
     Application->SetHelpFile("C:\\WINDOWS\\QUILLO.HLP");
     std::unique_ptr<TfrmOptions> options(Make<TfrmOptions>(Application));
     EXPECT_EQ(options->Caption(), "Quillo Options");
@@ -216,6 +216,10 @@ TEST_F(QuilloWindowsTest, OptionsWindowShowsAndKeepsTheSettings) {
 
     // Help, then a change confirmed with Ok.
     Robot->Click(TBy::Name("btnHtlp"));
+    std::string topic;
+    Robot->Do([&] { topic = ShownHelpTopic("QUILLO.HLP"); });
+    // Escape closes the help window, which has the focus.
+    Robot->Key(win::VK_ESCAPE);
     Robot->Do([&] { ASSERT_TRUE(TRobot::Screenshot(Shot("quillooptions"), options->Handle())); });
     Robot->Click(TBy::Name("cbBackup"));
     Robot->Click(TBy::Name("seSuggestions"));
@@ -225,6 +229,7 @@ TEST_F(QuilloWindowsTest, OptionsWindowShowsAndKeepsTheSettings) {
     EXPECT_EQ(options->ShowModal(), mrOk);
     ASSERT_EQ(RecordedHelpCalls().size(), 1u);
     EXPECT_EQ(RecordedHelpCalls()[0].Data, 200u);
+    EXPECT_EQ(topic, "The Quillo Options window");
     const TQuilloSettings& s = Settings();
     EXPECT_FALSE(s.Backup);
     EXPECT_EQ(s.Suggestions, 2);

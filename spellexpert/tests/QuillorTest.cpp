@@ -142,6 +142,43 @@ TEST_F(QuillorTest, WithoutAProjectBothButtonsSayItAndNothingIsClosed) {
     }
 }
 
+// The topic the library's help window shows: its file is QUILLO.HLP beside the library.
+std::string ShownQuilloTopic() {
+    win::HWND help = TRobot::FindWindow(TBy::Caption("Quillo Help"));
+    return help ? TRobot::TextOf(TRobot::FindControl(TBy::Class("THelpView"), help)) : "no help window";
+}
+
+TEST_F(QuillorTest, EachHelpButtonAndF1ShowTheirTopicOfTheLibrarysHelpFile) {
+    TRobot robot;
+    std::vector<std::string> shown;
+    // Each help road, then Escape in the help window, which has the focus.
+    auto note = [&] {
+        robot.Do([&] { shown.push_back(ShownQuilloTopic()); });
+        robot.Key(win::VK_ESCAPE);
+    };
+    robot.Click(TBy::Name("btnHtlp"), TBy::Caption("Quillo Checking Expert"));
+    note();
+    robot.Key(win::VK_F1);
+    note();
+    robot.Click(TBy::Name("btnOptions"), TBy::Caption("Quillo Checking Expert"));
+    robot.Click(TBy::Name("btnHtlp"), TBy::Caption("Quillo Options"));
+    note();
+    robot.Click(TBy::Name("btnCancel"), TBy::Caption("Quillo Options"));
+    // The message's Help button, while the message stays.
+    robot.Click(TBy::Name("btnCheckStrings"), TBy::Caption("Quillo Checking Expert"));
+    robot.Click(TBy::Name("Help"), TBy::Caption("Error"));
+    robot.Do([&] { shown.push_back(ShownQuilloTopic()); });
+    robot.Click(TBy::Name("OK"), TBy::Caption("Error"));
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(1));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+    EXPECT_EQ(shown, (std::vector<std::string>{"The Quillo Checking Expert window", "Quillo Help Contents",
+                                               "The Quillo Options window", "The Quillo Checking Expert window"}));
+    // The last help window stays open beside the IDE; it goes when the library is unloaded.
+    EXPECT_NE(TRobot::FindWindow(TBy::Caption("Quillo Help")), nullptr);
+    Ide->Shutdown();
+    EXPECT_EQ(TRobot::FindWindow(TBy::Caption("Quillo Help")), nullptr);
+}
+
 TEST_F(QuillorTest, ARunSavesTheFileBeforeClosingAndGivesProjectAndFileBack) {
     ASSERT_TRUE(Ide->OpenProject(Demo + "Demo.dpr"));
     ASSERT_TRUE(Ide->OpenFile(Demo + "Main.pas"));

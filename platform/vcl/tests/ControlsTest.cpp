@@ -174,7 +174,7 @@ TEST_F(UiTest, GraphicControlsPaintOnTheirParentAndGetItsMouse) {
 }
 
 TEST_F(UiTest, HelpCallsAreRecordedWithTheHelpFile) {
-    PutHelpFile("C:\\WINDOWS\\QUILLO.HLP");
+    PutHelpFile("C:\\WINDOWS\\QUILLO.HLP", {17});
     Application->SetHelpFile("C:\\WINDOWS\\QUILLO.HLP");
     Application->HelpContext(17);
     Application->HelpCommand(HELP_CONTENTS, 0);

@@ -75,7 +75,7 @@ TEST_F(UiTest, MessageBoxKeysAndTheHelpButton) {
     EXPECT_EQ(MessageBox(owner->Handle(), "Really?", "Check", MB_YESNO | MB_DEFBUTTON2), IDNO);
     EXPECT_EQ(boxOwner, owner->Handle());
     // Help shows the context and leaves the box open.
-    PutHelpFile("C:\\APP\\APP.HLP");
+    PutHelpFile("C:\\APP\\APP.HLP", {120});
     Application->SetHelpFile("C:\\APP\\APP.HLP");
     robot.AnswerNextModal(TBy::Name("Help"));
     robot.Click(TBy::Name("OK"));
@@ -183,7 +183,7 @@ TEST_F(UiTest, WinHelpNamesAMissingHelpFileAndFails) {
     EXPECT_FALSE(WinHelp(nullptr, "C:\\NOWHERE\\GONE.HLP", HELP_CONTENTS, 0));
     EXPECT_TRUE(robot.Done()) << robot.Describe();
     EXPECT_EQ(caption, "Windows Help");
-    EXPECT_EQ(text, "Cannot find the C:\\NOWHERE\\GONE.HLP file.");
+    EXPECT_EQ(text, "Cannot find the GONE.HLP file.") << "the file by its name, not the machine's folders";
     // A name without a folder is found in Windows' folder; quitting needs no file.
     PutHelpFile("C:\\WINDOWS\\THERE.HLP");
     EXPECT_TRUE(WinHelp(nullptr, "there.hlp", HELP_CONTENTS, 0));

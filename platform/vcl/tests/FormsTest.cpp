@@ -640,7 +640,7 @@ TEST_F(UiTest, BorderStylesAndIconsGiveTheWindowItsFrame) {
 
 TEST_F(UiTest, TheHelpBoxThenAClickOnAControlOpensItsHelpContext) {
     using namespace win;
-    PutHelpFile("C:\\APP\\APP.HLP");
+    PutHelpFile("C:\\APP\\APP.HLP", {10, 55});
     Application->SetHelpFile("C:\\APP\\APP.HLP");
     auto* form = Make<TForm>(Application);
     form->SetBorderStyle(TFormBorderStyle::bsDialog);

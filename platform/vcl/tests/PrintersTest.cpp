@@ -183,7 +183,7 @@ TEST_F(PrinterTest, PrinterSetupChangesTheNextJobsPaperAndOrientation) {
     EXPECT_TRUE(robot.Done()) << robot.Describe();
     EXPECT_EQ(Printer()->Orientation(), TPrinterOrientation::poPortrait);
 
-    std::string paper;
+    std::string paper, where, place;
     robot.Click(TBy::Name("PaperBox"));
     robot.Key(win::VK_DOWN);
     robot.Key(win::VK_DOWN);
@@ -193,12 +193,21 @@ TEST_F(PrinterTest, PrinterSetupChangesTheNextJobsPaperAndOrientation) {
     robot.Do([&] {
         auto* box = dynamic_cast<TComboBox*>(FindControl(TRobot::FindControl(TBy::Name("PaperBox"))));
         if (box && box->ItemIndex() >= 0) paper = box->Items()->Strings(box->ItemIndex());
+        where = TRobot::ChildText(TRobot::ModalWindow(), "WhereText");
+        if (auto* form = dynamic_cast<TForm*>(FindControl(TRobot::ModalWindow())))
+            if (auto* label = dynamic_cast<TControl*>(form->FindComponent("WhereText"))) place = label->Hint();
         TRobot::Screenshot("/tmp/vcl-print-setup.png", TRobot::ModalWindow());
     });
     robot.Click(TBy::Name("OK"));
     EXPECT_TRUE(dialog.Execute());
     EXPECT_TRUE(robot.Done()) << robot.Describe();
     EXPECT_EQ(paper, "A4 210 x 297 mm");
+    // "Where:" shows the folder the PDF files go to, whole in its hint, shortened in the middle
+    // when the label is too narrow for it.
+    EXPECT_EQ(place, rtl::WinPath(rtl::PrinterDir()));
+    ASSERT_GE(where.size(), 10u);
+    EXPECT_EQ(where.substr(0, 3), place.substr(0, 3));
+    EXPECT_EQ(where.substr(where.size() - 8), "\\printer");
 
     EXPECT_EQ(Printer()->Orientation(), TPrinterOrientation::poLandscape);
     EXPECT_EQ(Printer()->PageWidth(), 7016 - 300);
