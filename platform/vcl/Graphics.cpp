@@ -56,11 +56,12 @@ void TFont::Assign(TPersistent* Source) {
 }
 
 void TFont::Change() {
-    if (FHandle) {
-        DeleteObject(FHandle);
-        FHandle = nullptr;
-    }
+    // Those told of the change select the old handle out first: a DC refuses to let go of an
+    // object still selected into it, and the handle would live on unowned.
+    HGDIOBJ old = FHandle;
+    FHandle = nullptr;
     Changed();
+    if (old) DeleteObject(old);
 }
 
 void TFont::SetName(const std::string& Value) {
@@ -139,11 +140,12 @@ void TPen::Assign(TPersistent* Source) {
 }
 
 void TPen::Change() {
-    if (FHandle) {
-        DeleteObject(FHandle);
-        FHandle = nullptr;
-    }
+    // Those told of the change select the old handle out first: a DC refuses to let go of an
+    // object still selected into it, and the handle would live on unowned.
+    HGDIOBJ old = FHandle;
+    FHandle = nullptr;
     Changed();
+    if (old) DeleteObject(old);
 }
 
 void TPen::SetColor(TColor Value) {
@@ -186,11 +188,12 @@ void TBrush::Assign(TPersistent* Source) {
 }
 
 void TBrush::Change() {
-    if (FHandle) {
-        DeleteObject(FHandle);
-        FHandle = nullptr;
-    }
+    // Those told of the change select the old handle out first: a DC refuses to let go of an
+    // object still selected into it, and the handle would live on unowned.
+    HGDIOBJ old = FHandle;
+    FHandle = nullptr;
     Changed();
+    if (old) DeleteObject(old);
 }
 
 void TBrush::SetColor(TColor Value) {
@@ -231,9 +234,10 @@ HBRUSH TBrush::Handle() {
 // --- TCanvas --------------------------------------------------------------------------------
 
 TCanvas::TCanvas() : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()) {
-    FFont->OnChange = [this](TObject*) { FSelected &= ~stFont; };
-    FPen->OnChange = [this](TObject*) { FSelected &= ~stPen; };
-    FBrush->OnChange = [this](TObject*) { FSelected &= ~stBrush; };
+    // A changed object's handle is about to be deleted: the DC gets back what it had before.
+    FFont->OnChange = [this](TObject*) { Unselect(stFont, FOldFont); };
+    FPen->OnChange = [this](TObject*) { Unselect(stPen, FOldPen); };
+    FBrush->OnChange = [this](TObject*) { Unselect(stBrush, FOldBrush); };
 }
 
 TCanvas::~TCanvas() { SetHandle(nullptr); }
@@ -267,6 +271,11 @@ void TCanvas::Deselect() {
     }
     FOldFont = FOldPen = FOldBrush = nullptr;
     FSelected = 0;
+}
+
+void TCanvas::Unselect(unsigned State, HGDIOBJ Old) {
+    if ((FSelected & State) && FHandle && Old) SelectObject(FHandle, Old);
+    FSelected &= ~State;
 }
 
 void TCanvas::Require(unsigned State) {
