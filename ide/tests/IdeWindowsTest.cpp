@@ -5,6 +5,7 @@
 #include "ide/Ide.h"
 #include "ide/IdeWindows.h"
 #include "ide/WinNames.h"
+#include "rtl/IniFiles.h"
 #include "rtl/Paths.h"
 #include "testing/UiTest.h"
 
@@ -107,6 +108,31 @@ TEST_F(IdeWindowsTest, WindowPlacesComeFromTheDesktopFileAndAreWrittenBackOnSave
     ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
     EXPECT_EQ(PlaceOf(windows.EditWindow()), (ide::TWindowPlace{300, 150, 500, 340}));
     EXPECT_EQ(PlaceOf(windows.PropertyInspector()), (ide::TWindowPlace{5, 110, 200, 420}));
+}
+
+// A desktop file made on a larger screen, or edited by hand: each window opens where its caption
+// and border icons can be reached, and the place written back is that one.
+TEST_F(IdeWindowsTest, PlacesOutsideTheScreenInTheDesktopFileAreBroughtOntoIt) {
+    {
+        rtl::TIniFile dsk(DemoDir + "Demo.DSK");
+        dsk.WriteString("EditWindow0", "Left", "2147483647");
+        dsk.WriteString("EditWindow0", "Top", "2147483647");
+        dsk.WriteString("EditWindow0", "Width", "2147483647");
+        dsk.WriteString("EditWindow0", "Height", "500");
+        dsk.WriteString("PropertyInspector", "Left", "1500");
+        dsk.WriteString("PropertyInspector", "Top", "-2147483648");
+    }
+    ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
+    ide::TIdeWindows& windows = Ide->ShowWindows();
+    const int sw = win::GetSystemMetrics(win::SM_CXSCREEN), sh = win::GetSystemMetrics(win::SM_CYSCREEN);
+    EXPECT_EQ(PlaceOf(windows.EditWindow()), (ide::TWindowPlace{0, sh - 500, sw, 500}));
+    EXPECT_EQ(PlaceOf(windows.PropertyInspector()), (ide::TWindowPlace{sw - 190, 0, 190, 400}));
+    ASSERT_TRUE(Ide->ToolServices()->SaveProject());
+    const std::string dsk = DiskText(DemoDir + "Demo.DSK");
+    EXPECT_NE(dsk.find("[EditWindow0]\r\nCreate=1\r\nLeft=0\r\nTop=" + std::to_string(sh - 500) + "\r\nWidth=" +
+                       std::to_string(sw) + "\r\nHeight=500"),
+              std::string::npos)
+        << dsk;
 }
 
 TEST_F(IdeWindowsTest, AHookItemIsChosenByItsShortCutInAnyIdeWindowAndFromTheMenu) {

@@ -8,6 +8,7 @@
 #include "rtl/Resources.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <endian.h>
 #include <fstream>
@@ -72,12 +73,20 @@ void TFont::SetName(const std::string& Value) {
 
 int TFont::Size() const {
     // Rounded as the class library does: -Height * 72 / ppi, to the nearest point.
-    return int((-FHeight * 72 + FPixelsPerInch / 2) / FPixelsPerInch);
+    const int ppi = FPixelsPerInch > 0 ? FPixelsPerInch : 96;
+    return int((-FHeight * 72 + ppi / 2) / ppi);
 }
 
-void TFont::SetSize(int Value) { SetHeight(-int((Value * FPixelsPerInch + 36) / 72)); }
+// Heights beyond what any screen or page shows are kept to it, so that no size overflows.
+constexpr int kMaxFontHeight = 16384;
+
+void TFont::SetSize(int Value) {
+    const std::int64_t height = (std::int64_t(Value) * (FPixelsPerInch > 0 ? FPixelsPerInch : 96) + 36) / 72;
+    SetHeight(-int(std::clamp<std::int64_t>(height, -kMaxFontHeight, kMaxFontHeight)));
+}
 
 void TFont::SetHeight(int Value) {
+    Value = std::clamp(Value, -kMaxFontHeight, kMaxFontHeight);
     if (Value == FHeight) return;
     FHeight = Value;
     Change();

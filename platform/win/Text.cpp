@@ -234,6 +234,9 @@ bool RealizeStrike(FontFace& f, const BitmapFace& b, const StrikeSize& size, boo
 
 FontFace* Realize(const LOGFONT& in) {
     LOGFONT lf = in;
+    // No screen or page shows a larger font; the sizes below are kept clear of overflow.
+    lf.lfHeight = std::clamp<LONG>(lf.lfHeight, -16384, 16384);
+    lf.lfWidth = std::clamp<LONG>(lf.lfWidth, 0, 16384);
     std::string key = KeyOf(lf);
     auto& cache = FC().faces;
     auto it = cache.find(key);

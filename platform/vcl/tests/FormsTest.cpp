@@ -82,6 +82,36 @@ public:
 
 } // namespace
 
+// A place read from a stored value (a desktop file made on a larger screen, a value edited by
+// hand): the window is shown where its caption and border icons can be reached, and no sum of a
+// place and a size overflows on the way.
+TEST_F(UiTest, AFormPlacedOffTheScreenIsShownOnIt) {
+    const int sw = win::GetSystemMetrics(win::SM_CXSCREEN), sh = win::GetSystemMetrics(win::SM_CYSCREEN);
+    struct Case {
+        const char* Name;
+        int Left, Top, Width, Height;
+        TRect Shown;
+    } cases[] = {
+        {"on the screen", 100, 50, 300, 200, Rect(100, 50, 400, 250)},
+        {"beyond the right and bottom", 900, 700, 300, 200, Rect(sw - 300, sh - 200, sw, sh)},
+        {"above and left of it", -500, -400, 300, 200, Rect(0, 0, 300, 200)},
+        {"larger than the screen", 10, 10, 3000, 2000, Rect(0, 0, sw, sh)},
+        {"the largest numbers", 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff, Rect(0, 0, sw, sh)},
+        {"the smallest numbers", -0x7fffffff - 1, -0x7fffffff - 1, 300, 200, Rect(0, 0, 300, 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* form = Make<TForm>(Application);
+        form->SetBounds(c.Left, c.Top, c.Width, c.Height);
+        form->Show();
+        EXPECT_EQ(form->BoundsRect(), c.Shown);
+        win::RECT r;
+        win::GetWindowRect(form->Handle(), &r);
+        EXPECT_EQ(r, c.Shown);
+        delete form;
+    }
+}
+
 TEST_F(UiTest, ModalResultIsSetBeforeOnClickAndFormEventsRunInOrder) {
     auto* form = Make<TfrmSample>(Application);
     TRobot robot;
