@@ -135,6 +135,42 @@ TEST_F(IdeWindowsTest, PlacesOutsideTheScreenInTheDesktopFileAreBroughtOntoIt) {
         << dsk;
 }
 
+// Minimized by its box, the code editor hands the activation to the main window: its small
+// caption is drawn inactive, only the main window's is active.
+TEST_F(IdeWindowsTest, AfterMinimizingTheEditorOnlyTheActiveWindowHasAnActiveCaption) {
+    ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
+    ide::TIdeWindows& windows = Ide->ShowWindows();
+    const win::HWND editor = windows.EditWindow();
+    TRobot robot;
+    robot.ClickAt(editor, win::POINT{20, 20});
+    RunRobot(robot);
+    ASSERT_EQ(win::GetActiveWindow(), editor);
+    const win::RECT r = WindowRect(editor);
+    win::POINT box{};
+    for (int x = r.right - 1; x > r.left && !box.x; --x)
+        if (win::SendMessage(editor, win::WM_NCHITTEST, 0, win::MAKELPARAM(x, r.top + 12)) == win::HTMINBUTTON)
+            box = win::POINT{x - 3, r.top + 12};
+    ASSERT_NE(box.x, 0);
+    win::PostMouseInput(win::WM_LBUTTONDOWN, box);
+    win::PostMouseInput(win::WM_LBUTTONUP, box);
+    TRobot idle;
+    idle.Do([] {});
+    RunRobot(idle);
+    ASSERT_TRUE(win::IsIconic(editor));
+    const win::HWND active = win::GetActiveWindow();
+    EXPECT_NE(active, editor);
+    auto captionAt = [](win::HWND h, int x, int y) {
+        win::HDC dc = win::GetWindowDC(h);
+        win::COLORREF c = win::GetPixel(dc, x, y);
+        win::ReleaseDC(h, dc);
+        return c;
+    };
+    // Above the title, left of the boxes.
+    EXPECT_EQ(captionAt(editor, 90, 4), win::GetSysColor(win::COLOR_INACTIVECAPTION));
+    for (win::HWND h : {windows.PropertyInspector(), windows.MainWindow()})
+        if (h != active) EXPECT_NE(captionAt(h, 90, 4), win::GetSysColor(win::COLOR_ACTIVECAPTION));
+}
+
 TEST_F(IdeWindowsTest, AHookItemIsChosenByItsShortCutInAnyIdeWindowAndFromTheMenu) {
     ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
     ide::TIdeWindows& windows = Ide->ShowWindows();

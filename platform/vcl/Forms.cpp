@@ -499,7 +499,14 @@ void TCustomForm::Deactivate() {
 void TCustomForm::WMClose(TMessage&) { Close(); }
 
 void TCustomForm::WMSize(TMessage& M) {
-    TWinControl::WMSize(M);
+    // A minimized window has no client area: its controls keep their places for its restoring
+    // rather than being aligned into nothing over its small caption.
+    if (M.WParam == SIZE_MINIMIZED) {
+        UpdateBounds();
+        DefaultHandler(M);
+    } else {
+        TWinControl::WMSize(M);
+    }
     if (M.WParam == SIZE_MINIMIZED) FWindowState = TWindowState::wsMinimized;
     else if (M.WParam == SIZE_MAXIMIZED) FWindowState = TWindowState::wsMaximized;
     else FWindowState = TWindowState::wsNormal;

@@ -112,6 +112,47 @@ TEST_F(UiTest, AFormPlacedOffTheScreenIsShownOnIt) {
     }
 }
 
+// Minimized by its box, a form hands the activation on: its small caption is drawn inactive and
+// only the form that now has the focus shows an active one.
+TEST_F(UiTest, AfterMinimizingOnlyTheFormWithTheFocusHasAnActiveCaption) {
+    auto* main = Make<TForm>(Application);
+    main->SetBounds(0, 0, 500, 100);
+    main->Show();
+    auto* other = Make<TForm>(Application);
+    other->SetBounds(100, 150, 300, 200);
+    auto* bar = Make<TPanel>(other); // aligned to a client area the minimized window does not have
+    bar->SetParent(other);
+    bar->SetHeight(19);
+    bar->SetAlign(TAlign::alBottom);
+    other->Show();
+    for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+    ASSERT_EQ(win::GetActiveWindow(), other->Handle());
+    const int barTop = bar->Top();
+    win::RECT r;
+    win::GetWindowRect(other->Handle(), &r);
+    win::POINT box{};
+    for (int x = r.right - 1; x > r.left && !box.x; --x)
+        if (win::SendMessage(other->Handle(), win::WM_NCHITTEST, 0, win::MAKELPARAM(x, r.top + 12)) == win::HTMINBUTTON)
+            box = win::POINT{x - 3, r.top + 12};
+    ASSERT_NE(box.x, 0);
+    win::PostMouseInput(win::WM_LBUTTONDOWN, box);
+    win::PostMouseInput(win::WM_LBUTTONUP, box);
+    for (int i = 0; i < 10; ++i) Application->ProcessMessages();
+    ASSERT_TRUE(win::IsIconic(other->Handle()));
+    EXPECT_EQ(win::GetActiveWindow(), main->Handle());
+    auto captionAt = [](win::HWND h, int x, int y) {
+        win::HDC dc = win::GetWindowDC(h);
+        win::COLORREF c = win::GetPixel(dc, x, y);
+        win::ReleaseDC(h, dc);
+        return c;
+    };
+    EXPECT_EQ(captionAt(main->Handle(), 300, 10), win::GetSysColor(win::COLOR_ACTIVECAPTION));
+    EXPECT_EQ(captionAt(other->Handle(), 60, 10), win::GetSysColor(win::COLOR_INACTIVECAPTION));
+    EXPECT_EQ(bar->Top(), barTop) << "the aligned control keeps its place for the restoring";
+    delete other;
+    delete main;
+}
+
 TEST_F(UiTest, ModalResultIsSetBeforeOnClickAndFormEventsRunInOrder) {
     auto* form = Make<TfrmSample>(Application);
     TRobot robot;
