@@ -22,8 +22,8 @@ object AboutDlg: TAboutDlg
     object FileDescription: TLabel
       Left = 12
       Top = 10
-      Width = 39
-      Height = 12
+      Width = 44
+      Height = 13
       Caption = 'Delvo +'
       ParentFont = False
       Font.Color = clWindowText
@@ -34,15 +34,15 @@ object AboutDlg: TAboutDlg
     object VerLabel: TLabel
       Left = 12
       Top = 30
-      Width = 21
-      Height = 12
+      Width = 19
+      Height = 13
       Caption = 'Ver.'
     end
     object FileVersion: TLabel
       Left = 42
       Top = 30
       Width = 3
-      Height = 12
+      Height = 13
     end
     object Credits1: TCredits
       Left = 172

@@ -28,9 +28,9 @@ object OptionsDlg: TOptionsDlg
     ActivePage = tsSearch
     object tsSearch: TTabSheet
       Left = 4
-      Top = 24
+      Top = 25
       Width = 376
-      Height = 248
+      Height = 247
       Caption = 'Search Options'
       Align = alClient
       HelpContext = 11
@@ -261,8 +261,8 @@ object OptionsDlg: TOptionsDlg
         object lblName: TLabel
           Left = 10
           Top = 16
-          Width = 46
-          Height = 12
+          Width = 47
+          Height = 13
           Caption = 'File Name'
           FocusControl = ebName
         end
@@ -279,8 +279,8 @@ object OptionsDlg: TOptionsDlg
         object lblDir: TLabel
           Left = 10
           Top = 58
-          Width = 44
-          Height = 12
+          Width = 42
+          Height = 13
           Caption = 'Directory'
           FocusControl = lbDir
         end
@@ -302,8 +302,8 @@ object OptionsDlg: TOptionsDlg
         object lblFile: TLabel
           Left = 184
           Top = 16
-          Width = 22
-          Height = 12
+          Width = 21
+          Height = 13
           Caption = 'Files'
           FocusControl = lbFile
         end
@@ -364,8 +364,8 @@ object OptionsDlg: TOptionsDlg
         object lblPreview: TLabel
           Left = 10
           Top = 46
-          Width = 40
-          Height = 12
+          Width = 38
+          Height = 13
           Caption = 'Preview'
         end
         object pnlPreview: TPanel

@@ -6,6 +6,8 @@
 #include "declsearch/SourceFiles.h"
 #include "rtl/CodePages.h"
 
+#include <algorithm>
+
 namespace declsearch {
 
 namespace {
@@ -36,7 +38,8 @@ void TResultsModel::Search(TKwRegIniFile& store, const TIdeHooks& hooks) {
     int tabWidth = hooks.TabRack();
     TSearchSettings settings = LoadSearchOptions(store);
     FFontName = store.ReadString("Interface", "Font Name", "Courier New");
-    FFontSize = store.ReadInteger("Interface", "Font Size", 10);
+    // A stored size beyond what a list shows is brought within it.
+    FFontSize = std::clamp(store.ReadInteger("Interface", "Font Size", 10), 1, 72);
     FMatchColor = static_cast<uint32_t>(store.ReadInteger("Interface", "Color", 255));
     if (OnDisplaySettings) OnDisplaySettings();
 

@@ -14,6 +14,8 @@
 #include "vcl/Streaming.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <tuple>
 #include <utility>
 
@@ -138,23 +140,26 @@ void TfrmCodeForm::ReadSettings() {
     // Every value missing takes the designed one; the designed place is the centre of the screen.
     const int designedLeft = (Screen->Width() - Width()) / 2, designedTop = (Screen->Height() - Height()) / 2;
     bool hasLeft = false, hasTop = false, hasRight = false, hasBottom = false;
-    int left = ReadInt(reg, "PosLeft", designedLeft, &hasLeft);
-    int top = ReadInt(reg, "PosTop", designedTop, &hasTop);
-    int right = ReadInt(reg, "PosRight", left + Width(), &hasRight);
-    int bottom = ReadInt(reg, "PosBottom", top + Height(), &hasBottom);
+    // Stored values may be anything: the sums and differences are taken without overflow, and
+    // the window is then kept on the screen.
+    const std::int64_t left = ReadInt(reg, "PosLeft", designedLeft, &hasLeft);
+    const std::int64_t top = ReadInt(reg, "PosTop", designedTop, &hasTop);
+    const std::int64_t right = ReadInt(reg, "PosRight", int(std::clamp<std::int64_t>(left + Width(), INT_MIN, INT_MAX)), &hasRight);
+    const std::int64_t bottom = ReadInt(reg, "PosBottom", int(std::clamp<std::int64_t>(top + Height(), INT_MIN, INT_MAX)), &hasBottom);
     if (hasLeft || hasTop || hasRight || hasBottom) {
-        int width = right - left, height = bottom - top;
-        if (width <= 0) width = Width();
-        if (height <= 0) height = Height();
-        SetBounds(left, top, width, height);
+        std::int64_t width = right - left, height = bottom - top;
+        if (width <= 0 || width > Screen->Width()) width = std::min<std::int64_t>(Width(), Screen->Width());
+        if (height <= 0 || height > Screen->Height()) height = std::min<std::int64_t>(Height(), Screen->Height());
+        auto within = [](std::int64_t v, std::int64_t hi) { return int(std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(0, hi))); };
+        SetBounds(within(left, Screen->Width() - width), within(top, Screen->Height() - height), int(width), int(height));
         if (hasLeft || hasTop) SetPosition(TPosition::poDesigned);
     }
     int listWidth = ReadInt(reg, "ListWidth", pnlLeft->Width());
-    if (listWidth > 0) pnlLeft->SetWidth(listWidth);
+    if (listWidth > 0) pnlLeft->SetWidth(std::min(listWidth, std::max(1, ClientWidth() - 40)));
     std::string fontName = ReadText(reg, "FontName");
     if (!fontName.empty()) FCodeFont->SetName(fontName);
     int fontSize = ReadInt(reg, "FontSize", FCodeFont->Size());
-    if (fontSize > 0) FCodeFont->SetSize(fontSize);
+    if (fontSize > 0) FCodeFont->SetSize(std::min(fontSize, 72)); // no larger than a screen shows
 }
 
 void TfrmCodeForm::WriteSettings() {

@@ -44,7 +44,7 @@ object frmCodeForm: TfrmCodeForm
       Height = 204
       Align = alClient
       Hint = 'Choose a code snippet'
-      ItemHeight = 12
+      ItemHeight = 13
       Sorted = True
       OnClick = lstNameClick
       OnDblClick = lstNameDblClick

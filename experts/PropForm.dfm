@@ -35,8 +35,8 @@ object frmProperties: TfrmProperties
       object Label1: TLabel
         Left = 8
         Top = 11
-        Width = 30
-        Height = 12
+        Width = 28
+        Height = 13
         Caption = '&Class:'
       end
       object cbxClass: TComboBox
@@ -50,8 +50,8 @@ object frmProperties: TfrmProperties
       object Label2: TLabel
         Left = 8
         Top = 39
-        Width = 30
-        Height = 12
+        Width = 31
+        Height = 13
         Caption = '&Name:'
       end
       object edtName: TEdit
@@ -66,8 +66,8 @@ object frmProperties: TfrmProperties
       object Label3: TLabel
         Left = 8
         Top = 67
-        Width = 42
-        Height = 12
+        Width = 39
+        Height = 13
         Caption = '&Visibility:'
       end
       object cbxVisibility: TComboBox
@@ -82,7 +82,7 @@ object frmProperties: TfrmProperties
         Left = 8
         Top = 95
         Width = 27
-        Height = 12
+        Height = 13
         Caption = '&Type:'
       end
       object cbxDataType: TComboBox
@@ -121,8 +121,8 @@ object frmProperties: TfrmProperties
       object Label5: TLabel
         Left = 8
         Top = 145
-        Width = 31
-        Height = 12
+        Width = 27
+        Height = 13
         Caption = '&Array:'
       end
       object chkArray: TCheckBox
@@ -265,8 +265,8 @@ object frmProperties: TfrmProperties
       object Label6: TLabel
         Left = 8
         Top = 157
-        Width = 78
-        Height = 12
+        Width = 77
+        Height = 13
         Caption = 'Method visibility:'
       end
       object cbxMethodVisibility: TComboBox
@@ -280,8 +280,8 @@ object frmProperties: TfrmProperties
       object Label7: TLabel
         Left = 210
         Top = 157
-        Width = 45
-        Height = 12
+        Width = 43
+        Height = 13
         Caption = 'Override:'
       end
       object cbxOverride: TComboBox
@@ -360,7 +360,7 @@ object frmProperties: TfrmProperties
         Left = 8
         Top = 9
         Width = 49
-        Height = 12
+        Height = 13
         Caption = 'Data type:'
       end
       object cbxOptDataType: TComboBox
@@ -372,8 +372,8 @@ object frmProperties: TfrmProperties
       object Label9: TLabel
         Left = 208
         Top = 9
-        Width = 42
-        Height = 12
+        Width = 39
+        Height = 13
         Caption = 'Visibility:'
       end
       object cbxOptVisibility: TComboBox
@@ -399,8 +399,8 @@ object frmProperties: TfrmProperties
       object Label10: TLabel
         Left = 8
         Top = 65
-        Width = 67
-        Height = 12
+        Width = 66
+        Height = 13
         Caption = 'Read access:'
       end
       object cbxOptReadAccessType: TComboBox
@@ -413,8 +413,8 @@ object frmProperties: TfrmProperties
       object Label11: TLabel
         Left = 208
         Top = 65
-        Width = 59
-        Height = 12
+        Width = 57
+        Height = 13
         Caption = 'Read prefix:'
       end
       object edtOptReadMethodPrefix: TEdit
@@ -426,8 +426,8 @@ object frmProperties: TfrmProperties
       object Label12: TLabel
         Left = 8
         Top = 93
-        Width = 67
-        Height = 12
+        Width = 65
+        Height = 13
         Caption = 'Write access:'
       end
       object cbxOptWriteAccessType: TComboBox
@@ -440,8 +440,8 @@ object frmProperties: TfrmProperties
       object Label13: TLabel
         Left = 208
         Top = 93
-        Width = 59
-        Height = 12
+        Width = 56
+        Height = 13
         Caption = 'Write prefix:'
       end
       object edtOptWriteMethodPrefix: TEdit
@@ -453,8 +453,8 @@ object frmProperties: TfrmProperties
       object Label14: TLabel
         Left = 8
         Top = 121
-        Width = 56
-        Height = 12
+        Width = 53
+        Height = 13
         Caption = 'Field prefix:'
       end
       object edtOptDataFieldPrefix: TEdit
@@ -466,8 +466,8 @@ object frmProperties: TfrmProperties
       object Label15: TLabel
         Left = 8
         Top = 149
-        Width = 78
-        Height = 12
+        Width = 77
+        Height = 13
         Caption = 'Method visibility:'
       end
       object cbxOptMethodVisibility: TComboBox
@@ -480,8 +480,8 @@ object frmProperties: TfrmProperties
       object Label16: TLabel
         Left = 208
         Top = 149
-        Width = 45
-        Height = 12
+        Width = 43
+        Height = 13
         Caption = 'Override:'
       end
       object cbxOptMethodOverride: TComboBox

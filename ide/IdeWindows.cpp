@@ -340,6 +340,7 @@ void TIdeWindows::ApplyPlaces() {
     auto place = [](TForm* form, const TWindowPlace& w, const TWindowPlace& fallback) {
         const TWindowPlace& use = w.Width > 0 && w.Height > 0 ? w : fallback;
         form->SetBounds(use.Left, use.Top, use.Width, use.Height);
+        form->KeepOnScreen(); // a desktop file made on a larger screen, or edited by hand
     };
     place(FForms->Inspector, p.PropertyInspector, TProject::DefaultPropertyInspector);
     place(FForms->Editor, p.EditWindow, TProject::DefaultEditWindow);
@@ -510,5 +511,6 @@ void TIdeWindows::ProcessMessages() {
 
 std::vector<std::string> FormResourceNames() { return vcl::FormResourceNames(); }
 std::vector<std::string> FormResourceMismatches() { return vcl::FormResourceMismatches(); }
+std::vector<std::string> FormLayoutProblems() { return vcl::FormLayoutProblems(); }
 
 } // namespace ide

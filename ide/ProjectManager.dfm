@@ -16,7 +16,7 @@ object ProjectManager: TProjectManager
     Width = 292
     Height = 233
     Align = alClient
-    ItemHeight = 12
+    ItemHeight = 13
     OnDblClick = UnitListDblClick
   end
 end

@@ -13,5 +13,8 @@ std::vector<std::string> FormResourceNames();
 // process's IDE), writes it back and reports each that differs from its form file; empty when
 // every one is as its file.
 std::vector<std::string> FormResourceMismatches();
+// Measures the captions of every form of the IDE module as designed: each caption wider than
+// its control's room and each label covered by a control beside it; empty when none is.
+std::vector<std::string> FormLayoutProblems();
 
 } // namespace ide

@@ -16,7 +16,7 @@ object WindowList: TWindowList
     Top = 8
     Width = 234
     Height = 110
-    ItemHeight = 12
+    ItemHeight = 13
     OnDblClick = WindowListBoxDblClick
   end
   object OK: TButton

@@ -23,8 +23,8 @@ object dialogPath: TdialogPath
     object Label1: TLabel
       Left = 10
       Top = 10
-      Width = 33
-      Height = 12
+      Width = 32
+      Height = 13
       Caption = 'Folder:'
     end
     object lblPath: TLabel
@@ -46,8 +46,8 @@ object dialogPath: TdialogPath
     object Label2: TLabel
       Left = 10
       Top = 140
-      Width = 34
-      Height = 12
+      Width = 33
+      Height = 13
       Caption = 'Drives:'
     end
     object dcbPathDrv: TDriveComboBox

@@ -486,8 +486,8 @@ object Form1: TForm1
     object Label1: TLabel
       Left = 12
       Top = 10
-      Width = 62
-      Height = 12
+      Width = 58
+      Height = 13
       Caption = 'Library alias:'
       FocusControl = comboAlias
     end
@@ -503,8 +503,8 @@ object Form1: TForm1
     object Label2: TLabel
       Left = 12
       Top = 54
-      Width = 80
-      Height = 12
+      Width = 76
+      Height = 13
       Caption = 'Library filename:'
       FocusControl = etLibFilename
     end
@@ -515,13 +515,13 @@ object Form1: TForm1
       Height = 91
       HelpContext = 3
       PopupMenu = PopupMenu1
-      ItemHeight = 12
+      ItemHeight = 13
     end
     object Label3: TLabel
       Left = 12
       Top = 98
-      Width = 62
-      Height = 12
+      Width = 61
+      Height = 13
       Caption = 'Search path:'
       FocusControl = lbSearchPath
     end
@@ -537,8 +537,8 @@ object Form1: TForm1
     object Label4: TLabel
       Left = 12
       Top = 211
-      Width = 60
-      Height = 12
+      Width = 58
+      Height = 13
       Caption = 'Unit Aliases:'
       FocusControl = etUnitAliases
     end

@@ -22,9 +22,9 @@ object frmPathOrder: TfrmPathOrder
       Left = 10
       Top = 16
       Width = 370
-      Height = 196
+      Height = 186
       IntegralHeight = True
-      ItemHeight = 12
+      ItemHeight = 13
     end
     object btnUp: TBitBtn
       Left = 386

@@ -6,7 +6,7 @@ inherited MSSpellDlg: TMSSpellDlg
     Left = 8
     Top = 12
     Width = 81
-    Height = 12
+    Height = 13
     Caption = 'Not in Dictionary:'
   end
   object edtCurWord: TEnterEdit
@@ -18,8 +18,8 @@ inherited MSSpellDlg: TMSSpellDlg
   object lblReplace: TLabel
     Left = 8
     Top = 40
-    Width = 55
-    Height = 12
+    Width = 56
+    Height = 13
     Caption = 'Change &To:'
     FocusControl = edtWord
   end
@@ -33,8 +33,8 @@ inherited MSSpellDlg: TMSSpellDlg
   object lblSuggestions: TLabel
     Left = 8
     Top = 68
-    Width = 63
-    Height = 12
+    Width = 61
+    Height = 13
     Caption = 'Suggestio&ns:'
     FocusControl = lstSuggest
   end
@@ -109,7 +109,7 @@ inherited MSSpellDlg: TMSSpellDlg
     Top = 89
     Width = 200
     Height = 113
-    ItemHeight = 12
+    ItemHeight = 13
     OnDblClick = lstSuggestDblClick
     OnChange = lstSuggestChange
   end

@@ -109,8 +109,8 @@ inherited W96SpellDlg: TW96SpellDlg
     object lblFound: TLabel
       Left = 6
       Top = 40
-      Width = 86
-      Height = 12
+      Width = 85
+      Height = 13
       Caption = '&Word in Question:'
       FocusControl = edtWord
     end
@@ -128,7 +128,7 @@ inherited W96SpellDlg: TW96SpellDlg
       Top = 6
       Width = 177
       Height = 48
-      ItemHeight = 12
+      ItemHeight = 13
       OnDblClick = lstSuggestDblClick
       OnChange = lstSuggestChange
     end

@@ -13,22 +13,22 @@ inherited WPSpellDlg: TWPSpellDlg
     Left = 104
     Top = 12
     Width = 45
-    Height = 12
+    Height = 13
     Caption = 'BadWord'
   end
   object lblReplace: TLabel
     Left = 8
     Top = 40
-    Width = 66
-    Height = 12
+    Width = 68
+    Height = 13
     Caption = 'Replace &With:'
     FocusControl = edtWord
   end
   object lblSuggestions: TLabel
     Left = 8
     Top = 85
-    Width = 63
-    Height = 12
+    Width = 61
+    Height = 13
     Caption = 'Sugg&estions:'
     FocusControl = lstSuggest
   end
@@ -110,7 +110,7 @@ inherited WPSpellDlg: TWPSpellDlg
     Top = 85
     Width = 177
     Height = 137
-    ItemHeight = 12
+    ItemHeight = 13
     OnClick = lstSuggestClick
     OnDblClick = lstSuggestDblClick
     OnEnter = lstSuggestEnter

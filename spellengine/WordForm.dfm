@@ -13,29 +13,29 @@ object WordForm: TWordForm
   object lblWordsCaption: TLabel
     Left = 16
     Top = 14
-    Width = 35
-    Height = 12
+    Width = 34
+    Height = 13
     Caption = 'Words:'
   end
   object lblUniqueCaption: TLabel
     Left = 16
     Top = 36
     Width = 71
-    Height = 12
+    Height = 13
     Caption = 'Unique Words:'
   end
   object lblWords: TLabel
     Left = 112
     Top = 14
     Width = 6
-    Height = 12
+    Height = 13
     Caption = '0'
   end
   object lblUniqueWords: TLabel
     Left = 112
     Top = 36
     Width = 6
-    Height = 12
+    Height = 13
     Caption = '0'
   end
   object btnOk: TButton

@@ -5,6 +5,7 @@
 #include "vcl/Streaming.h"
 #include "win/Windows.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace spellexpert {
@@ -22,13 +23,20 @@ void TQuilloDlg::AfterConstruction() {
     FormResize(this);
 }
 
-void TQuilloDlg::SetStatusText(const std::string& S) { lblFound->SetCaption(S); }
+void TQuilloDlg::SetStatusText(const std::string& S) {
+    lblFound->SetCaption(S);
+    FormResize(this);
+}
 void TQuilloDlg::SetBadWord(const std::string& S) { edtCurWord->SetText(S); }
 
 void TQuilloDlg::FormResize(TObject*) {
     const int w = ClientWidth();
-    for (TControl* c : std::initializer_list<TControl*>{edtCurWord, edtWord, lstSuggest})
-        c->SetLeft(w - c->Width() - 2);
+    lstSuggest->SetLeft(w - lstSuggest->Width() - 2);
+    // The two fields keep their design width, less what would cover the end of a label before them.
+    const int fieldWidth = 120;
+    const int labels = std::max(lblFound->Left() + lblFound->Width(), lblChange->Left() + lblChange->Width()) + 2;
+    const int left = std::max(w - 2 - fieldWidth, std::min(labels, w - 2 - 40));
+    for (TControl* c : std::initializer_list<TControl*>{edtCurWord, edtWord}) c->SetBounds(left, c->Top(), w - 2 - left, c->Height());
     Image1->SetLeft(w / 2 - Image1->Width() / 2);
     for (TButton* b : std::initializer_list<TButton*>{btnSuggest, btnReplace, btnSkip, btnHelp}) b->SetBounds(1, b->Top(), w / 2 - 1, b->Height());
     for (TButton* b : std::initializer_list<TButton*>{btnAdd, btnReplaceAll, btnSkipAll, btnClose}) {

@@ -118,8 +118,8 @@ inherited QuilloDlg: TQuilloDlg
   object lblFound: TLabel
     Left = 4
     Top = 38
-    Width = 52
-    Height = 12
+    Width = 53
+    Height = 13
     Caption = 'Not Found:'
   end
   object edtCurWord: TEnterEdit
@@ -133,8 +133,8 @@ inherited QuilloDlg: TQuilloDlg
   object lblChange: TLabel
     Left = 4
     Top = 61
-    Width = 55
-    Height = 12
+    Width = 56
+    Height = 13
     Caption = 'Change &To:'
     FocusControl = edtWord
   end

@@ -82,7 +82,7 @@ object IDESpeller: TIDESpeller
     AutoSuggest = False
     DictionaryPath = 'APPLICATIONPATH'
     Font.Color = clWindowText
-    Font.Height = -13
+    Font.Height = 13
     Font.Name = 'MS Sans Serif'
     Font.Style = [fsBold]
     UserDictionary = '.\USERDCT.TXT'

@@ -286,8 +286,8 @@ object frmOptions: TfrmOptions
     object lblSuggestions: TLabel
       Left = 52
       Top = 74
-      Width = 70
-      Height = 12
+      Width = 69
+      Height = 13
       Caption = 'S&uggestions'
       FocusControl = seSuggestions
     end

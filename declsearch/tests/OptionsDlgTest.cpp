@@ -7,6 +7,7 @@
 
 #include "rtl/Paths.h"
 #include "rtl/SysUtils.h"
+#include "win/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,22 @@ protected:
 };
 
 } // namespace
+
+// The window draws its colour grid and buttons with brushes it changes while they sit in memory
+// DCs: opened and closed again and again it must give every one back.
+TEST_F(OptionsDlgTest, OpenedAgainAndAgainItLeavesNoGdiObjectBehind) {
+    auto once = [&] {
+        Shown();
+        OptionsDlg->Close();
+        Pump();
+        delete OptionsDlg;
+        OptionsDlg = nullptr;
+    };
+    once();
+    const std::size_t after1 = win::LiveGdiObjects();
+    for (int i = 0; i < 20; ++i) once();
+    EXPECT_EQ(win::LiveGdiObjects(), after1) << "GDI objects after 1 and after 21 showings";
+}
 
 TEST_F(OptionsDlgTest, EveryControlShowsItsStoredValueAndOkStoresItBack) {
     struct TCase {

@@ -49,10 +49,7 @@ protected:
         win::ReleaseDC(Editor->Handle(), dc);
         return n;
     }
-    int LineHeight() {
-        const int lines = Editor->GetVisibleLines();
-        return Editor->ClientHeight() / lines - (Editor->ClientHeight() / lines > 0 ? 0 : 0);
-    }
+    int LineHeight() { return Editor->LineHeight(); }
 };
 
 TEST_F(EditorViewTest, LinesSelectionAndOnDrawLineArePainted) {

@@ -533,6 +533,28 @@ TEST_F(CodeFormTest, AMissingOrUnreadableSettingTakesTheDesignedValue) {
     EXPECT_EQ(Form->mmoCode->Font()->Name(), "Courier New");
 }
 
+// Values at the ends of their type: no sum or difference of them overflows, and the window opens
+// on the screen with the font no larger than a screen shows.
+TEST_F(CodeFormTest, SettingsOutsideTheScreenAreBroughtOntoIt) {
+    {
+        rtl::TRegistry reg;
+        reg.OpenKey(ZestorKey, true);
+        reg.WriteInteger("PosLeft", 0x7fffffff);
+        reg.WriteInteger("PosTop", -0x7fffffff - 1);
+        reg.WriteInteger("PosRight", -0x7fffffff - 1);
+        reg.WriteInteger("PosBottom", 0x7fffffff);
+        reg.WriteInteger("ListWidth", 0x7fffffff);
+        reg.WriteInteger("FontSize", 0x7fffffff);
+    }
+    Open();
+    EXPECT_EQ(Form->Left(), Screen->Width() - 550);
+    EXPECT_EQ(Form->Top(), 0);
+    EXPECT_EQ(Form->Width(), 550);
+    EXPECT_EQ(Form->Height(), 258);
+    EXPECT_LT(Form->pnlLeft->Width(), Form->ClientWidth());
+    EXPECT_EQ(Form->lstName->Font()->Size(), 72);
+}
+
 TEST_F(CodeFormTest, RefreshReadsTheFileAgainAndTypingWithoutASnippetAsksForAName) {
     Open();
     TRobot robot;

@@ -21,4 +21,8 @@ TEST_F(FormFilesTest, EveryFormResourceReadsBackAsItsFormFile) {
 }
 
 } // namespace
+TEST_F(FormFilesTest, EveryCaptionFitsItsControlAndNoLabelIsCovered) {
+  EXPECT_EQ(vcl::FormLayoutProblems(), std::vector<std::string>{});
+}
+
 } // namespace experts

@@ -19,4 +19,8 @@ TEST_F(FormFilesTest, EveryFormResourceReadsBackAsItsFormFile) {
       ide::FormResourceNames(), ide::FormResourceMismatches());
 }
 
+TEST_F(FormFilesTest, EveryCaptionFitsItsControlAndNoLabelIsCovered) {
+  EXPECT_EQ(ide::FormLayoutProblems(), std::vector<std::string>{});
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "ide/Ide.h"
 #include "ide/IdeWindows.h"
 #include "ide/WinNames.h"
+#include "rtl/IniFiles.h"
 #include "rtl/Paths.h"
 #include "testing/UiTest.h"
 
@@ -107,6 +108,67 @@ TEST_F(IdeWindowsTest, WindowPlacesComeFromTheDesktopFileAndAreWrittenBackOnSave
     ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
     EXPECT_EQ(PlaceOf(windows.EditWindow()), (ide::TWindowPlace{300, 150, 500, 340}));
     EXPECT_EQ(PlaceOf(windows.PropertyInspector()), (ide::TWindowPlace{5, 110, 200, 420}));
+}
+
+// A desktop file made on a larger screen, or edited by hand: each window opens where its caption
+// and border icons can be reached, and the place written back is that one.
+TEST_F(IdeWindowsTest, PlacesOutsideTheScreenInTheDesktopFileAreBroughtOntoIt) {
+    {
+        rtl::TIniFile dsk(DemoDir + "Demo.DSK");
+        dsk.WriteString("EditWindow0", "Left", "2147483647");
+        dsk.WriteString("EditWindow0", "Top", "2147483647");
+        dsk.WriteString("EditWindow0", "Width", "2147483647");
+        dsk.WriteString("EditWindow0", "Height", "500");
+        dsk.WriteString("PropertyInspector", "Left", "1500");
+        dsk.WriteString("PropertyInspector", "Top", "-2147483648");
+    }
+    ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
+    ide::TIdeWindows& windows = Ide->ShowWindows();
+    const int sw = win::GetSystemMetrics(win::SM_CXSCREEN), sh = win::GetSystemMetrics(win::SM_CYSCREEN);
+    EXPECT_EQ(PlaceOf(windows.EditWindow()), (ide::TWindowPlace{0, sh - 500, sw, 500}));
+    EXPECT_EQ(PlaceOf(windows.PropertyInspector()), (ide::TWindowPlace{sw - 190, 0, 190, 400}));
+    ASSERT_TRUE(Ide->ToolServices()->SaveProject());
+    const std::string dsk = DiskText(DemoDir + "Demo.DSK");
+    EXPECT_NE(dsk.find("[EditWindow0]\r\nCreate=1\r\nLeft=0\r\nTop=" + std::to_string(sh - 500) + "\r\nWidth=" +
+                       std::to_string(sw) + "\r\nHeight=500"),
+              std::string::npos)
+        << dsk;
+}
+
+// Minimized by its box, the code editor hands the activation to the main window: its small
+// caption is drawn inactive, only the main window's is active.
+TEST_F(IdeWindowsTest, AfterMinimizingTheEditorOnlyTheActiveWindowHasAnActiveCaption) {
+    ASSERT_TRUE(Ide->ToolServices()->OpenProject(DemoDir + "Demo.dpr"));
+    ide::TIdeWindows& windows = Ide->ShowWindows();
+    const win::HWND editor = windows.EditWindow();
+    TRobot robot;
+    robot.ClickAt(editor, win::POINT{20, 20});
+    RunRobot(robot);
+    ASSERT_EQ(win::GetActiveWindow(), editor);
+    const win::RECT r = WindowRect(editor);
+    win::POINT box{};
+    for (int x = r.right - 1; x > r.left && !box.x; --x)
+        if (win::SendMessage(editor, win::WM_NCHITTEST, 0, win::MAKELPARAM(x, r.top + 12)) == win::HTMINBUTTON)
+            box = win::POINT{x - 3, r.top + 12};
+    ASSERT_NE(box.x, 0);
+    win::PostMouseInput(win::WM_LBUTTONDOWN, box);
+    win::PostMouseInput(win::WM_LBUTTONUP, box);
+    TRobot idle;
+    idle.Do([] {});
+    RunRobot(idle);
+    ASSERT_TRUE(win::IsIconic(editor));
+    const win::HWND active = win::GetActiveWindow();
+    EXPECT_NE(active, editor);
+    auto captionAt = [](win::HWND h, int x, int y) {
+        win::HDC dc = win::GetWindowDC(h);
+        win::COLORREF c = win::GetPixel(dc, x, y);
+        win::ReleaseDC(h, dc);
+        return c;
+    };
+    // Above the title, left of the boxes.
+    EXPECT_EQ(captionAt(editor, 90, 4), win::GetSysColor(win::COLOR_INACTIVECAPTION));
+    for (win::HWND h : {windows.PropertyInspector(), windows.MainWindow()})
+        if (h != active) EXPECT_NE(captionAt(h, 90, 4), win::GetSysColor(win::COLOR_ACTIVECAPTION));
 }
 
 TEST_F(IdeWindowsTest, AHookItemIsChosenByItsShortCutInAnyIdeWindowAndFromTheMenu) {

@@ -16,6 +16,13 @@ namespace vcl {
 using namespace win;
 
 namespace {
+// A place or size read from a stored value is kept to what the window system carries, so that
+// adding a place and a size cannot overflow.
+int Coord(int v) { return std::clamp(v, -32768, 32767); }
+int Extent(int v) { return std::clamp(v, 0, 32767); }
+} // namespace
+
+namespace {
 
 // The windows this copy of the class library made, and the control being created right now.
 std::unordered_map<HWND, TWinControl*>& Windows() {
@@ -92,8 +99,10 @@ void TControl::SetParent(TWinControl* AParent) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    if (AWidth < 0) AWidth = 0;
-    if (AHeight < 0) AHeight = 0;
+    ALeft = Coord(ALeft);
+    ATop = Coord(ATop);
+    AWidth = Extent(AWidth);
+    AHeight = Extent(AHeight);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     if (FParent && Visible()) FParent->Invalidate();
     FLeft = ALeft;
@@ -638,8 +647,10 @@ void TWinControl::UpdateBounds() {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    if (AWidth < 0) AWidth = 0;
-    if (AHeight < 0) AHeight = 0;
+    ALeft = Coord(ALeft);
+    ATop = Coord(ATop);
+    AWidth = Extent(AWidth);
+    AHeight = Extent(AHeight);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     bool sized = AWidth != FWidth || AHeight != FHeight;
     FLeft = ALeft;

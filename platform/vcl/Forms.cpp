@@ -186,6 +186,14 @@ void TCustomForm::ApplyPosition() {
     }
 }
 
+void TCustomForm::KeepOnScreen() {
+    if (Parent() || FWindowState != TWindowState::wsNormal) return;
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const int w = std::min(Width(), sw), h = std::min(Height(), sh);
+    const int l = std::max(0, std::min(Left(), sw - w)), t = std::max(0, std::min(Top(), sh - h));
+    if (l != Left() || t != Top() || w != Width() || h != Height()) SetBounds(l, t, w, h);
+}
+
 void TCustomForm::CMShowingChanged(TMessage&) {
     HWND h = Handle();
     if (Showing()) {
@@ -193,6 +201,7 @@ void TCustomForm::CMShowingChanged(TMessage&) {
             FShown = true;
             ApplyPosition();
         }
+        KeepOnScreen();
         DoShow();
         int cmd = FWindowState == TWindowState::wsMinimized   ? SW_SHOWMINIMIZED
                   : FWindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED
@@ -490,7 +499,14 @@ void TCustomForm::Deactivate() {
 void TCustomForm::WMClose(TMessage&) { Close(); }
 
 void TCustomForm::WMSize(TMessage& M) {
-    TWinControl::WMSize(M);
+    // A minimized window has no client area: its controls keep their places for its restoring
+    // rather than being aligned into nothing over its small caption.
+    if (M.WParam == SIZE_MINIMIZED) {
+        UpdateBounds();
+        DefaultHandler(M);
+    } else {
+        TWinControl::WMSize(M);
+    }
     if (M.WParam == SIZE_MINIMIZED) FWindowState = TWindowState::wsMinimized;
     else if (M.WParam == SIZE_MAXIMIZED) FWindowState = TWindowState::wsMaximized;
     else FWindowState = TWindowState::wsNormal;

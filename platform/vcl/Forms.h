@@ -52,6 +52,9 @@ public:
     TModalResult ShowModal();
     // Frees the form once the messages queued before have run.
     void Release();
+    // Moves (and, where it is larger, shrinks) a top-level form onto the screen, so that its
+    // caption and border icons can be reached; a place read from a stored value goes through it.
+    void KeepOnScreen();
 
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult Value) { FModalResult = Value; }

@@ -8,6 +8,7 @@
 #include "rtl/Resources.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <endian.h>
 #include <fstream>
@@ -56,11 +57,12 @@ void TFont::Assign(TPersistent* Source) {
 }
 
 void TFont::Change() {
-    if (FHandle) {
-        DeleteObject(FHandle);
-        FHandle = nullptr;
-    }
+    // Those told of the change select the old handle out first: a DC refuses to let go of an
+    // object still selected into it, and the handle would live on unowned.
+    HGDIOBJ old = FHandle;
+    FHandle = nullptr;
     Changed();
+    if (old) DeleteObject(old);
 }
 
 void TFont::SetName(const std::string& Value) {
@@ -71,12 +73,20 @@ void TFont::SetName(const std::string& Value) {
 
 int TFont::Size() const {
     // Rounded as the class library does: -Height * 72 / ppi, to the nearest point.
-    return int((-FHeight * 72 + FPixelsPerInch / 2) / FPixelsPerInch);
+    const int ppi = FPixelsPerInch > 0 ? FPixelsPerInch : 96;
+    return int((-FHeight * 72 + ppi / 2) / ppi);
 }
 
-void TFont::SetSize(int Value) { SetHeight(-int((Value * FPixelsPerInch + 36) / 72)); }
+// Heights beyond what any screen or page shows are kept to it, so that no size overflows.
+constexpr int kMaxFontHeight = 16384;
+
+void TFont::SetSize(int Value) {
+    const std::int64_t height = (std::int64_t(Value) * (FPixelsPerInch > 0 ? FPixelsPerInch : 96) + 36) / 72;
+    SetHeight(-int(std::clamp<std::int64_t>(height, -kMaxFontHeight, kMaxFontHeight)));
+}
 
 void TFont::SetHeight(int Value) {
+    Value = std::clamp(Value, -kMaxFontHeight, kMaxFontHeight);
     if (Value == FHeight) return;
     FHeight = Value;
     Change();
@@ -139,11 +149,12 @@ void TPen::Assign(TPersistent* Source) {
 }
 
 void TPen::Change() {
-    if (FHandle) {
-        DeleteObject(FHandle);
-        FHandle = nullptr;
-    }
+    // Those told of the change select the old handle out first: a DC refuses to let go of an
+    // object still selected into it, and the handle would live on unowned.
+    HGDIOBJ old = FHandle;
+    FHandle = nullptr;
     Changed();
+    if (old) DeleteObject(old);
 }
 
 void TPen::SetColor(TColor Value) {
@@ -186,11 +197,12 @@ void TBrush::Assign(TPersistent* Source) {
 }
 
 void TBrush::Change() {
-    if (FHandle) {
-        DeleteObject(FHandle);
-        FHandle = nullptr;
-    }
+    // Those told of the change select the old handle out first: a DC refuses to let go of an
+    // object still selected into it, and the handle would live on unowned.
+    HGDIOBJ old = FHandle;
+    FHandle = nullptr;
     Changed();
+    if (old) DeleteObject(old);
 }
 
 void TBrush::SetColor(TColor Value) {
@@ -231,9 +243,10 @@ HBRUSH TBrush::Handle() {
 // --- TCanvas --------------------------------------------------------------------------------
 
 TCanvas::TCanvas() : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()) {
-    FFont->OnChange = [this](TObject*) { FSelected &= ~stFont; };
-    FPen->OnChange = [this](TObject*) { FSelected &= ~stPen; };
-    FBrush->OnChange = [this](TObject*) { FSelected &= ~stBrush; };
+    // A changed object's handle is about to be deleted: the DC gets back what it had before.
+    FFont->OnChange = [this](TObject*) { Unselect(stFont, FOldFont); };
+    FPen->OnChange = [this](TObject*) { Unselect(stPen, FOldPen); };
+    FBrush->OnChange = [this](TObject*) { Unselect(stBrush, FOldBrush); };
 }
 
 TCanvas::~TCanvas() { SetHandle(nullptr); }
@@ -267,6 +280,11 @@ void TCanvas::Deselect() {
     }
     FOldFont = FOldPen = FOldBrush = nullptr;
     FSelected = 0;
+}
+
+void TCanvas::Unselect(unsigned State, HGDIOBJ Old) {
+    if ((FSelected & State) && FHandle && Old) SelectObject(FHandle, Old);
+    FSelected &= ~State;
 }
 
 void TCanvas::Require(unsigned State) {

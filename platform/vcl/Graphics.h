@@ -261,6 +261,7 @@ private:
     void Require(unsigned State);
     win::HDC DeviceHandle();
     void Deselect();
+    void Unselect(unsigned State, win::HGDIOBJ Old);
 
     win::HDC FHandle = nullptr;
     std::unique_ptr<TFont> FFont;

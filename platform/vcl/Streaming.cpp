@@ -1,7 +1,10 @@
 // The class registry and the reader and writer of stored components.
 #include "vcl/Streaming.h"
 
+#include "vcl/ButtonCtrls.h"
+#include "vcl/Buttons.h"
 #include "vcl/Graphics.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/TestHooks.h"
 
 #include "rtl/CodePages.h"
@@ -951,6 +954,93 @@ std::vector<std::string> FormResourceMismatches(const void* Caller) {
             else WriteComponentToStream(form.get(), written);
             const std::string have = AsText(written);
             if (have != want) problems.push_back(name + ": " + FirstDifference(want, have));
+        } catch (const std::exception& e) {
+            problems.push_back(name + ": " + e.what());
+        }
+    }
+    return problems;
+}
+
+namespace {
+
+// The text a control shows: '&' marks the accelerator, "&&" stands for one '&'.
+std::string ShownText(const std::string& Caption, bool Accel) {
+    if (!Accel) return Caption;
+    std::string out;
+    for (std::size_t i = 0; i < Caption.size(); ++i) {
+        if (Caption[i] == '&' && i + 1 < Caption.size()) ++i;
+        else if (Caption[i] == '&') continue;
+        out += Caption[i];
+    }
+    return out;
+}
+
+int TextWidth(TControl* Control, const std::string& Text) {
+    win::HDC dc = win::GetDC(nullptr);
+    win::HGDIOBJ old = win::SelectObject(dc, Control->Font()->Handle());
+    win::SIZE size{};
+    win::GetTextExtentPoint32(dc, Text.data(), int(Text.size()), &size);
+    win::SelectObject(dc, old);
+    win::ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
+void CheckLayout(TWinControl* Parent, const std::string& Form, std::vector<std::string>& Problems) {
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* c = Parent->Controls(i);
+        if (!c->Visible()) continue;
+        const std::string where = Form + "." + c->Name();
+        // The room a caption has where the control does not size itself.
+        int text = 0, room = -1;
+        if (auto* label = dynamic_cast<TLabel*>(c)) {
+            if (label->WordWrap()) continue;
+            text = TextWidth(c, ShownText(c->Caption(), label->ShowAccelChar()));
+            room = c->Width();
+            // The ink of the label, where it stands in its box.
+            int left = c->Left();
+            if (label->Alignment() == TAlignment::taRightJustify) left = c->Left() + c->Width() - text;
+            else if (label->Alignment() == TAlignment::taCenter) left = c->Left() + (c->Width() - text) / 2;
+            const TRect ink = Rect(left, c->Top(), left + std::min(text, c->Width()), c->Top() + c->Height());
+            for (int j = 0; j < Parent->ControlCount(); ++j) {
+                auto* other = dynamic_cast<TWinControl*>(Parent->Controls(j));
+                if (!other || !other->Visible()) continue;
+                const TRect r = other->BoundsRect();
+                if (ink.left < r.right && r.left < ink.right && ink.top < r.bottom && r.top < ink.bottom)
+                    Problems.push_back(where + ": \"" + c->Caption() + "\" is covered by " + other->Name());
+            }
+        } else if (auto* bit = dynamic_cast<TBitBtn*>(c)) {
+            text = TextWidth(c, ShownText(c->Caption(), true));
+            int glyph = 0;
+            const bool beside = bit->Layout() == TButtonLayout::blGlyphLeft || bit->Layout() == TButtonLayout::blGlyphRight;
+            if (TBitmap* g = bit->Glyph(); beside && g && !g->Empty()) glyph = g->Width() / std::max(1, bit->NumGlyphs()) + std::max(0, bit->Spacing());
+            room = c->Width() - 4 - glyph;
+        } else if (dynamic_cast<TButton*>(c)) {
+            text = TextWidth(c, ShownText(c->Caption(), true));
+            room = c->Width() - 4;
+        } else if (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c)) {
+            text = TextWidth(c, ShownText(c->Caption(), true));
+            room = c->Width() - 17;
+        } else if (dynamic_cast<TGroupBox*>(c)) {
+            text = TextWidth(c, ShownText(c->Caption(), true));
+            room = c->Width() - 16;
+        }
+        if (room >= 0 && text > room)
+            Problems.push_back(where + ": \"" + c->Caption() + "\" is " + std::to_string(text) + " wide, its control has room for " +
+                               std::to_string(room));
+        if (auto* w = dynamic_cast<TWinControl*>(c)) CheckLayout(w, Form, Problems);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> FormLayoutProblems(const void* Caller) {
+    std::vector<std::string> problems;
+    for (const std::string& name : FormResourceNames(Caller)) {
+        const TClassInfo* info = GetClass(name);
+        if (!info || !info->Create) continue;
+        try {
+            std::unique_ptr<TComponent> made(MakeDesigned(*info));
+            if (auto* form = dynamic_cast<TWinControl*>(made.get())) CheckLayout(form, name, problems);
         } catch (const std::exception& e) {
             problems.push_back(name + ": " + e.what());
         }

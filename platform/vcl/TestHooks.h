@@ -32,4 +32,10 @@ std::string ShownHelpTopic(const std::string& HelpFile);
 // (with the first line that differs). Empty when every form is as its form file.
 std::vector<std::string> FormResourceMismatches(const void* Caller = RTL_CALLER_MODULE);
 
+// Makes the form of every form resource of the calling module as designed and measures each
+// caption in its control's font: one line for each caption wider than the room its control
+// gives it (labels that do not size themselves, buttons, bitmap buttons, check boxes, radio
+// buttons, group boxes) and for each label whose text a window control beside it covers.
+std::vector<std::string> FormLayoutProblems(const void* Caller = RTL_CALLER_MODULE);
+
 } // namespace vcl

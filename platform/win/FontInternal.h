@@ -35,6 +35,10 @@ struct FontFace {
     cairo_scaled_font_t* scaled = nullptr;  // upright, for measuring and level text
     cairo_scaled_font_t* rotated = nullptr; // for escapement
     double em = 0, angle = 0, sx = 1;
+    // Drawn from a bitmap face at one of its sizes; Windows makes such a face bold by drawing
+    // each glyph a second time a pixel to the right, one pixel wider.
+    bool strike = false;
+    int boldShift = 0;
     TEXTMETRIC tm;
     int adv[256]; // -1 until the character is first measured
     unsigned long glyph[256] = {};

@@ -610,6 +610,18 @@ void ScreenSizeChanged() {
             if ((w = W(h))) Place(w, r);
         }
     }
+    // A normal window that the smaller screen leaves beyond its right or bottom edge comes back
+    // (shrunk where it is larger than the screen), so that its caption can still be reached.
+    const int sw = int(ScreenWidth()), sh = int(ScreenHeight());
+    for (HWND h : tops) {
+        Window* w = W(h);
+        if (!w || w->zoomed || w->iconic || !(w->style & WS_VISIBLE)) continue;
+        const RECT r = w->rect;
+        const int cx = std::min<int>(r.right - r.left, sw), cy = std::min<int>(r.bottom - r.top, sh);
+        const int x = std::max(0, std::min<int>(r.left, sw - cx)), y = std::max(0, std::min<int>(r.top, sh - cy));
+        if (x != r.left || y != r.top || cx != r.right - r.left || cy != r.bottom - r.top)
+            SetWindowPos(h, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // Minimized windows line up again, in the order they stood.
     std::vector<std::pair<POINT, HWND>> icons;
     for (HWND h : tops)

@@ -2,6 +2,7 @@
 // and the drawing primitives with their Windows pixel rules, worked directly on the pixels of
 // the stores. Regions and clipping are in Regions.cpp, bitmaps and blits in Bitmaps.cpp.
 #include "win/GdiInternal.h"
+#include "win/TestHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -708,6 +709,18 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
     ++o->selected;
     if (o->type == OBJ_BITMAP && !o->stock) o->selectedIn = h;
     return old;
+}
+
+std::size_t LiveGdiObjects() {
+    std::size_t n = 0;
+    for (const auto& [h, o] : G().objects) {
+        if (o->stock) continue;
+        if (std::find(std::begin(G().sysBrushes), std::end(G().sysBrushes), reinterpret_cast<HGDIOBJ>(h)) !=
+            std::end(G().sysBrushes))
+            continue;
+        ++n;
+    }
+    return n;
 }
 
 BOOL DeleteObject(HGDIOBJ obj) {

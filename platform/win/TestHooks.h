@@ -1,6 +1,7 @@
 // What tests reach in the window system besides its contract: the hook a test robot feeds
 // input through, the paints a window made, the beeps that were asked for, and the reset between
-// cases. Implementations in MessageQueue.cpp, Window.cpp and Screen.cpp.
+// cases, the GDI objects alive. Implementations in MessageQueue.cpp, Window.cpp, Screen.cpp and
+// Gdi.cpp.
 #pragma once
 
 #include "win/Windows.h"
@@ -29,6 +30,10 @@ PaintCounts PaintCountsOf(HWND hwnd);
 // The beeps MessageBeep was asked for, oldest first.
 std::vector<UINT> RecordedBeeps();
 void ClearRecordedBeeps();
+
+// The pens, brushes, fonts, bitmaps and regions made and not yet deleted (stock objects and
+// the system colours' brushes not counted): what Windows counted against a process's quota.
+std::size_t LiveGdiObjects();
 
 // Removes every window, timer, queued message and input state of this process, as at start-up
 // (tests call it between cases).

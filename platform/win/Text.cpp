@@ -17,6 +17,8 @@
 #include <map>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace win {
 using namespace detail;
 
@@ -37,6 +39,66 @@ const FaceRow kFaces[] = {
 };
 
 bool SameFace(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// The bitmap faces that Windows drew these with come as faces drawn to the same metrics, at
+// the sizes listed (cell height and character height in pixels, the difference being the
+// internal leading). Other sizes, slanted or turned text take the outline face of the row.
+struct StrikeSize {
+    int cell, em;
+};
+struct BitmapFace {
+    const char* name;
+    const char* file;
+    bool drawnBold;
+    std::vector<StrikeSize> sizes;
+};
+const BitmapFace kBitmapFaces[] = {
+    {"MS Sans Serif", "ms_sans_serif.ttf", false, {{13, 11}, {16, 13}, {20, 16}}},
+    {"Small Fonts", "small_fonts.ttf", false, {{11, 9}}},
+    {"Courier", "courier.ttf", false, {{13, 13}}},
+    {"System", "system.ttf", true, {{16, 13}}},
+};
+const char* const kBitmapFaceDirs[] = {"/usr/share/wine/fonts", "/usr/local/share/wine/fonts"};
+
+// The file that holds a face, or empty where none is installed.
+const std::string& BitmapFaceFile(const BitmapFace& b) {
+    static std::map<std::string, std::string> found;
+    auto it = found.find(b.file);
+    if (it != found.end()) return it->second;
+    std::string path;
+    for (const char* dir : kBitmapFaceDirs) {
+        std::string p = std::string(dir) + "/" + b.file;
+        if (::access(p.c_str(), R_OK) == 0) {
+            path = p;
+            break;
+        }
+    }
+    return found.emplace(b.file, path).first->second;
+}
+
+// The size of a bitmap face that draws a font: the largest not above what is asked (the
+// smallest where all are), none where what is asked is well above the largest.
+const StrikeSize* StrikeFor(const BitmapFace& b, const LOGFONT& lf) {
+    if (lf.lfEscapement != 0 || lf.lfItalic || lf.lfWidth > 0) return nullptr;
+    if (BitmapFaceFile(b).empty()) return nullptr;
+    bool byCell = lf.lfHeight >= 0;
+    // A magnitude beyond any screen font is no bitmap size (and is kept clear of overflow).
+    long want = lf.lfHeight == 0 ? 16 : std::labs(long(lf.lfHeight));
+    auto of = [&](const StrikeSize& s) { return byCell ? s.cell : s.em; };
+    const StrikeSize* best = nullptr;
+    for (const StrikeSize& s : b.sizes)
+        if (of(s) <= want && (!best || of(s) > of(*best))) best = &s;
+    if (!best) best = &b.sizes.front();
+    const StrikeSize& largest = b.sizes.back();
+    if (want * 4 > long(of(largest)) * 5) return nullptr;
+    return best;
+}
+
+const BitmapFace* BitmapFaceOf(const FaceRow& row) {
+    for (const BitmapFace& b : kBitmapFaces)
+        if (SameFace(b.name, row.name)) return &b;
+    return nullptr;
+}
 
 const FaceRow& RowFor(const LOGFONT& lf) {
     for (const FaceRow& r : kFaces)
@@ -99,13 +161,82 @@ int Advance(FontFace* f, unsigned char c) {
         cairo_glyph_t g{f->glyph[c], 0, 0};
         cairo_text_extents_t ext;
         cairo_scaled_font_glyph_extents(f->scaled, &g, 1, &ext);
-        a = int(std::lround(ext.x_advance));
+        a = int(std::lround(ext.x_advance)) + f->boldShift;
     }
     return a;
 }
 
+void MapGlyphs(FontFace& f, cairo_scaled_font_t* sf) {
+    FT_Face ft = cairo_ft_scaled_font_lock_face(sf);
+    for (int c = 0; c < 256; ++c) {
+        char32_t u = rtl::AnsiToUnicode(static_cast<unsigned char>(c));
+        if (f.row->charset == OEM_CHARSET) u = rtl::OemToUnicode(static_cast<unsigned char>(c));
+        f.glyph[c] = ft ? FT_Get_Char_Index(ft, FT_ULong(u)) : 0;
+    }
+    if (ft) cairo_ft_scaled_font_unlock_face(sf);
+}
+
+// A font drawn from one size of a bitmap face, measured as Windows measured the original.
+bool RealizeStrike(FontFace& f, const BitmapFace& b, const StrikeSize& size, bool bold) {
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FILE, reinterpret_cast<const FcChar8*>(BitmapFaceFile(b).c_str()));
+    FcPatternAddInteger(pat, FC_INDEX, 0);
+    FcPatternAddBool(pat, FC_ANTIALIAS, FcFalse);
+    f.face = cairo_ft_font_face_create_for_pattern(pat);
+    FcPatternDestroy(pat);
+    if (!f.face) return false;
+    // The face's sizes are its cell heights: ask for one exactly, so that its bitmaps are drawn
+    // as they are.
+    f.em = size.cell;
+    f.scaled = MakeScaled(f.face, f.em, 1, 0, true);
+    if (cairo_scaled_font_status(f.scaled) != CAIRO_STATUS_SUCCESS) return false;
+    FT_Face ft = cairo_ft_scaled_font_lock_face(f.scaled);
+    if (!ft) return false;
+    bool ok = !FT_IS_SCALABLE(ft) && ft->size && (ft->size->metrics.y_ppem == size.cell);
+    int ascent = ok ? int((ft->size->metrics.ascender + 32) >> 6) : 0;
+    double upem = ft->units_per_EM ? ft->units_per_EM : 2048;
+    f.underlinePos = ft->underline_position ? -ft->underline_position / upem : 0.1;
+    f.underlineThick = ft->underline_thickness ? ft->underline_thickness / upem : 0.05;
+    cairo_ft_scaled_font_unlock_face(f.scaled);
+    if (!ok || ascent <= 0 || ascent > size.cell) return false;
+    MapGlyphs(f, f.scaled);
+    f.strike = true;
+    f.boldShift = bold && !b.drawnBold ? 1 : 0;
+    std::fill(std::begin(f.adv), std::end(f.adv), -1);
+
+    TEXTMETRIC& tm = f.tm;
+    tm.tmHeight = size.cell;
+    tm.tmAscent = ascent;
+    tm.tmDescent = size.cell - ascent;
+    tm.tmInternalLeading = size.cell - size.em;
+    tm.tmExternalLeading = 0;
+    // A bitmap face's average width is its x's, as the original's header gave it.
+    tm.tmAveCharWidth = Advance(&f, 'x');
+    int widest = 0;
+    for (int c = 32; c < 256; ++c)
+        if (f.glyph[c]) widest = std::max(widest, Advance(&f, static_cast<unsigned char>(c)));
+    tm.tmMaxCharWidth = std::max<LONG>(widest, tm.tmAveCharWidth);
+    tm.tmWeight = bold ? std::max<LONG>(FW_BOLD, f.lf.lfWeight) : (f.lf.lfWeight ? f.lf.lfWeight : FW_NORMAL);
+    tm.tmOverhang = 0;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = ScreenDpi();
+    tm.tmFirstChar = 32;
+    tm.tmLastChar = char(255);
+    tm.tmDefaultChar = char(128);
+    tm.tmBreakChar = 32;
+    tm.tmItalic = 0;
+    tm.tmUnderlined = f.lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = f.lf.lfStrikeOut ? 1 : 0;
+    tm.tmPitchAndFamily = BYTE((f.row->fixed ? 0 : TMPF_FIXED_PITCH) | f.row->ff);
+    tm.tmCharSet = f.row->charset;
+    f.strikePos = tm.tmAscent * 0.3;
+    return true;
+}
+
 FontFace* Realize(const LOGFONT& in) {
     LOGFONT lf = in;
+    // No screen or page shows a larger font; the sizes below are kept clear of overflow.
+    lf.lfHeight = std::clamp<LONG>(lf.lfHeight, -16384, 16384);
+    lf.lfWidth = std::clamp<LONG>(lf.lfWidth, 0, 16384);
     std::string key = KeyOf(lf);
     auto& cache = FC().faces;
     auto it = cache.find(key);
@@ -116,6 +247,17 @@ FontFace* Realize(const LOGFONT& in) {
     f->row = &RowFor(lf);
     f->lf = lf;
     bool bold = lf.lfWeight >= FW_SEMIBOLD || f->row->bold;
+    const BitmapFace* bitmap = BitmapFaceOf(*f->row);
+    if (const StrikeSize* strike = bitmap ? StrikeFor(*bitmap, lf) : nullptr) {
+        if (RealizeStrike(*f, *bitmap, *strike, bold)) {
+            FontFace* out = f.get();
+            cache.emplace(key, std::move(f));
+            return out;
+        }
+        f = std::make_unique<FontFace>();
+        f->row = &RowFor(lf);
+        f->lf = lf;
+    }
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(f->row->family));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -175,12 +317,8 @@ FontFace* Realize(const LOGFONT& in) {
     f->scaled = MakeScaled(f->face, f->em, f->sx, 0, true);
     if (f->angle != 0) f->rotated = MakeScaled(f->face, f->em, f->sx, f->angle, false);
 
+    MapGlyphs(*f, f->scaled);
     FT_Face ft2 = cairo_ft_scaled_font_lock_face(f->scaled);
-    for (int c = 0; c < 256; ++c) {
-        char32_t u = rtl::AnsiToUnicode(static_cast<unsigned char>(c));
-        if (f->row->charset == OEM_CHARSET) u = rtl::OemToUnicode(static_cast<unsigned char>(c));
-        f->glyph[c] = ft2 ? FT_Get_Char_Index(ft2, FT_ULong(u)) : 0;
-    }
     // The widest glyph of the face at this size, from its tables rather than by measuring.
     int widest = 0;
     if (ft2 && ft2->size) widest = int((ft2->size->metrics.max_advance + 32) >> 6);
@@ -270,7 +408,8 @@ const GlyphInk& InkOf(FontFace* f, unsigned char c) {
     cairo_surface_flush(mask);
     const unsigned char* data = cairo_image_surface_get_data(mask);
     int stride = cairo_image_surface_get_stride(mask);
-    InkRuns(data, stride, w, 0, h, [&](int y, int a, int b) { g.runs.push_back(GlyphInk::Run{y + y0, a + x0, b + x0}); });
+    InkRuns(data, stride, w, 0, h,
+            [&](int y, int a, int b) { g.runs.push_back(GlyphInk::Run{y + y0, a + x0, b + x0 + f->boldShift}); });
     cairo_destroy(cr);
     cairo_surface_destroy(mask);
     return g;

@@ -58,6 +58,11 @@ struct Pixels {
     void Resize(int w, int h, std::uint32_t fill); // keeps the overlapping pixels
 };
 
+// Places and sizes are kept to what the window messages carry (16 bits, signed), so that no
+// sum of a place and a size can overflow.
+inline int ClampCoord(int v) { return v < -32768 ? -32768 : (v > 32767 ? 32767 : v); }
+inline int ClampExtent(int v) { return v < 0 ? 0 : (v > 32767 ? 32767 : v); }
+
 // A window's pixels are kept up to this size; what lies beyond is never drawn.
 inline int StoreDim(int v) { return v < 1 ? 1 : (v > 4096 ? 4096 : v); }
 

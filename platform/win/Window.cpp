@@ -408,8 +408,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     }
     if (x == CW_USEDEFAULT) { x = 100; y = 100; }
     if (width == CW_USEDEFAULT) { width = 400; height = 300; }
-    width = std::max(0, width);
-    height = std::max(0, height);
+    x = ClampCoord(x);
+    y = ClampCoord(y);
+    width = ClampExtent(width);
+    height = ClampExtent(height);
 
     auto wp = std::make_unique<Window>();
     Window* w = wp.get();
@@ -654,6 +656,10 @@ BOOL EnableWindow(HWND h, BOOL enable) {
 BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) {
     Window* w = W(h);
     if (!w || w == Desktop()) return FALSE;
+    x = ClampCoord(x);
+    y = ClampCoord(y);
+    cx = ClampExtent(cx);
+    cy = ClampExtent(cy);
     WINDOWPOS wp;
     wp.hwnd = h;
     wp.hwndInsertAfter = after;
@@ -673,6 +679,10 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
     SendMessage(h, WM_WINDOWPOSCHANGING, 0, LPARAM(&wp));
     if (!(w = W(h))) return FALSE;
     flags = wp.flags;
+    wp.x = ClampCoord(wp.x);
+    wp.y = ClampCoord(wp.y);
+    wp.cx = ClampExtent(wp.cx);
+    wp.cy = ClampExtent(wp.cy);
     if (flags & SWP_SHOWWINDOW) SendMessage(h, WM_SHOWWINDOW, TRUE, 0);
     if (flags & SWP_HIDEWINDOW) SendMessage(h, WM_SHOWWINDOW, FALSE, 0);
     if (!(w = W(h))) return FALSE;

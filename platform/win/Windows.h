@@ -605,7 +605,8 @@ BOOL MessageBeep(UINT type);  // recorded for tests (win/TestHooks.h), not playe
 // --- The screen -----------------------------------------------------------------------------
 
 // The virtual screen on which top-level windows lie (default 1024 x 768 at 96 dots per inch).
-// A new size keeps normal windows where they are; maximized ones fill the new screen, minimized
+// A new size keeps normal windows where they are, save those it would leave beyond its right or
+// bottom edge: they come back onto it (shrunk where larger); maximized ones fill it, minimized
 // ones line up at its bottom, and every top-level window gets WM_DISPLAYCHANGE (wParam the bits
 // per pixel, lParam the new width and height).
 void SetScreenSize(int width, int height, int dpi = 96);

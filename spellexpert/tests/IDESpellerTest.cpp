@@ -11,6 +11,7 @@
 #include "testing/Robot.h"
 #include "testing/UiTest.h"
 #include "win/Messages.h"
+#include "win/TestHooks.h"
 #include "win/Windows.h"
 
 #include <cstdio>
@@ -107,7 +108,7 @@ TEST_F(IDESpellerTest, WhatIsCheckedFollowsTheExtension) {
 TEST_F(IDESpellerTest, TheSpellDialogTakesTheWindowsFont) {
     for (vcl::TFont* font : {Window->SpellDlg1->Font(), Window->SpellDlg1->Dialog()->Font()}) {
         EXPECT_EQ(font->Name(), "MS Sans Serif");
-        EXPECT_EQ(font->Height(), -13);
+        EXPECT_EQ(font->Height(), 13);
         EXPECT_EQ(font->Style(), vcl::TFontStyles{vcl::fsBold});
     }
 }
@@ -285,6 +286,40 @@ TEST_F(IDESpellerTest, ACheckWhoseWindowClosesEndsCancelled) {
             << "text untouched";
         spell->FreeDictionary();
     }
+}
+
+// A check changes the canvas brushes of the dialog's buttons and lists while their handles sit in
+// memory DCs: each one must be given back, or the process's GDI quota runs out after some hundreds.
+TEST_F(IDESpellerTest, AHundredChecksLeaveNoGdiObjectBehind) {
+    if (!dct_fixture::HaveEnglishDct())
+        GTEST_SKIP() << "ENGLISH.DCT is not built";
+    Write("C:\\u.pas", "x := 'the teh cat';\n");
+    // Each check in the IDE makes the editor window, its dialog and their buttons afresh.
+    auto check = [&] {
+        delete Window;
+        Window = vcl::Make<TIDESpeller>(vcl::Application);
+        Window->Show();
+        TSpellQuillo* spell = EnglishSpell();
+        Window->LoadFile("C:\\u.pas");
+        Window->ShowFileInEditor("C:\\u.pas");
+        testing_support::TRobot robot;
+        robot.WaitUntil("the dialog offering teh", [] {
+            win::HWND d = testing_support::TRobot::FindWindow(testing_support::TBy::Name("QuilloDlg"));
+            return d && testing_support::TRobot::ChildText(d, "edtCurWord") == "teh" &&
+                   win::GetFocus() == testing_support::TRobot::FindControl(testing_support::TBy::Name("edtWord"), d);
+        });
+        robot.Click(testing_support::TBy::Name("btnSkip"), testing_support::TBy::Name("QuilloDlg"));
+        robot.AnswerNextModal(testing_support::TBy::Name("OK")); // the check is complete
+        auto filter = TMyBuffer::NewOnEditor(Window->Editor1);
+        spell->CheckBuffer(*filter);
+        for (int i = 0; i < 3; ++i) vcl::Application->ProcessMessages();
+        EXPECT_TRUE(robot.Done()) << robot.Describe();
+        spell->FreeDictionary();
+    };
+    check();
+    const std::size_t after1 = win::LiveGdiObjects();
+    for (int i = 0; i < 100 && !HasFailure(); ++i) check();
+    EXPECT_EQ(win::LiveGdiObjects(), after1) << "GDI objects after 1 and after 101 checks";
 }
 
 } // namespace

@@ -19,4 +19,9 @@ TEST_F(FormFilesTest, EveryFormResourceReadsBackAsItsFormFile) {
     EXPECT_EQ(vcl::FormResourceMismatches(), std::vector<std::string>{});
 }
 
+// Laid out for the original faces, every window shows its texts whole in the faces that stand in.
+TEST_F(FormFilesTest, EveryCaptionFitsItsControlAndNoLabelIsCovered) {
+    EXPECT_EQ(vcl::FormLayoutProblems(), std::vector<std::string>{});
+}
+
 } // namespace

@@ -82,6 +82,77 @@ public:
 
 } // namespace
 
+// A place read from a stored value (a desktop file made on a larger screen, a value edited by
+// hand): the window is shown where its caption and border icons can be reached, and no sum of a
+// place and a size overflows on the way.
+TEST_F(UiTest, AFormPlacedOffTheScreenIsShownOnIt) {
+    const int sw = win::GetSystemMetrics(win::SM_CXSCREEN), sh = win::GetSystemMetrics(win::SM_CYSCREEN);
+    struct Case {
+        const char* Name;
+        int Left, Top, Width, Height;
+        TRect Shown;
+    } cases[] = {
+        {"on the screen", 100, 50, 300, 200, Rect(100, 50, 400, 250)},
+        {"beyond the right and bottom", 900, 700, 300, 200, Rect(sw - 300, sh - 200, sw, sh)},
+        {"above and left of it", -500, -400, 300, 200, Rect(0, 0, 300, 200)},
+        {"larger than the screen", 10, 10, 3000, 2000, Rect(0, 0, sw, sh)},
+        {"the largest numbers", 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff, Rect(0, 0, sw, sh)},
+        {"the smallest numbers", -0x7fffffff - 1, -0x7fffffff - 1, 300, 200, Rect(0, 0, 300, 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* form = Make<TForm>(Application);
+        form->SetBounds(c.Left, c.Top, c.Width, c.Height);
+        form->Show();
+        EXPECT_EQ(form->BoundsRect(), c.Shown);
+        win::RECT r;
+        win::GetWindowRect(form->Handle(), &r);
+        EXPECT_EQ(r, c.Shown);
+        delete form;
+    }
+}
+
+// Minimized by its box, a form hands the activation on: its small caption is drawn inactive and
+// only the form that now has the focus shows an active one.
+TEST_F(UiTest, AfterMinimizingOnlyTheFormWithTheFocusHasAnActiveCaption) {
+    auto* main = Make<TForm>(Application);
+    main->SetBounds(0, 0, 500, 100);
+    main->Show();
+    auto* other = Make<TForm>(Application);
+    other->SetBounds(100, 150, 300, 200);
+    auto* bar = Make<TPanel>(other); // aligned to a client area the minimized window does not have
+    bar->SetParent(other);
+    bar->SetHeight(19);
+    bar->SetAlign(TAlign::alBottom);
+    other->Show();
+    for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+    ASSERT_EQ(win::GetActiveWindow(), other->Handle());
+    const int barTop = bar->Top();
+    win::RECT r;
+    win::GetWindowRect(other->Handle(), &r);
+    win::POINT box{};
+    for (int x = r.right - 1; x > r.left && !box.x; --x)
+        if (win::SendMessage(other->Handle(), win::WM_NCHITTEST, 0, win::MAKELPARAM(x, r.top + 12)) == win::HTMINBUTTON)
+            box = win::POINT{x - 3, r.top + 12};
+    ASSERT_NE(box.x, 0);
+    win::PostMouseInput(win::WM_LBUTTONDOWN, box);
+    win::PostMouseInput(win::WM_LBUTTONUP, box);
+    for (int i = 0; i < 10; ++i) Application->ProcessMessages();
+    ASSERT_TRUE(win::IsIconic(other->Handle()));
+    EXPECT_EQ(win::GetActiveWindow(), main->Handle());
+    auto captionAt = [](win::HWND h, int x, int y) {
+        win::HDC dc = win::GetWindowDC(h);
+        win::COLORREF c = win::GetPixel(dc, x, y);
+        win::ReleaseDC(h, dc);
+        return c;
+    };
+    EXPECT_EQ(captionAt(main->Handle(), 300, 10), win::GetSysColor(win::COLOR_ACTIVECAPTION));
+    EXPECT_EQ(captionAt(other->Handle(), 60, 10), win::GetSysColor(win::COLOR_INACTIVECAPTION));
+    EXPECT_EQ(bar->Top(), barTop) << "the aligned control keeps its place for the restoring";
+    delete other;
+    delete main;
+}
+
 TEST_F(UiTest, ModalResultIsSetBeforeOnClickAndFormEventsRunInOrder) {
     auto* form = Make<TfrmSample>(Application);
     TRobot robot;

@@ -33,6 +33,30 @@ TEST_F(UiTest, FontSizeAndHeightFollowThePixelsPerInch) {
     EXPECT_THROW(pen.Assign(&font), rtl::EConvertError);
 }
 
+// Sizes read from stored values may be anything: they are kept to what a page can show, and the
+// text drawn and measured in them stays within what the platform keeps.
+TEST_F(UiTest, HostileFontSizesAreKeptInRangeAndTextStillMeasures) {
+    struct Case {
+        int Size;
+        int Height;
+    } cases[] = {{0x7fffffff, -16384}, {-0x7fffffff - 1, 16384}, {100000, -16384}, {0, 0}, {-8, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Size);
+        TBitmap bitmap;
+        bitmap.SetWidth(40);
+        bitmap.SetHeight(20);
+        bitmap.Canvas()->Font()->SetSize(c.Size);
+        EXPECT_EQ(bitmap.Canvas()->Font()->Height(), c.Height);
+        EXPECT_GE(bitmap.Canvas()->TextWidth("Wide"), 0);
+        bitmap.Canvas()->TextOut(0, 0, "Wide");
+    }
+    TFont font;
+    font.SetHeight(0x7fffffff);
+    EXPECT_EQ(font.Height(), 16384);
+    font.SetPixelsPerInch(0);
+    EXPECT_EQ(font.Size(), -12287) << "no division by a stored resolution of 0";
+}
+
 TEST_F(UiTest, CanvasDrawsOnABitmapWithTheWindowsPixelRules) {
     TBitmap bmp;
     bmp.SetSize(20, 10);

@@ -516,6 +516,7 @@ TEST_F(ListBoxTest, MultipleSelectionByCtrlAndShiftFollowsTheLines) {
 
     // Without ExtendedSelect a click turns a line on and off.
     List->SetExtendedSelect(false);
+    List->SetTopIndex(0); // the keys above may have scrolled the first line out of sight
     press(0, 0);
     press(1, 0);
     EXPECT_EQ(selection(), "01000011");

@@ -22,8 +22,8 @@ object ResourceForm: TResourceForm
     object lblName: TLabel
       Left = 8
       Top = 14
-      Width = 30
-      Height = 12
+      Width = 31
+      Height = 13
       Caption = '&Name:'
       FocusControl = edtName
     end

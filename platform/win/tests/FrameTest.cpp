@@ -337,6 +337,9 @@ TEST_F(Frames, ANewScreenSizeMovesMaximizedAndMinimizedWindowsAndIsAnnounced) {
     HWND big = Framed(Sizeable, 0);
     HWND small = Framed(Sizeable, 0, "TRecorder", RECT{50, 50, 250, 150});
     HWND plain = Framed(Sizeable, 0, "TRecorder", RECT{300, 300, 500, 400});
+    // Beyond the smaller screen's edges: brought back whole, shrunk where larger than it.
+    HWND beyond = Framed(Sizeable, 0, "TRecorder", RECT{600, 500, 1000, 700});
+    HWND wide = Framed(Sizeable, 0, "TRecorder", RECT{10, 20, 1024, 700});
     ShowWindow(big, SW_SHOWMAXIMIZED);
     ShowWindow(small, SW_MINIMIZE);
     Log().clear();
@@ -344,6 +347,8 @@ TEST_F(Frames, ANewScreenSizeMovesMaximizedAndMinimizedWindowsAndIsAnnounced) {
     EXPECT_EQ(RectOf(big), (RECT{-4, -4, 804, 604}));
     EXPECT_EQ(RectOf(small), (RECT{0, 576, 160, 600}));
     EXPECT_EQ(RectOf(plain), (RECT{300, 300, 500, 400}));
+    EXPECT_EQ(RectOf(beyond), (RECT{400, 400, 800, 600}));
+    EXPECT_EQ(RectOf(wide), (RECT{0, 0, 800, 600}));
     RECT work;
     ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
     EXPECT_EQ(work, (RECT{0, 0, 800, 600}));
@@ -394,6 +399,31 @@ TEST_F(Frames, ContextHelpSendsWmHelpToTheClickedControlAndOnToItsParent) {
     SendMessage(h, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
     EXPECT_TRUE(MessagesOf(child, {WM_HELP}).empty());
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A window minimized away hands the activation on: its small caption is drawn inactive, and only
+// the window that now has the focus shows an active one.
+TEST_F(Frames, AfterMinimizingOnlyTheWindowWithTheFocusHasAnActiveCaption) {
+    HWND first = Framed(Sizeable, 0);
+    HWND second = Framed(Sizeable, 0, "TRecorder", RECT{200, 200, 500, 400});
+    const COLORREF navy = GetSysColor(COLOR_ACTIVECAPTION), grey = GetSysColor(COLOR_INACTIVECAPTION);
+    for (UINT how : {0u, 1u}) {
+        SCOPED_TRACE(how ? "by its minimize box" : "by ShowWindow");
+        SetActiveWindow(second);
+        SetFocus(second);
+        Pump();
+        if (how) ClickAt(second, POINT{252, 13});
+        else ShowWindow(second, SW_MINIMIZE);
+        Pump();
+        ASSERT_TRUE(IsIconic(second));
+        EXPECT_EQ(GetActiveWindow(), first);
+        EXPECT_EQ(GetFocus(), first);
+        EXPECT_EQ(At(first, 150, 10), navy);
+        EXPECT_EQ(At(second, 40, 10), grey) << "the minimized window's caption";
+        ShowWindow(second, SW_RESTORE);
+        Pump();
+        rtl::AdvanceClock(1000);
+    }
 }
 
 } // namespace

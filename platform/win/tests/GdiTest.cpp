@@ -446,7 +446,9 @@ TEST_F(Gdi, HugeShapesAndWindowsStayWithinWhatIsStored) {
     HWND huge = Top(0, 0, 100000, 100000, WS_POPUP);
     RECT r;
     GetWindowRect(huge, &r);
-    EXPECT_EQ(r.right, 100000); // the window is that big; only its pixels are bounded
+    // The window is as big as the window messages carry (16 bits, signed), so that no place
+    // plus size overflows; only its pixels are bounded further.
+    EXPECT_EQ(r.right, 32767);
     DestroyWindow(huge);
     // Work follows the drawing area, not the coordinates.
     HWND w = Top(0, 0, 200, 200);
