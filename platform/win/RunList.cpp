@@ -142,7 +142,10 @@ void Write(Window* w, Mine& m) {
     std::string text = out.str();
     if (text == m.written) return;
     try {
-        rtl::TAtomicFile file(rtl::TAtomicFile::THostPath{m.path.string()});
+        // Read by the other programs, which a rename keeps from seeing half of it; after a
+        // system crash nothing in it is worth keeping, so it is never flushed, and the leftovers
+        // of a writer killed mid-way are swept when the next program starts.
+        rtl::TAtomicFile file(rtl::TAtomicFile::THostPath{m.path.string(), false});
         file.SkipFlush();
         file.Write(text);
         file.Commit();
@@ -150,6 +153,31 @@ void Write(Window* w, Mine& m) {
     } catch (const rtl::Exception&) {
         // Not listed: other programs do not see this window, which breaks nothing here.
     }
+}
+
+// Removes the files of processes that are gone (killed, or ended without removing them), once
+// for each process and run folder, when its first window is listed.
+void SweepDeadEntries(const fs::path& dir) {
+    static DWORD sweptBy = 0;
+    static fs::path sweptDir;
+    if (sweptBy == OwnProcessId() && sweptDir == dir) return;
+    sweptBy = OwnProcessId();
+    sweptDir = dir;
+    std::error_code ec;
+    std::vector<fs::path> dead;
+    std::set<std::string> rewritten; // window files some rewrite left a temporary file of
+    for (auto& de : fs::directory_iterator(dir, ec)) {
+        const std::string name = de.path().filename().string();
+        if (const auto win = name.find(".win."); name.size() > 4 && name[0] == '.' && win != std::string::npos &&
+                                                 name.compare(name.size() - 4, 4, ".tmp") == 0)
+            rewritten.insert(name.substr(1, win + 3));
+        if (de.path().extension() != ".win") continue;
+        Entry e;
+        // An entry not yet whole (or not ours to read) is left to the window searches.
+        if (Parse(de.path(), &e) && !Alive(e)) dead.push_back(de.path());
+    }
+    for (const fs::path& p : dead) fs::remove(p, ec);
+    for (const std::string& name : rewritten) rtl::RemoveStaleTemporaries((dir / name).string());
 }
 
 } // namespace
@@ -160,6 +188,7 @@ void RunListAdd(Window* w) {
     std::error_code ec;
     fs::path dir = rtl::RunDir();
     fs::create_directories(dir, ec);
+    SweepDeadEntries(dir);
     char name[64];
     std::snprintf(name, sizeof name, "%ld-%lx.win", long(getpid()),
                   static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(w->handle)));

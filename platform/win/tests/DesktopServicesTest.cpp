@@ -10,6 +10,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -288,6 +289,68 @@ TEST_F(AcrossProcesses, AChildsTopLevelWindowIsSeenUntilItExits) {
     for (auto& e : std::filesystem::directory_iterator(rtl::RunDir())) files += e.path().extension() == ".win";
     EXPECT_EQ(files, 0);
     for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
+}
+
+// What a process that is gone left in the run folder (its window's file, after a kill or an end
+// that did not clean up, and a rewrite's temporary file) is swept when the next program lists its
+// first window, before any window search; a live process's file stays.
+TEST_F(AcrossProcesses, EntriesOfProcessesThatAreGoneAreSweptWhenTheNextProgramStarts) {
+    const std::filesystem::path run = rtl::RunDir();
+    auto names = [&] {
+        std::set<std::string> found;
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(run, ec)) found.insert(e.path().filename().string());
+        return found;
+    };
+    // In a child: a window, a byte on the pipe, then wait for a byte and leave without clean-up.
+    auto start = [](int (&up)[2], int (&down)[2]) {
+        EXPECT_EQ(pipe(up), 0);
+        EXPECT_EQ(pipe(down), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            char c = ChildIdeWindow("Program") ? 'y' : 'n';
+            (void)!write(up[1], &c, 1);
+            (void)!read(down[0], &c, 1);
+            _exit(0);
+        }
+        char c = 0;
+        EXPECT_EQ(read(up[0], &c, 1), 1);
+        EXPECT_EQ(c, 'y');
+        return pid;
+    };
+    int goneUp[2], goneDown[2], liveUp[2], liveDown[2], nextUp[2], nextDown[2];
+    const std::set<std::string> before = names();
+    const pid_t gone = start(goneUp, goneDown);
+    const pid_t live = start(liveUp, liveDown);
+    std::set<std::string> left = names();
+    for (const std::string& n : before) left.erase(n);
+    ASSERT_EQ(left.size(), 2u);
+    (void)!write(goneDown[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(gone, &status, 0), gone);
+    // A temporary file of a rewrite the dead process did not finish, and one whose pid now
+    // belongs to a live process that started later.
+    std::ofstream(run / ("." + *left.begin() + ".1-2-3.tmp")) << "pid=1\n";
+    std::ofstream(run / (std::to_string(live) + "-99.win")) << "pid=" << live << "\nstart=1\nclass=TAppBuilder\n";
+
+    const pid_t next = start(nextUp, nextDown);
+    std::set<std::string> after = names();
+    for (const std::string& n : before) after.erase(n);
+    int liveFiles = 0, nextFiles = 0;
+    for (const std::string& n : after) {
+        liveFiles += n.rfind(std::to_string(live) + "-", 0) == 0;
+        nextFiles += n.rfind(std::to_string(next) + "-", 0) == 0;
+    }
+    EXPECT_EQ(liveFiles, 1) << "the live process's window stays, the file of the pid's former owner goes";
+    EXPECT_EQ(nextFiles, 1);
+    EXPECT_EQ(after.size(), 2u) << "the dead process's window and the temporary file are swept";
+    for (auto* fds : {&liveDown, &nextDown}) (void)!write((*fds)[1], "x", 1);
+    EXPECT_EQ(waitpid(live, &status, 0), live);
+    EXPECT_EQ(waitpid(next, &status, 0), next);
+    for (auto* fds : {&goneUp, &goneDown, &liveUp, &liveDown, &nextUp, &nextDown})
+        for (int fd : *fds) close(fd);
+    // Their files too go with the next look.
+    EXPECT_EQ(FindWindow("TAppBuilder", nullptr), nullptr);
 }
 
 // The run folder is listed once and then only watched: a look after another process's window came,
