@@ -5,6 +5,7 @@
 #include "win/TestHooks.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <filesystem>
 #include <functional>
@@ -199,6 +200,7 @@ TEST(Beeps, AreRecorded) {
 
 class AcrossProcesses : public WinTest {};
 
+
 // In a forked child: its own window system, then (after Before, which looks at the run folder
 // first) a top-level window of the IDE's class.
 HWND ChildIdeWindow(const char* Caption, const std::function<void()>& Before = {}) {
@@ -351,6 +353,54 @@ TEST_F(AcrossProcesses, EntriesOfProcessesThatAreGoneAreSweptWhenTheNextProgramS
         for (int fd : *fds) close(fd);
     // Their files too go with the next look.
     EXPECT_EQ(FindWindow("TAppBuilder", nullptr), nullptr);
+}
+
+// A window whose caption another process changes over and over is found at every look, always
+// with one of the captions it had, never half of one.
+TEST_F(AcrossProcesses, AWindowWrittenAnewIsNeverMissingFromAnotherProcesssView) {
+    int go[2], stop[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(stop), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        HWND w = ChildIdeWindow("Caption 0");
+        char c = w ? 'y' : 'n';
+        (void)!write(go[1], &c, 1);
+        fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        // Until the parent says stop, or is gone.
+        for (int n = 1; read(stop[0], &c, 1) < 0 && errno == EAGAIN; ++n)
+            SetWindowText(w, ("Caption " + std::to_string(n % 1000)).c_str());
+        _exit(0);
+    }
+    struct TStop {
+        int (&go)[2];
+        int (&stop)[2];
+        pid_t pid;
+        ~TStop() {
+            (void)!write(stop[1], "x", 1);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            for (int fd : {go[0], go[1], stop[0], stop[1]}) close(fd);
+        }
+    } stopChild{go, stop, pid};
+    char c = 0;
+    ASSERT_EQ(read(go[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    std::set<std::string> seen;
+    for (int look = 0; look < 300; ++look) {
+        HWND found = FindWindow("TAppBuilder", nullptr);
+        ASSERT_TRUE(found) << "look " << look;
+        const std::string caption = GetWindowText(found);
+        const bool whole = caption.rfind("Caption ", 0) == 0 && caption.size() > 8 &&
+                           caption.find_first_not_of("0123456789", 8) == std::string::npos;
+        // Gone between the look and the read: the next look finds its new file.
+        if (!caption.empty()) {
+            EXPECT_TRUE(whole) << "look " << look << ": \"" << caption << "\"";
+        }
+        seen.insert(caption);
+    }
+    EXPECT_GT(seen.size(), 1u) << "the caption changed while it was looked at";
 }
 
 // The run folder is listed once and then only watched: a look after another process's window came,
