@@ -249,9 +249,8 @@ private:
     bool FFull = false;
 };
 
-// Memory for the paragraphs and texts of a load. A block of 2 MB or more is aligned to whole
-// huge pages and offered to the system for them: on a virtual machine the first write to each
-// small page costs more than filling it.
+// Memory for the paragraphs and texts of a load. A block of 2 MB or more is mapped straight from
+// the system, aligned to whole huge pages for a system that gives them unasked.
 struct TBlockFree {
     std::size_t Mapped = 0; // bytes of a block mapped straight from the system; 0 for one of the heap
     void operator()(char* p) const;
