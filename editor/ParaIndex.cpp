@@ -84,6 +84,7 @@ bool TParaIndex::MakeGroups() {
     FTree.swap(tree);
     FWaiting = nullptr;
     FWaitingCount = 0;
+    FLong = false;
     BuildTree();
     return true;
 }
@@ -129,25 +130,47 @@ void TParaIndex::InsertAt(std::int32_t Para, TParaNode* Node) {
     // of the text it ends the last group.
     if (Para == before.Paras + 1) FGroups[g].First = Node;
     Add(g, 1, Node->LineCount());
-    if (FGroups[g].Own.Paras > 2 * GroupSize) Split(g);
+    // Split when next walked: a paste of many paragraphs at one place splits once.
+    if (FGroups[g].Own.Paras > 2 * GroupSize) FLong = true;
 }
 
-void TParaIndex::Split(std::size_t Group) {
+void TParaIndex::SplitLong() {
+    FLong = false;
+    constexpr std::int32_t Long = 2 * GroupSize;
+    std::size_t pieces = 0;
+    for (const TGroup& g : FGroups) pieces += g.Own.Paras > Long ? std::size_t(g.Own.Paras / GroupSize) : 1;
+    std::vector<TGroup> fresh;
+    std::vector<TSums> tree;
     try {
-        if (FGroups.size() == FGroups.capacity()) FGroups.reserve(2 * FGroups.size());
-        if (FTree.size() == FTree.capacity()) FTree.reserve(2 * FTree.size());
+        fresh.reserve(pieces);
+        tree.reserve(pieces + 1);
     } catch (const std::bad_alloc&) {
         return; // a long group is only slower to walk
     }
-    TGroup& g = FGroups[Group];
-    TGroup tail;
-    tail.First = g.First;
-    const std::int32_t keep = g.Own.Paras / 2;
-    TSums head{keep, 0};
-    for (std::int32_t i = 0; i < keep; ++i, tail.First = tail.First->FNext) head.Lines += tail.First->LineCount();
-    tail.Own = {g.Own.Paras - keep, g.Own.Lines - head.Lines};
-    g.Own = head;
-    FGroups.insert(FGroups.begin() + static_cast<std::ptrdiff_t>(Group) + 1, tail);
+    for (const TGroup& g : FGroups) {
+        if (g.Own.Paras <= Long) {
+            fresh.push_back(g);
+            continue;
+        }
+        // Pieces of GroupSize; the last takes what is left, up to one and a half of it.
+        TParaNode* node = g.First;
+        TSums left = g.Own;
+        while (left.Paras > 0) {
+            TGroup piece;
+            piece.First = node;
+            if (left.Paras <= GroupSize + GroupSize / 2) {
+                piece.Own = left;
+            } else {
+                piece.Own.Paras = GroupSize;
+                for (std::int32_t i = 0; i < GroupSize; ++i, node = node->FNext) piece.Own.Lines += node->LineCount();
+            }
+            left.Paras -= piece.Own.Paras;
+            left.Lines -= piece.Own.Lines;
+            fresh.push_back(piece);
+        }
+    }
+    FGroups.swap(fresh);
+    FTree.swap(tree);
     BuildTree();
 }
 
@@ -173,6 +196,7 @@ void TParaIndex::LinesChanged(std::int32_t Para, std::int32_t Delta) {
 
 TParaNode* TParaIndex::Find(std::int32_t Para, std::int32_t& FirstLine) {
     Settle();
+    if (FLong) SplitLong();
     TSums before;
     TParaNode* node = FGroups[Locate(Para, false, before)].First;
     std::int32_t line = before.Lines + 1;
@@ -186,6 +210,7 @@ TParaNode* TParaIndex::Find(std::int32_t Para, std::int32_t& FirstLine) {
 
 TParaNode* TParaIndex::FindLine(std::int32_t Line, std::int32_t& Para, std::int32_t& FirstLine) {
     Settle();
+    if (FLong) SplitLong();
     TSums before;
     TParaNode* node = FGroups[Locate(Line, true, before)].First;
     std::int32_t para = before.Paras + 1, line = before.Lines + 1;

@@ -195,8 +195,9 @@ TLoadBlock NewLoadBlock(std::size_t Bytes) {
     const std::uintptr_t start = (at + HugePage - 1) & ~(HugePage - 1);
     if (start > at) ::munmap(map, start - at);
     if (at + HugePage > start) ::munmap(reinterpret_cast<void*>(start + size), at + HugePage - start);
-    // Only advice: where it is refused the pages come one by one.
-    ::madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+    // Not asked for as huge pages: where memory is short (a busy machine, its memory full of
+    // cached files) that waits for the system to compact its memory, far longer than the small
+    // pages' first writes take.
     return TLoadBlock(reinterpret_cast<char*>(start), TBlockFree{size});
 }
 

@@ -103,7 +103,8 @@ class TParaList;
 // paragraphs and display lines; a binary indexed tree over the groups' counts finds a group,
 // and a short walk inside it the paragraph. Its arrays are a few bytes a group, so that at a
 // million paragraphs a look-up reads cached memory until the walk. An edit changes the counts
-// of one group; a group grown past twice its size is split in two. Nothing that keeps the
+// of one group; a group grown past twice its size is split into groups of the first size when
+// a look-up next walks the groups, so that many paragraphs added at one place split once. Nothing that keeps the
 // index right allocates: where memory for a split or a new set of groups is refused, the
 // groups stay as they are, only longer to walk. Paragraphs added at the end of a load wait in
 // one run and join in one step when the index is next asked.
@@ -144,7 +145,8 @@ private:
     std::size_t Locate(std::int32_t K, bool ByLine, TSums& Before) const;
     void Add(std::size_t Group, std::int32_t Paras, std::int32_t Lines);
     void InsertAt(std::int32_t Para, TParaNode* Node);
-    void Split(std::size_t Group);
+    // Cuts every group grown past twice the size into groups of the size.
+    void SplitLong();
     void BuildTree();
     // New groups of every paragraph; false, and nothing changed, when memory is refused.
     bool MakeGroups();
@@ -157,6 +159,7 @@ private:
     TSums FTotal;
     TParaNode* FWaiting = nullptr;
     std::int32_t FWaitingCount = 0;
+    bool FLong = false; // some group has grown past twice the size
 };
 
 // A display line found by number.
@@ -246,9 +249,8 @@ private:
     bool FFull = false;
 };
 
-// Memory for the paragraphs and texts of a load. A block of 2 MB or more is aligned to whole
-// huge pages and offered to the system for them: on a virtual machine the first write to each
-// small page costs more than filling it.
+// Memory for the paragraphs and texts of a load. A block of 2 MB or more is mapped straight from
+// the system, aligned to whole huge pages for a system that gives them unasked.
 struct TBlockFree {
     std::size_t Mapped = 0; // bytes of a block mapped straight from the system; 0 for one of the heap
     void operator()(char* p) const;

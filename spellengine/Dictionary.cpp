@@ -135,6 +135,9 @@ void TDictionary::SaveCustom() {
     if (FUserListPath.empty())
         return; // no user list was opened: there is nowhere to keep the words
     const TFileStamp now = GetFileStamp(FUserListPath);
+    // Nothing added here and nothing changed there: the file already holds the list.
+    if (!FModified && now.Exists && now == FUserStamp)
+        return;
     // Another writer changed the file since it was read: keep its words too. A file deleted
     // meanwhile has nothing to add.
     if (now.Exists && now != FUserStamp) {

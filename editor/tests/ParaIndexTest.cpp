@@ -76,3 +76,54 @@ TEST(ParaIndex, FindsEveryParagraphAndLineAsAWalkDoes) {
         ASSERT_NO_FATAL_FAILURE(CheckAgainstWalk(list, rng));
     }
 }
+
+// Pastes of many lines at one place, into texts of several sizes at their start, middle and end:
+// the index keeps the paragraphs it is not asked about in long groups until the next look-up,
+// which must find what a plain walk finds, after one paste and after two before any look-up.
+TEST(ParaIndex, PastesOfManyLinesAnywhereAreFoundAsAWalkFindsThem) {
+    enum Place { Start, Middle, End, InsideAParagraph };
+    struct Case {
+        int Paragraphs; // in the text before the paste
+        int Pasted;     // lines pasted
+        Place At;
+        bool Wrap;
+        bool Twice; // a second paste elsewhere before anything is looked up
+    };
+    const Case cases[] = {
+        {0, 1, Start, false, false},      {0, 65, Start, false, false},     {0, 5000, End, true, false},
+        {1, 64, InsideAParagraph, true, false}, {100, 33, Middle, false, false}, {100, 200, Middle, true, true},
+        {3000, 65, Start, false, false},  {3000, 1000, Middle, true, false}, {3000, 4097, End, false, true},
+        {3000, 777, InsideAParagraph, true, true}, {5000, 20000, Middle, false, false},
+    };
+    std::mt19937 rng(57);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        TParaList list(nullptr, c.Wrap, 65535);
+        list.SetWrapColumn(11);
+        std::string text;
+        for (int p = 0; p < c.Paragraphs; ++p) text += (p ? "\n" : "") + std::string(p % 29, 'a') + " word " + std::to_string(p);
+        Load(list, text);
+        std::string block;
+        for (int l = 0; l < c.Pasted; ++l) block += "pasted line " + std::to_string(l) + std::string(l % 23, 'b') + "\n";
+        auto paste = [&](std::int32_t para) {
+            std::int32_t at = 1;
+            switch (c.At) {
+            case Start: at = 1; break;
+            case Middle: at = 1; break;
+            case End: para = list.ParaCount(), at = list.ParaLength(para) + 1; break;
+            case InsideAParagraph: at = 1 + list.ParaLength(para) / 2; break;
+            }
+            EXPECT_OK(list.InsertBlock(para, block, at));
+        };
+        const std::int32_t first = c.At == Start ? 1 : std::max(1, list.ParaCount() / 2);
+        paste(first);
+        if (c.Twice) paste(std::max(1, list.ParaCount() / 5));
+        ASSERT_EQ(list.ParaCount(), std::max(1, c.Paragraphs) + c.Pasted * (c.Twice ? 2 : 1));
+        ASSERT_NO_FATAL_FAILURE(CheckAgainstWalk(list, rng));
+        // And back, as far as the history holds: many paragraphs taken out at once.
+        std::int32_t para = 0, pos = 0;
+        while (UndoOnce(list, para, pos)) {}
+        ASSERT_NO_FATAL_FAILURE(CheckAgainstWalk(list, rng));
+    }
+}

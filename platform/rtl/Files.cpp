@@ -520,7 +520,8 @@ TAtomicFile::TAtomicFile(std::string_view fileName) : FFileName(fileName) {
     Open();
 }
 
-TAtomicFile::TAtomicFile(THostPath target) : FFileName(target.Path), FTarget(std::move(target.Path)) {
+TAtomicFile::TAtomicFile(THostPath target)
+    : FFileName(target.Path), FTarget(std::move(target.Path)), FSweep(target.Sweep) {
     if (FTarget.empty()) throw EFCreateError("Cannot create file " + FFileName);
     Open();
 }
@@ -533,7 +534,7 @@ void TAtomicFile::Open() {
     bool replacing = ::stat(FTarget.c_str(), &st) == 0;
     // Leftovers of writers that died before their rename. A live writer holds the lock on its
     // file from before the file has a name until after the rename, so none of its is taken.
-    RemoveStaleTemporaries(FTarget);
+    if (FSweep) RemoveStaleTemporaries(FTarget);
     std::string dir, base;
     SplitHostPath(FTarget, dir, base);
     // Written without a name, so that a writer killed before Commit leaves nothing behind.
@@ -668,7 +669,35 @@ void CheckFileWritable(std::string_view fileName) {
         throw EFCreateError("Cannot create file " + std::string(fileName) + ": " + why);
 }
 
+namespace {
+
+// Whether the file at host path holds exactly bytes.
+bool HoldsBytes(const std::string& host, std::string_view bytes) {
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) == bytes.size();
+    char buffer[65536];
+    for (std::size_t at = 0; same && at < bytes.size();) {
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, bytes.size() - at));
+        if (got < 0 && errno == EINTR) continue;
+        same = got > 0 && std::memcmp(buffer, bytes.data() + at, std::size_t(got)) == 0;
+        at += got > 0 ? std::size_t(got) : 0;
+    }
+    ::close(fd);
+    return same;
+}
+
+} // namespace
+
 void WriteFileAtomic(std::string_view fileName, std::string_view bytes) {
+    // A rewrite that would write the same bytes writes nothing: the file keeps its time, and
+    // nothing waits for the disk. A target that may not be written is still refused.
+    const std::string host = HostPath(fileName);
+    if (!host.empty() && !fileName.empty()) {
+        const std::string target = ResolvedTarget(host);
+        if (RefusalOf(target).empty() && HoldsBytes(target, bytes)) return;
+    }
     TAtomicFile file(fileName);
     file.Write(bytes);
     file.Commit();

@@ -105,6 +105,9 @@ public:
     // A target given by its host path rather than by a suite name.
     struct THostPath {
         std::string Path;
+        // False for a file that only describes running processes, whose folder the next
+        // program to start sweeps: no folder listing on every rewrite.
+        bool Sweep = true;
     };
 
     explicit TAtomicFile(std::string_view fileName);
@@ -136,6 +139,7 @@ private:
     std::string FFileName;    // as given, for messages
     std::string FTarget;      // host path
     std::string FTemp;        // host path, once the file has a name
+    bool FSweep = true;
     int FHandle = -1;
     bool FKeepLocked = false;
     bool FFlush = true;
@@ -143,7 +147,8 @@ private:
 };
 
 // Removes the temporary files of interrupted rewrites of a host path that no live writer holds
-// (the writer's lock on its temporary file ends with the writer). Every rewrite calls it first.
+// (the writer's lock on its temporary file ends with the writer). Every rewrite calls it first,
+// but that of a file given by a host path whose Sweep is false.
 void RemoveStaleTemporaries(const std::string& hostPath);
 
 void WriteFileAtomic(std::string_view fileName, std::string_view bytes);

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <ctime>
+#include <unordered_map>
 #include <unistd.h>
 #include <vector>
 
@@ -59,22 +61,69 @@ bool PathExists(const std::string& hostPath) {
     return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
-// The entry of folder `dir` whose cp1252 name equals `component` without regard to case.
+// A folder's names by their cp1252 upper case, each with its lowest spelling (so the choice
+// does not depend on the order the folder lists them in), and the folder's identity and time
+// when it was listed.
+struct TListing {
+    dev_t Dev = 0;
+    ino_t Ino = 0;
+    timespec Modified{};
+    std::unordered_map<std::string, std::string> ByUpper;
+};
+
+std::mutex gListingsMutex;
+std::unordered_map<std::string, TListing> gListings;
+constexpr std::size_t MaxListings = 256;
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The entry of folder `dir` whose cp1252 name equals `component` without regard to case. A
+// folder's listing is kept while its time shows no change: any name added, removed or renamed
+// there gives it a time at least that of the clock then, so a listing is kept only when the
+// folder's time was already behind the clock as it was listed.
 std::optional<std::string> FindCaseInsensitive(const std::string& dir, const std::string& component) {
-    DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
-    if (!d) return std::nullopt;
+    const std::string path = dir.empty() ? std::string("/") : dir;
     const std::string wanted = CharUpperStr(component);
-    std::optional<std::string> best;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    auto answer = [&](const TListing& l) -> std::optional<std::string> {
+        auto it = l.ByUpper.find(wanted);
+        if (it == l.ByUpper.end()) return std::nullopt;
+        return it->second;
+    };
+    {
+        std::lock_guard lock(gListingsMutex);
+        auto it = gListings.find(path);
+        if (it != gListings.end() && it->second.Dev == st.st_dev && it->second.Ino == st.st_ino &&
+            SameTime(it->second.Modified, st.st_mtim))
+            return answer(it->second);
+    }
+    timespec listedAt{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &listedAt);
+    DIR* d = ::opendir(path.c_str());
+    if (!d) return std::nullopt;
+    TListing listing;
+    listing.Dev = st.st_dev;
+    listing.Ino = st.st_ino;
+    listing.Modified = st.st_mtim;
     while (dirent* e = ::readdir(d)) {
         std::string_view n = e->d_name;
         if (n == "." || n == "..") continue;
-        if (CharUpperStr(Utf8ToAnsi(n)) != wanted) continue;
-        // Several spellings of one name: the lowest wins, so the choice does not depend on
-        // the order the folder lists them in.
-        if (!best || n < *best) best = std::string(n);
+        auto [it, added] = listing.ByUpper.try_emplace(CharUpperStr(Utf8ToAnsi(n)), n);
+        if (!added && n < it->second) it->second = std::string(n);
     }
     ::closedir(d);
-    return best;
+    std::optional<std::string> found = answer(listing);
+    if (Before(st.st_mtim, listedAt)) {
+        std::lock_guard lock(gListingsMutex);
+        if (gListings.size() >= MaxListings) gListings.clear();
+        gListings[path] = std::move(listing);
+    }
+    return found;
 }
 
 std::string DriveRootHost(char drive) {

@@ -108,11 +108,71 @@ bool Parse(const fs::path& p, Entry* e) {
     return any && e->pid;
 }
 
+// The generation a file's name gives, 0 for a name without one ("<pid>-<hwnd>.win").
+unsigned GenerationOf(const fs::path& p) {
+    const std::string stem = p.stem().string();
+    const auto first = stem.find('-'), last = stem.rfind('-');
+    if (first == std::string::npos || last == first) return 0;
+    return unsigned(std::strtoul(stem.c_str() + last + 1, nullptr, 16));
+}
+
+// Reads a window's file; when it has gone since it was listed, its window was written anew into
+// a later generation, made before the file went: the next ones are read instead, and when the
+// window has gone far ahead meanwhile, the latest the folder holds. False for a window that went,
+// or a file that is not a window's.
+bool ParseLatest(fs::path& p, Entry* e) {
+    if (Parse(p, e)) return true;
+    std::error_code ec;
+    if (fs::exists(p, ec)) return false;
+    const std::string stem = p.stem().string();
+    const auto first = stem.find('-'), last = stem.rfind('-');
+    if (first == std::string::npos) return false;
+    const std::string base = last == first ? stem : stem.substr(0, last);
+    unsigned gen = last == first ? 0 : unsigned(std::strtoul(stem.c_str() + last + 1, nullptr, 16));
+    for (int round = 0; round < 8; ++round) {
+        for (int ahead = 0; ahead < 64; ++ahead) {
+            char name[32];
+            std::snprintf(name, sizeof name, "-%x.win", ++gen);
+            const fs::path at = p.parent_path() / (base + name);
+            if (Parse(at, e)) {
+                p = at;
+                return true;
+            }
+        }
+        // Far ahead, or gone: the folder tells.
+        bool any = false;
+        unsigned latest = 0;
+        for (auto& de : fs::directory_iterator(p.parent_path(), ec)) {
+            const std::string name = de.path().filename().string();
+            if (name.size() > base.size() + 5 && name.compare(0, base.size() + 1, base + "-") == 0 &&
+                de.path().extension() == ".win") {
+                const unsigned g = GenerationOf(de.path());
+                if (!any || g > latest) latest = g;
+                any = true;
+            }
+        }
+        if (!any) return false;
+        gen = latest - 1;
+    }
+    return false;
+}
+
 struct Mine {
     DWORD pid;
-    fs::path path;
+    fs::path dir;
+    fs::path path;       // the window's file now, empty before the first write
+    unsigned gen = 0;    // of that file
     std::string written; // what the file holds
 };
+
+// "<pid>-<hwnd>-<generation>.win": each rewrite makes the next generation.
+fs::path FileOf(const fs::path& dir, HWND hwnd, unsigned gen) {
+    char name[80];
+    std::snprintf(name, sizeof name, "%ld-%lx-%x.win", long(getpid()),
+                  static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(hwnd)), gen);
+    return dir / name;
+}
+
 
 struct RunState {
     std::map<std::uintptr_t, Mine> mine; // our windows and where their files are
@@ -141,15 +201,50 @@ void Write(Window* w, Mine& m) {
     // Shown or hidden, a window's file stays as it is: only what it holds is written again.
     std::string text = out.str();
     if (text == m.written) return;
+    // Read by the other programs: the new text goes into a file of its own, named whole, beside
+    // the old one, which then goes, so that a reader finds the window at every moment and takes
+    // the later of two. No rename replaces a file, which on some file systems waits for the new
+    // file's data to be written out. After a system crash nothing in it is worth keeping, so it
+    // is never flushed; what a writer killed mid-way leaves is swept when the next program starts.
+    const fs::path next = FileOf(m.dir, w->handle, m.gen + 1);
     try {
-        rtl::TAtomicFile file(rtl::TAtomicFile::THostPath{m.path.string()});
+        rtl::TAtomicFile file(rtl::TAtomicFile::THostPath{next.string(), false});
         file.SkipFlush();
         file.Write(text);
         file.Commit();
-        m.written = std::move(text);
     } catch (const rtl::Exception&) {
-        // Not listed: other programs do not see this window, which breaks nothing here.
+        return; // not listed anew: other programs see the window as it was, or not at all
     }
+    std::error_code ec;
+    if (!m.path.empty()) fs::remove(m.path, ec);
+    m.path = next;
+    ++m.gen;
+    m.written = std::move(text);
+}
+
+// Removes the files of processes that are gone (killed, or ended without removing them), once
+// for each process and run folder, when its first window is listed.
+void SweepDeadEntries(const fs::path& dir) {
+    static DWORD sweptBy = 0;
+    static fs::path sweptDir;
+    if (sweptBy == OwnProcessId() && sweptDir == dir) return;
+    sweptBy = OwnProcessId();
+    sweptDir = dir;
+    std::error_code ec;
+    std::vector<fs::path> dead;
+    std::set<std::string> rewritten; // window files some rewrite left a temporary file of
+    for (auto& de : fs::directory_iterator(dir, ec)) {
+        const std::string name = de.path().filename().string();
+        if (const auto win = name.find(".win."); name.size() > 4 && name[0] == '.' && win != std::string::npos &&
+                                                 name.compare(name.size() - 4, 4, ".tmp") == 0)
+            rewritten.insert(name.substr(1, win + 3));
+        if (de.path().extension() != ".win") continue;
+        Entry e;
+        // An entry not yet whole (or not ours to read) is left to the window searches.
+        if (Parse(de.path(), &e) && !Alive(e)) dead.push_back(de.path());
+    }
+    for (const fs::path& p : dead) fs::remove(p, ec);
+    for (const std::string& name : rewritten) rtl::RemoveStaleTemporaries((dir / name).string());
 }
 
 } // namespace
@@ -160,12 +255,9 @@ void RunListAdd(Window* w) {
     std::error_code ec;
     fs::path dir = rtl::RunDir();
     fs::create_directories(dir, ec);
-    char name[64];
-    std::snprintf(name, sizeof name, "%ld-%lx.win", long(getpid()),
-                  static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(w->handle)));
-    fs::path p = dir / name;
+    SweepDeadEntries(dir);
     Mine& m = R().mine[reinterpret_cast<std::uintptr_t>(w->handle)];
-    m = Mine{OwnProcessId(), p, {}};
+    m = Mine{OwnProcessId(), dir, {}, 0, {}};
     Write(w, m);
 }
 
@@ -297,18 +389,39 @@ std::vector<HWND> ForeignTopLevels() {
     std::error_code ec;
     fs::path dir = rtl::RunDir();
     auto& s = R();
-    // A copy: removing a dead process's file below changes the folder.
-    const std::vector<fs::path> files = OtherWindowFiles(dir);
-    for (auto& p : files) {
-        Entry e;
-        if (!Parse(p, &e)) continue;
-        bool ours = e.pid == OwnProcessId() && (e.start.empty() || e.start == OwnStartTime());
-        if (ours) continue;
-        if (!Alive(e)) {
-            fs::remove(p, ec);
-            continue;
+    // A window being written anew has two files for a moment: the later generation holds. A
+    // file gone since the listing was replaced by a later one, which a listing made now shows.
+    std::map<std::pair<DWORD, std::uintptr_t>, std::pair<unsigned, fs::path>> latest;
+    std::vector<std::pair<DWORD, std::uintptr_t>> order;
+    bool vanished = true;
+    for (int listing = 0; listing < 8 && vanished; ++listing) {
+        vanished = false;
+        latest.clear();
+        order.clear();
+        // A copy: removing a dead process's file below changes the folder.
+        const std::vector<fs::path> files = OtherWindowFiles(dir);
+        for (const fs::path& listed : files) {
+            Entry e;
+            fs::path p = listed;
+            if (!ParseLatest(p, &e)) {
+                vanished = vanished || !fs::exists(listed, ec);
+                continue;
+            }
+            bool ours = e.pid == OwnProcessId() && (e.start.empty() || e.start == OwnStartTime());
+            if (ours) continue;
+            if (!Alive(e)) {
+                fs::remove(p, ec);
+                continue;
+            }
+            const auto key = std::make_pair(e.pid, e.hwnd);
+            const unsigned gen = GenerationOf(p);
+            auto [at, added] = latest.try_emplace(key, gen, p);
+            if (added) order.push_back(key);
+            else if (gen > at->second.first) at->second = {gen, p};
         }
-        auto key = std::make_pair(e.pid, e.hwnd);
+    }
+    for (const auto& key : order) {
+        const fs::path& p = latest[key].second;
         auto it = s.proxyOf.find(key);
         std::uintptr_t h;
         if (it == s.proxyOf.end()) {
@@ -329,7 +442,8 @@ bool ForeignInfo(HWND hwnd, std::string* cls, std::string* caption, DWORD* pid) 
     auto it = s.proxyPath.find(reinterpret_cast<std::uintptr_t>(hwnd));
     if (it == s.proxyPath.end()) return false;
     Entry e;
-    if (!Parse(it->second, &e) || !Alive(e)) return false;
+    if (!ParseLatest(it->second, &e)) return false;
+    if (!Alive(e)) return false;
     if (cls) *cls = e.cls;
     if (caption) *caption = e.caption;
     if (pid) *pid = e.pid;

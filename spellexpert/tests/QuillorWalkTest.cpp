@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
 #include <vector>
 
@@ -223,6 +224,36 @@ TEST_F(QuillorWalkTest, TheCommentsOfTheCurrentFileWithoutBackups) {
     EXPECT_EQ(Text("Main.pas"), Replaced(Original, "clickz", "clicks"));
     EXPECT_EQ(Text("Defs.inc"), "{ Shared definitions }\r\nconst\r\n  Greeting = 'Welcom home';\r\n");
     for (const char* backup : {"Main.~pa", "Defs.~in", "Demo.~dp"}) EXPECT_FALSE(Exists(backup)) << backup;
+    ExpectIdeRestored();
+}
+
+// The user word list is written after every file's check; one that gained no word keeps its file
+// as it was, the same file with the same time, so that a check waits for no disk.
+TEST_F(QuillorWalkTest, AUserWordListThatGainedNoWordIsLeftUntouched) {
+    WriteSettings("Backup=0\n");
+    // In the current folder while the check runs: the project's.
+    const std::string list = rtl::HostPath(Demo + "USERDCT.TXT");
+    std::ofstream(list, std::ios::binary) << "definitionz\r\nzzz\r\n";
+    struct stat before {};
+    ASSERT_EQ(::stat(list.c_str(), &before), 0);
+    TRobot robot;
+    std::vector<std::string> boxes;
+    Start(robot, "btnCheckComments", false);
+    Answer(robot, "Defs", "btnSkipAll");
+    Answer(robot, "clickz", "btnSkipAll");
+    AnswerBox(robot, boxes);
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Quillo Checking Complete."});
+    EXPECT_EQ(Ide->Messages(), std::vector<std::string>{});
+
+    struct stat after {};
+    ASSERT_EQ(::stat(list.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    auto text = ide::ReadWholeFile(Demo + "USERDCT.TXT");
+    EXPECT_EQ(text ? *text : std::string("<missing>"), "definitionz\r\nzzz\r\n");
     ExpectIdeRestored();
 }
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -106,6 +109,40 @@ TEST_F(PathsOnDisk, HostPathMatchesEachComponentWithoutCase) {
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(rtl::HostPath(cases[i].name), cases[i].expected) << "case " << i << ": " << cases[i].name;
+}
+
+// A folder's names are kept between look-ups while it does not change: every change made
+// right after a look-up (within the same tick of the file system's clock) is seen by the next.
+TEST_F(PathsOnDisk, AFolderChangedRightAfterALookUpIsListedAgain) {
+    const std::string dir = rtl::DriveCDir() + "/Delphi 2.0/Source";
+    const std::string c = dir + "/";
+    const struct {
+        std::function<void()> change;
+        const char* name;
+        std::string expected;
+    } steps[] = {
+        {[] {}, "C:\\DELPHI 2.0\\SOURCE\\UNIT1.PAS", c + "Unit1.pas"},
+        {[&] { std::ofstream(c + "Unit2.PAS") << "x"; }, "C:\\Delphi 2.0\\Source\\unit2.pas", c + "Unit2.PAS"},
+        {[&] { fs::rename(c + "Unit2.PAS", c + "uNIT3.pas"); }, "C:\\Delphi 2.0\\Source\\UNIT2.PAS",
+         c + "UNIT2.PAS"},
+        {[] {}, "C:\\Delphi 2.0\\Source\\unit3.PAS", c + "uNIT3.pas"},
+        {[&] { std::ofstream(c + "UNIT3.pas") << "y"; }, "C:\\Delphi 2.0\\Source\\unit3.pas",
+         c + "UNIT3.pas"}, // the lowest of two spellings
+        {[&] { fs::remove(c + "UNIT3.pas"); }, "C:\\Delphi 2.0\\Source\\unit3.pas", c + "uNIT3.pas"},
+        {[&] { fs::remove(c + "uNIT3.pas"); }, "C:\\Delphi 2.0\\Source\\unit3.pas", c + "unit3.pas"},
+        {[&] { fs::create_directory(c + "Sub"); }, "C:\\Delphi 2.0\\Source\\SUB\\X.PAS", c + "Sub/X.PAS"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            steps[i].change();
+            EXPECT_EQ(rtl::HostPath(steps[i].name), steps[i].expected) << "round " << round << " step " << i;
+        }
+        fs::remove(c + "Sub");
+        fs::remove(c + "unit3.pas");
+        // Again with the folder's time well behind the clock, so its listing is kept.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(rtl::HostPath("c:\\delphi 2.0\\source\\unit1.pas"), c + "Unit1.pas");
+    }
 }
 
 TEST_F(PathsOnDisk, HostPathAndWinPathRoundTripCp1252Names) {

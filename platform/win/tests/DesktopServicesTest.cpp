@@ -5,11 +5,13 @@
 #include "win/TestHooks.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,6 +200,7 @@ TEST(Beeps, AreRecorded) {
 
 class AcrossProcesses : public WinTest {};
 
+
 // In a forked child: its own window system, then (after Before, which looks at the run folder
 // first) a top-level window of the IDE's class.
 HWND ChildIdeWindow(const char* Caption, const std::function<void()>& Before = {}) {
@@ -288,6 +291,116 @@ TEST_F(AcrossProcesses, AChildsTopLevelWindowIsSeenUntilItExits) {
     for (auto& e : std::filesystem::directory_iterator(rtl::RunDir())) files += e.path().extension() == ".win";
     EXPECT_EQ(files, 0);
     for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
+}
+
+// What a process that is gone left in the run folder (its window's file, after a kill or an end
+// that did not clean up, and a rewrite's temporary file) is swept when the next program lists its
+// first window, before any window search; a live process's file stays.
+TEST_F(AcrossProcesses, EntriesOfProcessesThatAreGoneAreSweptWhenTheNextProgramStarts) {
+    const std::filesystem::path run = rtl::RunDir();
+    auto names = [&] {
+        std::set<std::string> found;
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(run, ec)) found.insert(e.path().filename().string());
+        return found;
+    };
+    // In a child: a window, a byte on the pipe, then wait for a byte and leave without clean-up.
+    auto start = [](int (&up)[2], int (&down)[2]) {
+        EXPECT_EQ(pipe(up), 0);
+        EXPECT_EQ(pipe(down), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            char c = ChildIdeWindow("Program") ? 'y' : 'n';
+            (void)!write(up[1], &c, 1);
+            (void)!read(down[0], &c, 1);
+            _exit(0);
+        }
+        char c = 0;
+        EXPECT_EQ(read(up[0], &c, 1), 1);
+        EXPECT_EQ(c, 'y');
+        return pid;
+    };
+    int goneUp[2], goneDown[2], liveUp[2], liveDown[2], nextUp[2], nextDown[2];
+    const std::set<std::string> before = names();
+    const pid_t gone = start(goneUp, goneDown);
+    const pid_t live = start(liveUp, liveDown);
+    std::set<std::string> left = names();
+    for (const std::string& n : before) left.erase(n);
+    ASSERT_EQ(left.size(), 2u);
+    (void)!write(goneDown[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(gone, &status, 0), gone);
+    // A temporary file of a rewrite the dead process did not finish, and one whose pid now
+    // belongs to a live process that started later.
+    std::ofstream(run / ("." + *left.begin() + ".1-2-3.tmp")) << "pid=1\n";
+    std::ofstream(run / (std::to_string(live) + "-99.win")) << "pid=" << live << "\nstart=1\nclass=TAppBuilder\n";
+
+    const pid_t next = start(nextUp, nextDown);
+    std::set<std::string> after = names();
+    for (const std::string& n : before) after.erase(n);
+    int liveFiles = 0, nextFiles = 0;
+    for (const std::string& n : after) {
+        liveFiles += n.rfind(std::to_string(live) + "-", 0) == 0;
+        nextFiles += n.rfind(std::to_string(next) + "-", 0) == 0;
+    }
+    EXPECT_EQ(liveFiles, 1) << "the live process's window stays, the file of the pid's former owner goes";
+    EXPECT_EQ(nextFiles, 1);
+    EXPECT_EQ(after.size(), 2u) << "the dead process's window and the temporary file are swept";
+    for (auto* fds : {&liveDown, &nextDown}) (void)!write((*fds)[1], "x", 1);
+    EXPECT_EQ(waitpid(live, &status, 0), live);
+    EXPECT_EQ(waitpid(next, &status, 0), next);
+    for (auto* fds : {&goneUp, &goneDown, &liveUp, &liveDown, &nextUp, &nextDown})
+        for (int fd : *fds) close(fd);
+    // Their files too go with the next look.
+    EXPECT_EQ(FindWindow("TAppBuilder", nullptr), nullptr);
+}
+
+// A window whose caption another process changes over and over is found at every look, always
+// with one of the captions it had, never half of one.
+TEST_F(AcrossProcesses, AWindowWrittenAnewIsNeverMissingFromAnotherProcesssView) {
+    int go[2], stop[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(stop), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        HWND w = ChildIdeWindow("Caption 0");
+        char c = w ? 'y' : 'n';
+        (void)!write(go[1], &c, 1);
+        fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        // Until the parent says stop, or is gone.
+        for (int n = 1; read(stop[0], &c, 1) < 0 && errno == EAGAIN; ++n)
+            SetWindowText(w, ("Caption " + std::to_string(n % 1000)).c_str());
+        _exit(0);
+    }
+    struct TStop {
+        int (&go)[2];
+        int (&stop)[2];
+        pid_t pid;
+        ~TStop() {
+            (void)!write(stop[1], "x", 1);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            for (int fd : {go[0], go[1], stop[0], stop[1]}) close(fd);
+        }
+    } stopChild{go, stop, pid};
+    char c = 0;
+    ASSERT_EQ(read(go[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    std::set<std::string> seen;
+    for (int look = 0; look < 300; ++look) {
+        HWND found = FindWindow("TAppBuilder", nullptr);
+        ASSERT_TRUE(found) << "look " << look;
+        const std::string caption = GetWindowText(found);
+        const bool whole = caption.rfind("Caption ", 0) == 0 && caption.size() > 8 &&
+                           caption.find_first_not_of("0123456789", 8) == std::string::npos;
+        // Gone between the look and the read: the next look finds its new file.
+        if (!caption.empty()) {
+            EXPECT_TRUE(whole) << "look " << look << ": \"" << caption << "\"";
+        }
+        seen.insert(caption);
+    }
+    EXPECT_GT(seen.size(), 1u) << "the caption changed while it was looked at";
 }
 
 // The run folder is listed once and then only watched: a look after another process's window came,
