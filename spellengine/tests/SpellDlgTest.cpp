@@ -504,7 +504,20 @@ std::string StoredText(TComponent* Component) {
     return std::string(static_cast<const char*>(text.Memory()), std::size_t(text.Size()));
 }
 
-class StoredSpellDlgTest : public UiTest {};
+class StoredSpellDlgTest : public UiTest {
+protected:
+    // A form read from the text of its form file.
+    static std::unique_ptr<TForm> FormOf(const std::string& text) {
+        rtl::TMemoryStream in, binary;
+        in.Write(text.data(), std::int64_t(text.size()));
+        in.SetPosition(0);
+        rtl::ObjectTextToBinary(in, binary);
+        binary.SetPosition(0);
+        std::unique_ptr<TForm> form(Make<TForm>(Application));
+        ReadComponentFromStream(binary, form.get());
+        return form;
+    }
+};
 
 // The dialog is made once the whole component is read, so it has the settings stored after
 // the style, and the component writes them back.
@@ -521,13 +534,7 @@ TEST_F(StoredSpellDlgTest, AComponentReadFromAFormMakesItsDialogWithItsSettings)
         const std::string text = std::string("object Form1: TForm\n  object Spell1: TSpellDlg\n") +
                                  "    DialogStyle = " + c.Style + "\n    Font.Height = -15\n    Suggestions = 5\n"
                                  "  end\nend\n";
-        rtl::TMemoryStream in, binary;
-        in.Write(text.data(), std::int64_t(text.size()));
-        in.SetPosition(0);
-        rtl::ObjectTextToBinary(in, binary);
-        binary.SetPosition(0);
-        std::unique_ptr<TForm> form(Make<TForm>(Application));
-        ReadComponentFromStream(binary, form.get());
+        std::unique_ptr<TForm> form = FormOf(text);
         auto* spell = dynamic_cast<TSpellDlg*>(form->FindComponent("Spell1"));
         ASSERT_NE(spell, nullptr) << c.Style;
         ASSERT_NE(spell->Dialog(), nullptr) << c.Style;
@@ -550,13 +557,7 @@ TEST_F(StoredSpellDlgTest, ASecondComponentOnTheSameFormHasADialogOfItsOwn) {
         const std::string text = std::string("object Form1: TForm\n") + "  object Spell1: TSpellDlg\n    DialogStyle = " +
                                  style + "\n  end\n  object Spell2: TSpellDlg\n    DialogStyle = " + style +
                                  "\n  end\nend\n";
-        rtl::TMemoryStream in, binary;
-        in.Write(text.data(), std::int64_t(text.size()));
-        in.SetPosition(0);
-        rtl::ObjectTextToBinary(in, binary);
-        binary.SetPosition(0);
-        std::unique_ptr<TForm> form(Make<TForm>(Application));
-        ReadComponentFromStream(binary, form.get());
+        std::unique_ptr<TForm> form = FormOf(text);
         auto* one = dynamic_cast<TSpellDlg*>(form->FindComponent("Spell1"));
         auto* two = dynamic_cast<TSpellDlg*>(form->FindComponent("Spell2"));
         ASSERT_TRUE(one && two) << style;

@@ -115,6 +115,11 @@ protected:
             });
         Robot.Click(TBy::Name(Button), TBy::Name("QuilloDlg"));
     }
+    // The two words of the unit's form that a strings check offers, both skipped.
+    void SkipTheFormsWords(TRobot& Robot) {
+        Answer(Robot, "Formm", "btnSkip");
+        Answer(Robot, "f\xFCr", "btnSkip");
+    }
     // Presses a check button of the main window, with "Check Entire Project" cleared first when
     // only the current file is to be checked.
     void Start(TRobot& Robot, const char* Button, bool Project = true) {
@@ -289,8 +294,7 @@ TEST_F(QuillorWalkTest, AFileThatCannotBeLoadedWholeIsSkippedWithItsNameAndTheWa
     Start(robot, "btnCheckStrings", false);
     Answer(robot, "Helo", "btnSkip");
     AnswerBox(robot, boxes);
-    Answer(robot, "Formm", "btnSkip");
-    Answer(robot, "f\xFCr", "btnSkip");
+    SkipTheFormsWords(robot);
     AnswerBox(robot, boxes);
     EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
     EXPECT_TRUE(robot.Done()) << robot.Describe();
@@ -476,8 +480,7 @@ TEST_F(QuillorWalkTest, ATypographicQuoteInAStringLeavesTheCodeAfterItAlone) {
     std::vector<std::string> boxes;
     Start(robot, "btnCheckStrings", false);
     Answer(robot, "recieve", "btnReplaceAll", "receive");
-    Answer(robot, "Formm", "btnSkip");
-    Answer(robot, "f\xFCr", "btnSkip");
+    SkipTheFormsWords(robot);
     AnswerBox(robot, boxes);
     EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
     EXPECT_TRUE(robot.Done()) << robot.Describe();
@@ -550,8 +553,7 @@ TEST_F(QuillorWalkTest, CancelInTheAcceleratorQuestionKeepsTheWordByteForByte) {
     });
     robot.Click(TBy::Name("btnReplace"), TBy::Name("QuilloDlg"));
     robot.Click(TBy::Caption("Cancel"), TBy::Caption("Replace Word"));
-    Answer(robot, "Formm", "btnSkip");
-    Answer(robot, "f\xFCr", "btnSkip");
+    SkipTheFormsWords(robot);
     AnswerBox(robot, boxes);
     EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
     EXPECT_TRUE(robot.Done()) << robot.Describe();
@@ -720,8 +722,7 @@ TEST_F(QuillorWalkTest, AUnitThatIsNotARegularFileIsRefusedAndTheWalkGoesOn) {
     AnswerBox(robot, boxes);
     Answer(robot, "Helo", "btnSkip");
     Answer(robot, "Welcom", "btnSkip");
-    Answer(robot, "Formm", "btnSkip");
-    Answer(robot, "f\xFCr", "btnSkip");
+    SkipTheFormsWords(robot);
     AnswerBox(robot, boxes);
     EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
     EXPECT_TRUE(robot.Done()) << robot.Describe();
