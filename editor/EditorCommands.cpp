@@ -347,8 +347,8 @@ TParaResult TZelCustomEditor::InsertBlanks(int Count) {
     return TParaResult::Ok;
 }
 
-std::uint16_t TZelCustomEditor::InsertString(std::string_view S) {
-    if (GetReadOnly()) return 0;
+TParaResult TZelCustomEditor::InsertString(std::string_view S) {
+    if (GetReadOnly()) return TParaResult::Ok;
     TChangeScope scope(*this);
     TParaResult r = TParaResult::Ok;
     std::int32_t para, pos;
@@ -356,7 +356,7 @@ std::uint16_t TZelCustomEditor::InsertString(std::string_view S) {
         std::optional<TUndoGroup> group;
         if (HasSelection()) group.emplace(*this);
         r = DeleteSelection();
-        if (r != TParaResult::Ok || S.empty()) return static_cast<std::uint16_t>(Code(r));
+        if (r != TParaResult::Ok || S.empty()) return r;
         para = FCaretPara;
         pos = CaretPos();
         std::size_t at = 0;
@@ -372,7 +372,7 @@ std::uint16_t TZelCustomEditor::InsertString(std::string_view S) {
     InvalidateLines(FList->FirstChangedLine(), FList->LastChangedLine());
     MoveCaretToPara(para, pos, false);
     if (HandleAllocated()) Update();
-    return static_cast<std::uint16_t>(Code(r));
+    return r;
 }
 
 // --- clipboard --------------------------------------------------------------------------------

@@ -59,8 +59,8 @@ TFindReplaceResult TZelCustomEditor::FindReplace(const char* FindText, const cha
         return matchCase ? text == pattern : UpperCase(text) == pattern;
     };
     auto report = [&](TParaResult r) {
-        result.Error = static_cast<std::uint16_t>(Code(r));
-        DoOnError(result.Error);
+        result.Error = r;
+        DoOnError(r);
         return result;
     };
 
@@ -78,11 +78,7 @@ TFindReplaceResult TZelCustomEditor::FindReplace(const char* FindText, const cha
         FSelEnd.Pos - FSelStart.Pos == patLen &&
         same(FList->ParaText(FSelStart.Para).substr(static_cast<std::size_t>(FSelStart.Pos - 1),
                                                     static_cast<std::size_t>(patLen)))) {
-        if (std::uint16_t code = InsertString(replacement); code != 0) {
-            result.Error = code;
-            DoOnError(code);
-            return result;
-        }
+        if (TParaResult r = InsertString(replacement); r != TParaResult::Ok) return report(r);
         result.Replaced = 1;
         result.Found = true;
     }

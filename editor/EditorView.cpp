@@ -590,8 +590,7 @@ void TZelCustomEditor::WMKeyDown(vcl::TMessage& Message) {
     const std::uint16_t command =
         Controller() && key ? Controller()->EntryCommands().TranslateKey(static_cast<std::uint8_t>(key), shift)
                             : std::uint16_t{ccNone};
-    if (command != ccNone && command != 252 && command != 254 && command != 255 &&
-        ProcessCommand(command, static_cast<std::uint16_t>(key))) {
+    if (IsCommand(command) && ProcessCommand(command, static_cast<std::uint16_t>(key))) {
         // The key was a command: the character it also makes is not typed.
         FSwallowChar = MakesCharacter(key);
         return;
@@ -604,7 +603,7 @@ void TZelCustomEditor::WMKeyDown(vcl::TMessage& Message) {
         NewLine();
         return;
     }
-    FSwallowChar = command == 255 || key == win::VK_BACK;
+    FSwallowChar = command == tkFirstOfPair || key == win::VK_BACK;
 }
 
 void TZelCustomEditor::WMSysKeyDown(vcl::TMessage& Message) {
@@ -613,8 +612,7 @@ void TZelCustomEditor::WMSysKeyDown(vcl::TMessage& Message) {
     if (key == win::VK_TAB || key == win::VK_MENU || !Controller()) return;
     const vcl::TShiftState shift = vcl::KeyDataToShiftState(Message.LParam) | vcl::ssAlt;
     const std::uint16_t command = Controller()->EntryCommands().TranslateKey(static_cast<std::uint8_t>(key), shift);
-    if (command != ccNone && command != 252 && command != 254 && command != 255)
-        ProcessCommand(command, static_cast<std::uint16_t>(key));
+    if (IsCommand(command)) ProcessCommand(command, static_cast<std::uint16_t>(key));
 }
 
 void TZelCustomEditor::WMChar(vcl::TMessage& Message) {

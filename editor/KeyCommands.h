@@ -44,6 +44,11 @@ constexpr std::uint16_t tkNothing = 252;     // no binding, a shift or lock key,
 constexpr std::uint16_t tkBrokenPair = 254;  // the second key matched no binding
 constexpr std::uint16_t tkFirstOfPair = 255; // waiting for the second key
 
+// Whether a translation result is a command to carry out rather than no key or half a pair.
+constexpr bool IsCommand(std::uint16_t Code) {
+    return Code != ccNone && Code != tkNothing && Code != tkBrokenPair && Code != tkFirstOfPair;
+}
+
 // Shift-state bits of a binding.
 constexpr std::uint8_t ksShift = 2;
 constexpr std::uint8_t ksCtrl = 4;

@@ -459,7 +459,7 @@ void TZelCustomEditor::DefineProperties(vcl::TFiler* Filer) {
 
 std::string_view TZelCustomEditor::LineText(std::int32_t Line) { return FList->FindLine(Line).Text; }
 
-std::uint16_t TZelCustomEditor::AppendPara(std::string_view S) {
+TParaResult TZelCustomEditor::AppendPara(std::string_view S) {
     const std::int32_t limit = ParaLengthLimit();
     const bool wasPage = LineCount() <= FVisibleLines;
     TParaResult r = FList->CheckLimits(0, 1, static_cast<std::int64_t>(S.size()) + 2);
@@ -485,7 +485,7 @@ std::uint16_t TZelCustomEditor::AppendPara(std::string_view S) {
         FVRangePending = true;
         InvalidateAll(false);
     }
-    return static_cast<std::uint16_t>(Code(r));
+    return r;
 }
 
 std::string_view TZelCustomEditor::GetPara(std::int32_t Para) {
@@ -740,7 +740,7 @@ void TZelCustomEditor::ShowSampleText() {
     char line[64];
     for (int i = 1; i <= 30; ++i) {
         std::snprintf(line, sizeof line, "%i: Editor paragraph.\tTab.", i);
-        AppendPara(line);
+        (void)AppendPara(line);
     }
 }
 

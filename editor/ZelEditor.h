@@ -42,11 +42,11 @@ constexpr std::uint8_t frReplaceAll = 32;
 constexpr std::uint8_t frWholeWords = 64;
 constexpr std::uint8_t frInSelection = 128;
 
-// What a search did: the replacements made, the paragraph list's error code that stopped it
-// (0 for none), and whether a hit was selected or replaced.
+// What a search did: the replacements made, the paragraph list's result that stopped it (Ok for
+// none), and whether a hit was selected or replaced.
 struct TFindReplaceResult {
     std::int32_t Replaced = 0;
-    std::uint16_t Error = 0;
+    TParaResult Error = TParaResult::Ok;
     bool Found = false;
 };
 
@@ -134,7 +134,7 @@ public:
     void Clear() { ClearText(true); }
     void ClearText(bool Repaint);
     // Adds S as paragraphs before the last one, cut at blanks to the paragraph length limit.
-    std::uint16_t AppendPara(std::string_view S);
+    TParaResult AppendPara(std::string_view S);
     // Shares Editor's paragraph list; nil or the editor itself does nothing.
     virtual void AttachTo(TZelCustomEditor* Editor);
     std::int32_t ParaCount() const { return FList->ParaCount(); }
@@ -146,7 +146,7 @@ public:
     int GetLineText(std::int32_t Line, char* Dest, int MaxLen);
     void GetLine(std::int32_t Line, std::string& S);
     void ParaToLine(std::int32_t& Para, std::int32_t& Pos);
-    std::uint16_t InsertString(std::string_view S);
+    TParaResult InsertString(std::string_view S);
     bool GetModified() const { return FList->Modified(); }
     void SetModified(bool Value);
     TParaList& ParaList() { return *FList; }

@@ -1,6 +1,10 @@
 // The editor library's string table and the messages of the paragraph model's result codes.
 #include "editor/ZelExceptions.h"
 
+#include "editor/ParaList.h"
+
+#include <utility>
+
 namespace editor {
 
 std::string ZelLoadStr(int id) {
@@ -30,8 +34,20 @@ std::string ZelLoadStr(int id) {
     }
 }
 
+namespace {
+
+// Each refusal of the paragraph model and the string that explains it.
+constexpr std::pair<TParaResult, TZelStringId> ResultMessages[] = {
+    {TParaResult::OutOfMemory, SOutOfMemory}, {TParaResult::RegionTooLarge, SRegionTooLarge},
+    {TParaResult::TooManyParas, STooManyParas}, {TParaResult::CannotJoin, SCannotJoin},
+    {TParaResult::TextTooLarge, STextTooLarge}, {TParaResult::ParaTooLarge, SParaTooLarge},
+};
+
+} // namespace
+
 std::string EditorErrorText(int code) {
-    if (code >= 263 && code <= 268) return ZelLoadStr(SOutOfMemory + (code - 263));
+    for (const auto& [result, id] : ResultMessages)
+        if (code == Code(result)) return ZelLoadStr(id);
     return ZelLoadStr(SUnknownError);
 }
 

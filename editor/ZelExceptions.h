@@ -21,12 +21,12 @@ enum TZelStringId : int {
     SInvalidTabFont,
     SInvalidFixedFont,
     SInvalidFontParam,
-    SOutOfMemory,       // 263
-    SRegionTooLarge,    // 264
-    STooManyParas,      // 265
-    SCannotJoin,        // 266
-    STextTooLarge,      // 267
-    SParaTooLarge,      // 268
+    SOutOfMemory,
+    SRegionTooLarge,
+    STooManyParas,
+    SCannotJoin,
+    STextTooLarge,
+    SParaTooLarge,
     SUnknownError,
     // One-character answers of the entry fields.
     SYesChar = 34368,

@@ -186,7 +186,7 @@ void TZelCustomTextFileEditor::LoadFromFile(const std::string& Name) {
     FFileName = NormaliseFileName(Name);
     THourGlass hourGlass;
     std::int32_t splitLine = 0, refusedLine = 0;
-    std::uint16_t refusedCode = 0;
+    TParaResult refused = TParaResult::Ok;
     try {
         TFileData file = ReadWholeFile(FFileName);
         // A load always starts from an empty text. The window is painted once, when its
@@ -205,10 +205,9 @@ void TZelCustomTextFileEditor::LoadFromFile(const std::string& Name) {
         while (lines.Next(line)) {
             ++lineNo;
             if (static_cast<std::int32_t>(line.size()) > limit && splitLine == 0) splitLine = lineNo;
-            const std::uint16_t code = AppendPara(line);
-            if (code != 0) {
+            if (TParaResult r = AppendPara(line); r != TParaResult::Ok) {
                 refusedLine = lineNo;
-                refusedCode = code;
+                refused = r;
                 break;
             }
         }
@@ -223,8 +222,8 @@ void TZelCustomTextFileEditor::LoadFromFile(const std::string& Name) {
     if (refusedLine != 0) {
         throw ETextFileLoadError(FFileName + ": line " + std::to_string(refusedLine) +
                                      " and the lines after it were not loaded: " +
-                                     EditorErrorText(refusedCode),
-                                 FFileName, refusedLine, refusedCode);
+                                     EditorErrorText(Code(refused)),
+                                 FFileName, refusedLine, Code(refused));
     }
     if (splitLine != 0) {
         throw ETextFileLoadError(FFileName + ": line " + std::to_string(splitLine) + " is longer than " +

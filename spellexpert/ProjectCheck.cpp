@@ -95,7 +95,7 @@ bool TProjectCheck::PlaceWindows() {
     return FSpeller->SpellDlg1->Open();
 }
 
-void TProjectCheck::CheckFiles(int Mode, bool WholeProject) {
+void TProjectCheck::CheckFiles(TMyBuffer::TFilterMode Mode, bool WholeProject) {
     FCheckMode = Mode;
     FIncludeList = std::make_unique<rtl::TStringList>();
     FUnitList->Clear();
@@ -184,7 +184,7 @@ TFileCheck TProjectCheck::CheckFile(const std::string& Name) {
     if (refused) return notChecked(*refused);
 
     std::unique_ptr<TMyBuffer> buffer = TMyBuffer::NewOnEditor(FSpeller->Editor1);
-    buffer->SetMode(static_cast<std::uint8_t>(FCheckMode));
+    buffer->SetMode(FCheckMode);
     if (FSpeller->SpellDlg1->CheckBuffer(*buffer) == spellengine::scCancelled) return TFileCheck::fcCancelled;
     if (FSpeller->Editor1->GetModified()) {
         if (!form) {

@@ -4,6 +4,8 @@
 // ProjectCheck.cpp.
 #pragma once
 
+#include "spellexpert/WordFilter.h"
+
 #include "host/ToolServices.h"
 #include "rtl/StringLists.h"
 #include "vcl/FileDialogs.h"
@@ -42,7 +44,7 @@ public:
     // stand, and opens the dictionary; false (after saying why) when it cannot be opened.
     bool PlaceWindows();
     // Mode is the buffer's filter (strings or comments); the project's files, or the current one.
-    void CheckFiles(int Mode, bool WholeProject);
+    void CheckFiles(TMyBuffer::TFilterMode Mode, bool WholeProject);
     // Every way out of a run: dialog hidden, windows enabled, dictionary closed, editor window
     // hidden.
     void EndRun();
@@ -55,7 +57,7 @@ public:
     void CollectProjectUnits(const std::string& FileName);
     void CollectIncludeFiles(const std::string& FileName);
 
-    int CheckMode() const { return FCheckMode; }
+    TMyBuffer::TFilterMode CheckMode() const { return FCheckMode; }
     const std::string& ProjectFile() const { return FProjectFile; }
     const std::string& CurrentFile() const { return FCurrentFile; }
     const std::string& SourceFile() const { return FSourceFile; }
@@ -67,7 +69,7 @@ private:
 
     TIDESpeller* FSpeller = nullptr;
     vcl::TOpenDialog* FOpenDialog = nullptr;
-    int FCheckMode = 0;
+    TMyBuffer::TFilterMode FCheckMode = TMyBuffer::fmStrings;
     std::string FSourceFile;
     std::string FProjectFile;
     std::string FCurrentFile;

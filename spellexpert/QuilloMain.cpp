@@ -59,15 +59,15 @@ void TMainForm::FormResize(TObject*) {
     cbProject->SetLeft(btnCheckStrings->Left() + btnCheckStrings->Width() - width);
 }
 
-void TMainForm::btnCheckStringsClick(TObject*) { Run(0); }
+void TMainForm::btnCheckStringsClick(TObject*) { Run(TMyBuffer::fmStrings); }
 
-void TMainForm::btnCheckCommentsClick(TObject*) { Run(1); }
+void TMainForm::btnCheckCommentsClick(TObject*) { Run(TMyBuffer::fmComments); }
 
-void TMainForm::Run(int Mode) {
+void TMainForm::Run(TMyBuffer::TFilterMode Mode) {
     if (!FCheck.PrepareIDE()) return; // the button's modal result 1 closes the window
     Hide();
     // The selected word is drawn in the style of the text around it.
-    AttributeRecord('h').Style = FindAttribute(Mode == 0 ? 's' : 'c').Style;
+    AttributeRecord('h').Style = FindAttribute(Mode == TMyBuffer::fmStrings ? 's' : 'c').Style;
     // Whatever ends the walk, the dictionary is closed, the windows are hidden and the IDE gets
     // its project and file back before an error is reported.
     rtl::TScopeExit ended([this] {

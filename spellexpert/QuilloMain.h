@@ -58,7 +58,7 @@ public:
     vcl::TOpenDialog* OpenDialog1 = nullptr;
 
 private:
-    void Run(int Mode);
+    void Run(TMyBuffer::TFilterMode Mode);
 
     TProjectCheck FCheck;
     std::unique_ptr<TfrmOptions> FOptions;

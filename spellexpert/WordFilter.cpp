@@ -29,7 +29,7 @@ void TMyBuffer::Create(vcl::TControl* AControl) {
 void TMyBuffer::SetMode(std::uint8_t Value) {
     if (Value != fmStrings && Value != fmComments)
         return;
-    FMode = Value;
+    FMode = static_cast<TFilterMode>(Value);
     spellengine::TCharSet& chars = spellengine::WordChars();
     chars = FSavedWordChars;
     chars.set('&');

@@ -14,8 +14,8 @@ namespace spellexpert {
 
 class TMyBuffer : public TCalvexEditor {
 public:
-    static constexpr std::uint8_t fmStrings = 0;
-    static constexpr std::uint8_t fmComments = 1;
+    // The words walked, by the codes the walk is started with.
+    enum TFilterMode : std::uint8_t { fmStrings = 0, fmComments = 1 };
 
     // A filter over the editor in strings mode; SetMode changes it.
     static std::unique_ptr<TMyBuffer> NewOnEditor(editor::TZelCustomEditor* Editor);
@@ -33,7 +33,7 @@ public:
     void LoadText() override;
     void ReplaceWord(std::string_view NewWord) override;
 
-    std::uint8_t Mode() const { return FMode; }
+    TFilterMode Mode() const { return FMode; }
     bool Inside() const { return FInside; }
     int AmpPos() const { return FAmpPos; }
     char AmpChar() const { return FAmpChar; }
@@ -55,7 +55,7 @@ private:
     bool WalkToWord();
 
     spellengine::TCharSet FSavedWordChars;
-    std::uint8_t FMode = fmStrings;
+    TFilterMode FMode = fmStrings;
     bool FInside = false;
     int FAmpPos = 0;
     char FAmpChar = 0;

@@ -91,9 +91,9 @@ void TCalvexEditor::ReplaceWord(std::string_view NewWord) {
     }
     // The user may have moved the caret while the dialog waited.
     SelectWord();
-    if (std::uint16_t code = editor->InsertString(NewWord); code != 0) {
+    if (editor::TParaResult r = editor->InsertString(NewWord); r != editor::TParaResult::Ok) {
         // The paragraph refused the word: say why and go on after what stands there now.
-        spellengine::EngineMessage(editor::EditorErrorText(code));
+        spellengine::EngineMessage(editor::EditorErrorText(editor::Code(r)));
         LoadText();
         FPosition = std::min(FPosition, FTextLength);
         return;

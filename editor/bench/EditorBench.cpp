@@ -24,7 +24,7 @@ void Typing(std::int32_t paras, bool wrap) {
     TZelCustomEditor editor(nullptr);
     editor.SetWordWrap(wrap);
     const std::string line = "procedure TForm1.Button1Click(Sender: TObject); begin end;";
-    for (std::int32_t i = 0; i < paras; ++i) editor.AppendPara(line);
+    for (std::int32_t i = 0; i < paras; ++i) (void)editor.AppendPara(line);
     editor.ProcessCommand(ccLastPage, 0);
     const int keys = 10000;
     const std::string text = "the quick brown fox jumps over the lazy dog ";
@@ -51,7 +51,7 @@ void Paste() {
     for (std::int32_t paras : {0, 1000000}) {
         TZelCustomEditor editor(nullptr);
         editor.SetWordWrap(paras > 0);
-        for (std::int32_t i = 0; i < paras; ++i) editor.AppendPara("procedure TForm1.Button1Click(Sender: TObject);");
+        for (std::int32_t i = 0; i < paras; ++i) (void)editor.AppendPara("procedure TForm1.Button1Click(Sender: TObject);");
         if (paras > 0) editor.SetCaretPosition(editor.LineCount() / 2, 10);
         const std::int32_t before = editor.ParaCount();
         auto start = Clock::now();

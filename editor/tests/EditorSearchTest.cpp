@@ -52,7 +52,7 @@ TEST_F(EditorSearchTest, FindAndReplaceOptions) {
         EXPECT_EQ(State(*Editor), c.After);
         EXPECT_EQ(r.Replaced, c.Replaced);
         EXPECT_EQ(r.Found, c.Found);
-        EXPECT_EQ(r.Error, 0);
+        EXPECT_EQ(r.Error, TParaResult::Ok);
     }
 }
 
@@ -77,7 +77,7 @@ TEST_F(EditorSearchTest, ReplaceAllIsOneUndoStepAndCountsBeyond255) {
     Load(*Editor, "|" + text + "end");
     const TFindReplaceResult r = Editor->FindReplaceStr("x", "y", frWholeText | frReplaceAll);
     EXPECT_EQ(r.Replaced, 300);
-    EXPECT_EQ(r.Error, 0);
+    EXPECT_EQ(r.Error, TParaResult::Ok);
     EXPECT_EQ(Editor->GetPara(300), "w y");
     EXPECT_TRUE(Editor->GetModified());
     Editor->Undo();
@@ -92,9 +92,9 @@ TEST_F(EditorSearchTest, AnErrorOfTheListStopsAndIsReportedApartFromTheCount) {
     Editor->OnError = [&](vcl::TObject*, std::uint16_t& Code) { errors.push_back(Code); };
     const TFindReplaceResult r = Editor->FindReplace("a", "aaaaaa", frWholeText | frReplaceAll);
     EXPECT_EQ(r.Replaced, 1);
-    EXPECT_NE(r.Error, 0);
+    EXPECT_NE(r.Error, TParaResult::Ok);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], r.Error);
+    EXPECT_EQ(errors[0], Code(r.Error));
 }
 
 TEST_F(EditorSearchTest, LongTextsAreCutAt255) {

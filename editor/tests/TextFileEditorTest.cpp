@@ -316,7 +316,7 @@ TEST_F(TextFileEditorTest, NamesAndTheOpenState) {
 
 TEST_F(TextFileEditorTest, ALoadWithoutAWindowStartsFromAnEmptyText) {
     TZelTextFileEditor loose(nullptr);
-    loose.AppendPara("old");
+    (void)loose.AppendPara("old");
     rtl::WriteFileAtomic("C:\\t.txt", "new\r\n");
     loose.LoadFromFile("C:\\t.txt");
     EXPECT_EQ(Paras(loose), "new|");

@@ -191,19 +191,19 @@ TEST_F(ZelEditor, AppendParaCutsLongTextAtBlanksBeforeTheLastParagraph) {
     std::string text;
     for (int i = 0; i < 8; ++i) text += "abcd ";
     ASSERT_EQ(text.size(), 40u);
-    EXPECT_EQ(e.AppendPara(text), 0);
-    EXPECT_EQ(e.AppendPara(""), 0);
-    EXPECT_EQ(e.AppendPara("0123456789abcdefXYZ"), 0); // no blank: cut hard at the limit
+    EXPECT_EQ(e.AppendPara(text), TParaResult::Ok);
+    EXPECT_EQ(e.AppendPara(""), TParaResult::Ok);
+    EXPECT_EQ(e.AppendPara("0123456789abcdefXYZ"), TParaResult::Ok); // no blank: cut hard at the limit
     EXPECT_EQ(Text(e), "abcd abcd abcd \nabcd abcd abcd \nabcd abcd \n\n0123456789abcdef\nXYZ\n");
     e.SetTrimWhiteSpace(true);
-    e.AppendPara("trimmed   ");
+    (void)e.AppendPara("trimmed   ");
     EXPECT_EQ(e.GetPara(e.ParaCount() - 1), "trimmed");
     // Limits are checked first.
     e.SetParaLimit(e.ParaCount() - 1); // an empty last paragraph does not count
-    EXPECT_EQ(e.AppendPara("x"), Code(TParaResult::TooManyParas));
+    EXPECT_EQ(e.AppendPara("x"), TParaResult::TooManyParas);
     e.SetParaLimit(1000);
     e.SetByteLimit(static_cast<std::int32_t>(e.ParaList().TextSize()) + 2);
-    EXPECT_EQ(e.AppendPara("x"), Code(TParaResult::TextTooLarge));
+    EXPECT_EQ(e.AppendPara("x"), TParaResult::TextTooLarge);
 }
 
 TEST_F(ZelEditor, ClearTextKeepsTheSettingsAndStartsAtTheTop) {
@@ -239,11 +239,11 @@ TEST_F(ZelEditor, ClearTextKeepsTheSettingsAndStartsAtTheTop) {
 TEST_F(ZelEditor, InsertStringReplacesTheSelectionAsOneStepAndKeepsLineBreaksWhole) {
     TZelCustomEditor& e = *Editor;
     Load(e, "a{bc|}d");
-    EXPECT_EQ(e.InsertString("X\r\nY"), 0);
+    EXPECT_EQ(e.InsertString("X\r\nY"), TParaResult::Ok);
     EXPECT_EQ(State(e), "aX\nY|d");
     e.Undo();
     EXPECT_EQ(Text(e), "abcd");
-    EXPECT_EQ(e.InsertString(""), 0);
+    EXPECT_EQ(e.InsertString(""), TParaResult::Ok);
     // A text longer than one part: the part boundary falls between a carriage return and its
     // line feed, which must still make one break.
     std::string big;
@@ -252,7 +252,7 @@ TEST_F(ZelEditor, InsertStringReplacesTheSelectionAsOneStepAndKeepsLineBreaksWho
     ASSERT_EQ(big.size(), 61439u);
     big += "\r\ntail";
     Load(e, "|");
-    EXPECT_EQ(e.InsertString(big), 0);
+    EXPECT_EQ(e.InsertString(big), TParaResult::Ok);
     EXPECT_EQ(e.ParaCount(), 616);
     EXPECT_EQ(e.GetPara(615), std::string(39, 'z'));
     EXPECT_EQ(e.GetPara(616), "tail");
@@ -260,7 +260,7 @@ TEST_F(ZelEditor, InsertStringReplacesTheSelectionAsOneStepAndKeepsLineBreaksWho
     EXPECT_EQ(e.GetCaretPosition(col), 616);
     EXPECT_EQ(col, 5);
     e.SetReadOnly(true);
-    EXPECT_EQ(e.InsertString("more"), 0);
+    EXPECT_EQ(e.InsertString("more"), TParaResult::Ok);
     EXPECT_EQ(e.GetPara(616), "tail");
 }
 
@@ -405,7 +405,7 @@ TEST_F(ZelEditorRing, AViewScrolledBelowAnEditKeepsShowingItsText) {
     std::vector<std::int32_t> tops;
     b.OnTopLineChanged = [&](vcl::TObject*, std::int32_t line) { tops.push_back(line); };
     a.SetCaretPosition(1, 1);
-    a.InsertString("new\r\nnew\r\n");
+    (void)a.InsertString("new\r\nnew\r\n");
     EXPECT_EQ(b.GetTopLine(), 52);
     EXPECT_EQ(tops.back(), 52);
     std::string line;

@@ -52,7 +52,7 @@ protected:
             }
         }
         e.ClearText(true);
-        ASSERT_EQ(e.InsertString(text), 0);
+        ASSERT_EQ(e.InsertString(text), TParaResult::Ok);
         e.SetUndoBufferSize(8192);
         e.SetModified(false);
         if (start[0]) {

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     for (const auto& l : lines)
         text += l.substr(0, 250) + "\n";
     start = Clock::now();
-    if (editor->InsertString(text) != 0)
+    if (editor->InsertString(text) != editor::TParaResult::Ok)
         std::printf("text refused\n");
     std::printf("into the editor: %d paragraphs in %.3f s\n", static_cast<int>(editor->ParaCount()),
                 Seconds(start));

@@ -32,7 +32,7 @@ protected:
     }
     void Show(const std::string& Text) {
         Editor->ClearText(true);
-        ASSERT_EQ(Editor->InsertString(Text), 0);
+        ASSERT_EQ(Editor->InsertString(Text), editor::TParaResult::Ok);
         Editor->SetCaretPosition(1, 1);
         Editor->SetTopLine(1);
         SyntaxList = std::make_unique<TSyntaxList>();

@@ -42,7 +42,7 @@ protected:
 
     void Show(const std::string& Text) {
         Editor->ClearText(true);
-        ASSERT_EQ(Editor->InsertString(Text), 0);
+        ASSERT_EQ(Editor->InsertString(Text), editor::TParaResult::Ok);
         SyntaxList = std::make_unique<TSyntaxList>();
         bool b = false, p = false, s = false;
         for (std::int32_t n = 1; n <= Editor->ParaCount(); ++n)
