@@ -4,8 +4,11 @@
 
 #include "spellengine/Dictionary.h"
 #include "spellengine/EngineMessages.h"
+#include "spellengine/MSSpellDlg.h"
 #include "spellengine/MessagePacing.h"
 #include "spellengine/Suggestions.h"
+#include "spellengine/W96SpellDlg.h"
+#include "spellengine/WPSpellDlg.h"
 #include "spellengine/WordForm.h"
 
 #include "rtl/Clock.h"

@@ -5,7 +5,7 @@
 // derives from it for its own controls and dialog. Implementations in SpellDlg.cpp.
 #pragma once
 
-#include "spellengine/SpellDialogs.h"
+#include "spellengine/AbsSpellDialog.h"
 #include "spellengine/WordBuffers.h"
 
 #include "rtl/StringLists.h"

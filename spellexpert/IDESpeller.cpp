@@ -4,7 +4,7 @@
 #include "spellexpert/SourceView.h"
 #include "spellexpert/SyntaxColour.h"
 
-#include "spellengine/SpellDialogs.h"
+#include "spellengine/AbsSpellDialog.h"
 #include "rtl/CodePages.h"
 #include "rtl/Paths.h"
 #include "rtl/SysUtils.h"

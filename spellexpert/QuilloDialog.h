@@ -4,7 +4,7 @@
 // Implementations in QuilloDialog.cpp.
 #pragma once
 
-#include "spellengine/SpellDialogs.h"
+#include "spellengine/AbsSpellDialog.h"
 
 namespace spellexpert {
 

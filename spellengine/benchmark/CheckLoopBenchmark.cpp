@@ -6,6 +6,7 @@
 //   build-rel/spellengine/spellengine_check_benchmark [words] [ENGLISH.DCT] [licence folder]
 #include "spellengine/Dictionary.h"
 #include "spellengine/SpellDlg.h"
+#include "spellengine/WPSpellDlg.h"
 
 #include "testing/Robot.h"
 #include "testing/TempWinRoot.h"

@@ -1,4 +1,7 @@
-#include "spellengine/SpellDialogs.h"
+#include "spellengine/AbsSpellDialog.h"
+#include "spellengine/MSSpellDlg.h"
+#include "spellengine/W96SpellDlg.h"
+#include "spellengine/WPSpellDlg.h"
 
 #include "spellengine/Dictionary.h"
 #include "spellengine/EngineMessages.h"

@@ -2,6 +2,9 @@
 
 #include "spellengine/Dictionary.h"
 #include "spellengine/EngineMessages.h"
+#include "spellengine/MSSpellDlg.h"
+#include "spellengine/W96SpellDlg.h"
+#include "spellengine/WPSpellDlg.h"
 #include "spellengine/WordForm.h"
 
 #include "DctFixture.h"

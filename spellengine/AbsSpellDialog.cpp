@@ -1,6 +1,6 @@
-// The spell dialog family: the shared operations over the layouts' controls, and what each
-// layout does; their controls come from the form files.
-#include "spellengine/SpellDialogs.h"
+// The spell dialogs' base form: the operations shared over the layouts' controls, and the edit
+// box and list box every layout uses; the controls come from the layouts' form files.
+#include "spellengine/AbsSpellDialog.h"
 
 #include "spellengine/Dictionary.h"
 #include "spellengine/Suggestions.h"
@@ -15,20 +15,8 @@ using namespace vcl;
 
 namespace {
 
-// The caption tables, one row per language.
+// The form's caption, one per language.
 constexpr std::array<const char*, 1> kFormCaptions = {"Spell Checker"};
-constexpr std::array<std::array<const char*, 10>, 1> kWPCaptions = {{
-    {"Found", "Not Found", "Replace &With", "Sugg&estions", "&Replace", "&Add", "Skip &Once", "Skip &Always",
-     "&Suggest", "Close"},
-}};
-constexpr std::array<std::array<const char*, 15>, 1> kMSCaptions = {{
-    {"In Dictionary:", "Not in Dictionary:", "Change &To:", "Suggestio&ns:", "&Change", "C&hange All", "&Add",
-     "&Ignore", "I&gnore All", "&Suggest", "Cancel", "AutoCorrect", "&Options", "&Undo Last", "Help"},
-}};
-constexpr std::array<std::array<const char*, 9>, 1> kW96Captions = {{
-    {"Spell Check", "Word Found:", "Word in Question:", "&Replace", "Replace All", "&Add", "Skip &Once",
-     "Skip &Always", "&Done"},
-}};
 
 // Shows the hourglass until it goes out of scope.
 class THourGlass {
@@ -89,7 +77,7 @@ void TEnterEdit::KeyPress(char& Key) {
     TEdit::KeyPress(Key);
 }
 
-// --- TAbsSpellDialog --------------------------------------------------------------------------
+// --- TAbsSpellDialog ------------------------------------------------------------------------------
 
 TAbsSpellDialog::TAbsSpellDialog(TComponent* AOwner) : TForm(AOwner) {}
 
@@ -205,11 +193,8 @@ void TAbsSpellDialog::QuickSuggest(TObject*, unsigned& Key, TShiftState Shift) {
     }
 }
 
-namespace {
-
-// The suggestion list and its label start just below the accent panel's top; with accents shown
-// they move down by the panel's height and the list shrinks by it.
-void PlaceUnderAccents(TPanel* Icons, TNewListBox* List, TLabel* Label, int ListHeight, TAccentSet Value) {
+void TAbsSpellDialog::PlaceUnderAccents(TPanel* Icons, TNewListBox* List, TLabel* Label, int ListHeight,
+                                        TAccentSet Value) {
     const int top = Icons->Top() + 1;
     const int h = (Value & acSpanish) ? Icons->Height() : 0;
     Icons->SetVisible(h != 0);
@@ -217,104 +202,12 @@ void PlaceUnderAccents(TPanel* Icons, TNewListBox* List, TLabel* Label, int List
     Label->SetTop(top + 3 + h);
 }
 
-} // namespace
-
-// --- TWPSpellDlg ------------------------------------------------------------------------------
-
-TWPSpellDlg::TWPSpellDlg(TComponent* AOwner) : TAbsSpellDialog(AOwner) {}
-
-void TWPSpellDlg::SetStatusText(const std::string& S) { lblFound->SetCaption(S); }
-void TWPSpellDlg::SetBadWord(const std::string& S) { lblNotFound->SetCaption(S); }
-
-void TWPSpellDlg::ApplyLabelLanguage() {
-    TAbsSpellDialog::ApplyLabelLanguage();
-    const auto& t = kWPCaptions[std::size_t(LabelLanguage())];
-    lblFound->SetCaption(t[0]);
-    lblReplace->SetCaption(t[2]);
-    lblSuggestions->SetCaption(t[3]);
-    btnReplace->SetCaption(t[4]);
-    btnAdd->SetCaption(t[5]);
-    btnSkip->SetCaption(t[6]);
-    btnSkipAll->SetCaption(t[7]);
-    btnSuggest->SetCaption(t[8]);
-    btnClose->SetCaption(t[9]);
-}
-
-// Without accents the list starts just below the panel's top; with them it and its label move
-// down by the panel's height. Both come from the places without the panel, so setting it twice
-// lays out the same.
-void TWPSpellDlg::SetAccentIcons(TAccentSet Value) {
-    PlaceUnderAccents(pnlIcons, lstSuggest, lblSuggestions, 161, Value);
-}
-
-// --- TMSSpellDlg ------------------------------------------------------------------------------
-
-TMSSpellDlg::TMSSpellDlg(TComponent* AOwner) : TAbsSpellDialog(AOwner) {}
-
-void TMSSpellDlg::SetStatusText(const std::string& S) { lblFound->SetCaption(S); }
-void TMSSpellDlg::SetBadWord(const std::string& S) { edtCurWord->SetText(S); }
-
-void TMSSpellDlg::ApplyLabelLanguage() {
-    TAbsSpellDialog::ApplyLabelLanguage();
-    const auto& t = kMSCaptions[std::size_t(LabelLanguage())];
-    lblFound->SetCaption(t[0]);
-    TControl* const controls[] = {lblReplace, lblSuggestions, btnReplace,     btnReplaceAll, btnAdd,
-                                  btnSkip,    btnSkipAll,     btnSuggest,     btnClose,      btnAutoCorrect,
-                                  btnOptions, btnUndo,        btnHelp};
-    for (std::size_t i = 0; i < std::size(controls); ++i) controls[i]->SetCaption(t[i + 2]);
-}
-
-void TMSSpellDlg::SetAccentIcons(TAccentSet Value) {
-    PlaceUnderAccents(pnlIcons, lstSuggest, lblSuggestions, 137, Value);
-}
-
-// --- TW96SpellDlg -----------------------------------------------------------------------------
-
-TW96SpellDlg::TW96SpellDlg(TComponent* AOwner) : TAbsSpellDialog(AOwner) {}
-
-void TW96SpellDlg::SetStatusText(const std::string& S) { lblFound->SetCaption(S); }
-void TW96SpellDlg::SetBadWord(const std::string&) {}
-
-void TW96SpellDlg::ApplyLabelLanguage() {
-    TAbsSpellDialog::ApplyLabelLanguage();
-    const auto& t = kW96Captions[std::size_t(LabelLanguage())];
-    lblSpellChk->SetCaption(t[0]);
-    lblFound->SetCaption(t[1]);
-    btnReplace->SetCaption(t[3]);
-    btnReplaceAll->SetCaption(t[4]);
-    btnAdd->SetCaption(t[5]);
-    btnSkip->SetCaption(t[6]);
-    btnSkipAll->SetCaption(t[7]);
-    btnClose->SetCaption(t[8]);
-}
-
-void TW96SpellDlg::SetAccentIcons(TAccentSet Value) {
-    lstSuggest->SetHeight(48);
-    pnlIcons->SetVisible(false);
-    if (Value & acSpanish)
-        pnlIcons->SetVisible(true);
-    else
-        lstSuggest->SetHeight(48 + pnlIcons->Height());
-}
-
-void TW96SpellDlg::edtWordExit(TObject*) {
-    if (dynamic_cast<TBitBtn*>(ActiveControl())) return;
-    if (!ActiveDictionary()) return;
-    const auto& t = kW96Captions[std::size_t(LabelLanguage())];
-    if (ActiveDictionary()->IsKnownWord(AnsiToOemWord(edtWord->Text()))) {
-        lblFound->SetCaption(t[1]);
-        if (btnReplace->CanFocus()) SetActiveControl(btnReplace);
-    } else {
-        lblFound->SetCaption(t[2]);
-    }
-}
-
 // --- Registration for stored forms -----------------------------------------------------------
 
 namespace {
 
-struct TSpellDialogsRegistration {
-    TSpellDialogsRegistration() {
+struct TAbsSpellDialogRegistration {
+    TAbsSpellDialogRegistration() {
         RegisterClass<TNewListBox>("TNewListBox", "TListBox",
                                    {EventProperty<TNewListBox>("OnChange", &TNewListBox::OnChange)});
         RegisterClass<TEnterEdit>("TEnterEdit", "TEdit");
@@ -342,52 +235,6 @@ struct TSpellDialogsRegistration {
                                  PublishedMethod("AccentClick", &A::AccentClick),
                                  PublishedMethod("QuickSuggest", &A::QuickSuggest),
                              });
-        using W = TWPSpellDlg;
-        RegisterFormClass<W>("TWPSpellDlg", "TAbsSpellDialog",
-                             {
-                                 PublishedField("lblFound", &W::lblFound),
-                                 PublishedField("lblNotFound", &W::lblNotFound),
-                                 PublishedField("lblReplace", &W::lblReplace),
-                                 PublishedField("lblSuggestions", &W::lblSuggestions),
-                                 PublishedField("pnlIcons", &W::pnlIcons),
-                                 PublishedField("btnAdd", &W::btnAdd),
-                                 PublishedField("btnSuggest", &W::btnSuggest),
-                                 PublishedField("btnClose", &W::btnClose),
-                             },
-                             {});
-        using M = TMSSpellDlg;
-        RegisterFormClass<M>("TMSSpellDlg", "TAbsSpellDialog",
-                             {
-                                 PublishedField("lblFound", &M::lblFound),
-                                 PublishedField("edtCurWord", &M::edtCurWord),
-                                 PublishedField("lblReplace", &M::lblReplace),
-                                 PublishedField("lblSuggestions", &M::lblSuggestions),
-                                 PublishedField("pnlIcons", &M::pnlIcons),
-                                 PublishedField("btnReplaceAll", &M::btnReplaceAll),
-                                 PublishedField("btnAdd", &M::btnAdd),
-                                 PublishedField("btnSuggest", &M::btnSuggest),
-                                 PublishedField("btnClose", &M::btnClose),
-                                 PublishedField("btnAutoCorrect", &M::btnAutoCorrect),
-                                 PublishedField("btnOptions", &M::btnOptions),
-                                 PublishedField("btnUndo", &M::btnUndo),
-                                 PublishedField("btnHelp", &M::btnHelp),
-                             },
-                             {});
-        using N = TW96SpellDlg;
-        RegisterFormClass<N>("TW96SpellDlg", "TAbsSpellDialog",
-                             {
-                                 PublishedField("pnlMain", &N::pnlMain),
-                                 PublishedField("btnSuggest", &N::btnSuggest),
-                                 PublishedField("pnlTitle", &N::pnlTitle),
-                                 PublishedField("lblSpellChk", &N::lblSpellChk),
-                                 PublishedField("lblFound", &N::lblFound),
-                                 PublishedField("pnlIcons", &N::pnlIcons),
-                                 PublishedField("pnlButtons", &N::pnlButtons),
-                                 PublishedField("btnReplaceAll", &N::btnReplaceAll),
-                                 PublishedField("btnAdd", &N::btnAdd),
-                                 PublishedField("btnClose", &N::btnClose),
-                             },
-                             {PublishedMethod("edtWordExit", &N::edtWordExit)});
     }
 } registration;
 

@@ -1,10 +1,10 @@
-// The spell dialogs: the window in which the user sees an unknown word and chooses what to do
-// with it. A dialog is not modal: the check loop (SpellDlg.h) shows it, fills it through the
-// operations of TAbsSpellDialog and polls the result code its buttons store. Three layouts
-// derive from it, each laid out by its form file (WPSpellDlg.dfm, MSSpellDlg.dfm,
-// W96SpellDlg.dfm), inherited from the family's own (AbsSpellDialog.dfm); a product may add its
-// own. The edit box that moves on at Enter and the list box with a change event serve every
-// layout. Implementations in SpellDialogs.cpp.
+// The spell dialogs' base form: the window in which the user sees an unknown word and chooses
+// what to do with it. A dialog is not modal: the check loop (SpellDlg.h) shows it, fills it
+// through the operations of TAbsSpellDialog and polls the result code its buttons store. The
+// layouts derive from it, each laid out by its own form file inherited from this one's
+// (AbsSpellDialog.dfm): WPSpellDlg.h, MSSpellDlg.h, W96SpellDlg.h; a product may add its own. The
+// edit box that moves on at Enter and the list box with a change event serve every layout.
+// Implementations in AbsSpellDialog.cpp.
 #pragma once
 
 #include "vcl/Buttons.h"
@@ -127,81 +127,15 @@ protected:
     void CreateParams(vcl::TCreateParams& Params) override;
     // The selected suggestion becomes the replacement.
     void TakeSelectedSuggestion();
+    // The suggestion list and its label start just below the accent panel's top; with accents
+    // shown they move down by the panel's height and the list shrinks by it.
+    static void PlaceUnderAccents(vcl::TPanel* Icons, TNewListBox* List, vcl::TLabel* Label, int ListHeight,
+                                  TAccentSet Value);
 
 private:
     int FSuggestions = 10;
     TLanguages FLabelLanguage = TLanguages::lgEnglish;
     TSpellDialogResult FResult = srWaiting;
-};
-
-// The word-processor layout: a column of labels, the replacement box and suggestions, and a
-// column of bitmap buttons.
-class TWPSpellDlg : public TAbsSpellDialog {
-public:
-    explicit TWPSpellDlg(vcl::TComponent* AOwner);
-
-    void SetStatusText(const std::string& S) override;
-    void SetBadWord(const std::string& S) override;
-    void ApplyLabelLanguage() override;
-    void SetAccentIcons(TAccentSet Value) override;
-
-    vcl::TLabel* lblFound = nullptr;
-    vcl::TLabel* lblNotFound = nullptr;
-    vcl::TLabel* lblReplace = nullptr;
-    vcl::TLabel* lblSuggestions = nullptr;
-    vcl::TPanel* pnlIcons = nullptr;
-    vcl::TBitBtn* btnAdd = nullptr;
-    vcl::TBitBtn* btnSuggest = nullptr;
-    vcl::TBitBtn* btnClose = nullptr;
-};
-
-// The word-processor layout of the other kind: the word in an entry box, two columns of buttons.
-class TMSSpellDlg : public TAbsSpellDialog {
-public:
-    explicit TMSSpellDlg(vcl::TComponent* AOwner);
-
-    void SetStatusText(const std::string& S) override;
-    void SetBadWord(const std::string& S) override;
-    void ApplyLabelLanguage() override;
-    void SetAccentIcons(TAccentSet Value) override;
-
-    vcl::TLabel* lblFound = nullptr;
-    TEnterEdit* edtCurWord = nullptr;
-    vcl::TLabel* lblReplace = nullptr;
-    vcl::TLabel* lblSuggestions = nullptr;
-    vcl::TPanel* pnlIcons = nullptr;
-    vcl::TButton* btnReplaceAll = nullptr;
-    vcl::TButton* btnAdd = nullptr;
-    vcl::TButton* btnSuggest = nullptr;
-    vcl::TButton* btnClose = nullptr;
-    vcl::TButton* btnAutoCorrect = nullptr;
-    vcl::TButton* btnOptions = nullptr;
-    vcl::TButton* btnUndo = nullptr;
-    vcl::TButton* btnHelp = nullptr;
-};
-
-// A borderless strip: suggestions on the left, buttons on a lowered panel at the right.
-class TW96SpellDlg : public TAbsSpellDialog {
-public:
-    explicit TW96SpellDlg(vcl::TComponent* AOwner);
-
-    void SetStatusText(const std::string& S) override;
-    void SetBadWord(const std::string& S) override;
-    void ApplyLabelLanguage() override;
-    void SetAccentIcons(TAccentSet Value) override;
-    // Tells whether the typed word is known, unless the focus went to a button.
-    void edtWordExit(vcl::TObject* Sender);
-
-    vcl::TPanel* pnlMain = nullptr;
-    vcl::TSpeedButton* btnSuggest = nullptr;
-    vcl::TPanel* pnlTitle = nullptr;
-    vcl::TLabel* lblSpellChk = nullptr;
-    vcl::TLabel* lblFound = nullptr;
-    vcl::TPanel* pnlIcons = nullptr;
-    vcl::TPanel* pnlButtons = nullptr;
-    vcl::TBitBtn* btnReplaceAll = nullptr;
-    vcl::TBitBtn* btnAdd = nullptr;
-    vcl::TBitBtn* btnClose = nullptr;
 };
 
 } // namespace spellengine
