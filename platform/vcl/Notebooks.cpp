@@ -125,6 +125,59 @@ private:
     int FIndex = -1;
 };
 
+// --- TPagedControl ----------------------------------------------------------------------------
+
+template <class TBase>
+TPagedControl<TBase>::~TPagedControl() {
+    this->Destroying();
+    FPages->Forsake();
+}
+
+template <class TBase>
+rtl::TStrings* TPagedControl<TBase>::Pages() const {
+    return FPages.get();
+}
+template <class TBase>
+void TPagedControl<TBase>::SetPages(const rtl::TStrings& Value) {
+    FPages->Assign(Value);
+}
+template <class TBase>
+std::string TPagedControl<TBase>::ActivePage() const {
+    return FPages->Shown() ? FPages->Shown()->Caption() : std::string();
+}
+template <class TBase>
+void TPagedControl<TBase>::SetActivePage(const std::string& Value) {
+    FPages->SetCaption(Value);
+}
+template <class TBase>
+int TPagedControl<TBase>::PageIndex() const {
+    return FPages->Index();
+}
+template <class TBase>
+void TPagedControl<TBase>::SetPageIndex(int Value) {
+    FPages->SetIndex(Value);
+}
+
+template <class TBase>
+void TPagedControl<TBase>::GetChildren(const std::function<void(TComponent*)>& Proc) const {
+    for (int i = 0; i < FPages->Count(); ++i) Proc(FPages->Page(i));
+}
+
+template <class TBase>
+void TPagedControl<TBase>::ReadState(TReader& Reader) {
+    FPages->ReadingPages();
+    TBase::ReadState(Reader);
+}
+
+template <class TBase>
+void TPagedControl<TBase>::Loaded() {
+    TBase::Loaded();
+    FPages->ShowIndex();
+}
+
+template class TPagedControl<TCustomControl>;
+template class TPagedControl<TCustomTabControl>;
+
 // --- TNotebook ---------------------------------------------------------------------------------
 
 TPage::TPage(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -143,47 +196,21 @@ void TPage::SetParentComponent(TComponent* Value) {
     else TCustomControl::SetParentComponent(Value);
 }
 
-TNotebook::TNotebook(TComponent* AOwner)
-    : TCustomControl(AOwner),
-      FPages(std::make_unique<TNotebookPages>(
-          this, [](TWinControl* Book) -> TWinControl* {
-              auto* page = new TPage(Book);
-              static_cast<TNotebook*>(Book)->FPages->Adopt(page);
-              return page;
-          },
-          [this] {
-              if (OnPageChanged) OnPageChanged(this);
-          })) {
+TNotebook::TNotebook(TComponent* AOwner) : TPagedControl(AOwner) {
+    FPages = std::make_unique<TNotebookPages>(
+        this,
+        [](TWinControl* Book) -> TWinControl* {
+            auto* page = new TPage(Book);
+            static_cast<TNotebook*>(Book)->FPages->Adopt(page);
+            return page;
+        },
+        [this] {
+            if (OnPageChanged) OnPageChanged(this);
+        });
     FControlStyle |= csAcceptsControls;
     SetBounds(0, 0, 150, 150);
     FPages->Add("Default");
     if (IsLoading()) FPages->SetIndex(0);
-}
-
-TNotebook::~TNotebook() {
-    Destroying();
-    FPages->Forsake();
-}
-
-rtl::TStrings* TNotebook::Pages() const { return FPages.get(); }
-void TNotebook::SetPages(const rtl::TStrings& Value) { FPages->Assign(Value); }
-std::string TNotebook::ActivePage() const { return FPages->Shown() ? FPages->Shown()->Caption() : std::string(); }
-void TNotebook::SetActivePage(const std::string& Value) { FPages->SetCaption(Value); }
-int TNotebook::PageIndex() const { return FPages->Index(); }
-void TNotebook::SetPageIndex(int Value) { FPages->SetIndex(Value); }
-
-void TNotebook::GetChildren(const std::function<void(TComponent*)>& Proc) const {
-    for (int i = 0; i < FPages->Count(); ++i) Proc(FPages->Page(i));
-}
-
-void TNotebook::ReadState(TReader& Reader) {
-    FPages->ReadingPages();
-    TCustomControl::ReadState(Reader);
-}
-
-void TNotebook::Loaded() {
-    TCustomControl::Loaded();
-    FPages->ShowIndex();
 }
 
 // --- TTabbedNotebook ---------------------------------------------------------------------------
@@ -210,34 +237,20 @@ void TTabPage::CMTextChanged(TMessage& M) {
     if (Parent()) Parent()->Invalidate();
 }
 
-TTabbedNotebook::TTabbedNotebook(TComponent* AOwner)
-    : TCustomTabControl(AOwner),
-      FPages(std::make_unique<TNotebookPages>(
-          this, [](TWinControl* Book) -> TWinControl* {
-              auto* page = new TTabPage(Book);
-              static_cast<TTabbedNotebook*>(Book)->FPages->Adopt(page);
-              return page;
-          },
-          [this] { TabsChanged(); })) {
+TTabbedNotebook::TTabbedNotebook(TComponent* AOwner) : TPagedControl(AOwner) {
+    FPages = std::make_unique<TNotebookPages>(
+        this,
+        [](TWinControl* Book) -> TWinControl* {
+            auto* page = new TTabPage(Book);
+            static_cast<TTabbedNotebook*>(Book)->FPages->Adopt(page);
+            return page;
+        },
+        [this] { TabsChanged(); });
     FCtrlTabTurns = true;
     SetBounds(0, 0, 300, 250);
     FPages->Add("Default");
     if (IsLoading()) FPages->SetIndex(0);
 }
-
-TTabbedNotebook::~TTabbedNotebook() {
-    Destroying();
-    FPages->Forsake();
-}
-
-rtl::TStrings* TTabbedNotebook::Pages() const { return FPages.get(); }
-void TTabbedNotebook::SetPages(const rtl::TStrings& Value) { FPages->Assign(Value); }
-std::string TTabbedNotebook::ActivePage() const {
-    return FPages->Shown() ? FPages->Shown()->Caption() : std::string();
-}
-void TTabbedNotebook::SetActivePage(const std::string& Value) { FPages->SetCaption(Value); }
-int TTabbedNotebook::PageIndex() const { return FPages->Index(); }
-void TTabbedNotebook::SetPageIndex(int Value) { FPages->SetIndex(Value); }
 
 int TTabbedNotebook::TabCount() { return FPages->Count(); }
 std::string TTabbedNotebook::TabCaption(int Index) { return FPages->Get(Index); }
@@ -248,18 +261,8 @@ bool TTabbedNotebook::CanChange(int NewTab) {
     return allow;
 }
 
-void TTabbedNotebook::GetChildren(const std::function<void(TComponent*)>& Proc) const {
-    for (int i = 0; i < FPages->Count(); ++i) Proc(FPages->Page(i));
-}
-
-void TTabbedNotebook::ReadState(TReader& Reader) {
-    FPages->ReadingPages();
-    TCustomTabControl::ReadState(Reader);
-}
-
 void TTabbedNotebook::Loaded() {
-    TCustomTabControl::Loaded();
-    FPages->ShowIndex();
+    TPagedControl::Loaded();
     Realign();
 }
 

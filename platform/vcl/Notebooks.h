@@ -12,21 +12,11 @@ namespace vcl {
 
 class TNotebookPages;
 
-// A page of a TNotebook.
-class TPage : public TCustomControl {
+// What both notebooks keep over their own kind of control: the pages, which of them shows, and
+// the pages stored as the notebook's children. Instantiated for the two bases in Notebooks.cpp.
+template <class TBase>
+class TPagedControl : public TBase {
 public:
-    explicit TPage(TComponent* AOwner);
-    ~TPage() override;
-    // Read from a stored form under a notebook: the notebook takes the page over.
-    void SetParentComponent(TComponent* Value) override;
-};
-
-class TNotebook : public TCustomControl {
-public:
-    // Made with one page, "Default", showing.
-    explicit TNotebook(TComponent* AOwner);
-    ~TNotebook() override;
-
     // The pages' captions, each with its page as the object: adding a string makes a page,
     // deleting one frees it, changing one renames it.
     rtl::TStrings* Pages() const;
@@ -41,14 +31,37 @@ public:
     void GetChildren(const std::function<void(TComponent*)>& Proc) const override;
     void ReadState(TReader& Reader) override;
 
-    TNotifyEvent OnPageChanged;
-
 protected:
+    using TBase::TBase;
+    ~TPagedControl() override;
+    // Shows the page the stored form names.
     void Loaded() override;
+
+    // Made by the notebook's constructor, with the kind of page it makes.
+    std::unique_ptr<TNotebookPages> FPages;
+};
+
+// A page of a TNotebook.
+class TPage : public TCustomControl {
+public:
+    explicit TPage(TComponent* AOwner);
+    ~TPage() override;
+    // Read from a stored form under a notebook: the notebook takes the page over.
+    void SetParentComponent(TComponent* Value) override;
+};
+
+extern template class TPagedControl<TCustomControl>;
+extern template class TPagedControl<TCustomTabControl>;
+
+class TNotebook : public TPagedControl<TCustomControl> {
+public:
+    // Made with one page, "Default", showing.
+    explicit TNotebook(TComponent* AOwner);
+
+    TNotifyEvent OnPageChanged;
 
 private:
     friend class TPage;
-    std::unique_ptr<TNotebookPages> FPages;
 };
 
 class TTabbedNotebook;
@@ -68,20 +81,9 @@ protected:
 using TPageChangeEvent = std::function<void(TObject* Sender, int NewTab, bool& AllowChange)>;
 
 // A notebook with one tab for each page, in the look of the page control.
-class TTabbedNotebook : public TCustomTabControl {
+class TTabbedNotebook : public TPagedControl<TCustomTabControl> {
 public:
     explicit TTabbedNotebook(TComponent* AOwner);
-    ~TTabbedNotebook() override;
-
-    rtl::TStrings* Pages() const;
-    void SetPages(const rtl::TStrings& Value);
-    std::string ActivePage() const;
-    void SetActivePage(const std::string& Value);
-    int PageIndex() const;
-    void SetPageIndex(int Value);
-
-    void GetChildren(const std::function<void(TComponent*)>& Proc) const override;
-    void ReadState(TReader& Reader) override;
 
     TPageChangeEvent OnChange;
 
@@ -95,7 +97,6 @@ protected:
 
 private:
     friend class TTabPage;
-    std::unique_ptr<TNotebookPages> FPages;
 };
 
 void RegisterNotebooks();
