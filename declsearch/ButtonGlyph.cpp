@@ -109,6 +109,10 @@ void TGlyphCache::ReturnList(TGlyphList* List) {
 namespace {
 TGlyphCache* Cache = nullptr;
 TBitmap* Pattern = nullptr;
+
+// The class library's name for a layout; both lists are in the same order.
+vcl::TButtonLayout LibraryLayout(TButtonLayout Layout) { return static_cast<vcl::TButtonLayout>(Layout); }
+static_assert(static_cast<int>(vcl::TButtonLayout::blGlyphBottom) == blGlyphBottom);
 } // namespace
 
 TGlyphCache* GlyphCache() { return Cache; }
@@ -286,27 +290,20 @@ void TButtonGlyph::CalcButtonLayout(TCanvas* Canvas, const TRect& Client, const 
         gw = FOriginal->Width() / FNumGlyphs;
         gh = FOriginal->Height();
     }
-    int tw = 0, th = 0;
     std::string text = Caption.substr(0, 255);
-    if (!text.empty()) {
-        TRect r = Rect(0, 0, w, 0);
-        (void)Canvas->TextWidth("W");
-        win::DrawText(Canvas->Handle(), text.c_str(), int(text.size()), &r, win::DT_CALCRECT | win::DT_SINGLELINE);
-        tw = r.right - r.left;
-        th = r.bottom - r.top;
-    }
+    if (!text.empty()) (void)Canvas->TextWidth("W");
+    const win::SIZE textSize = ButtonCaptionSize(Canvas, text, w);
+    const int tw = textSize.cx, th = textSize.cy;
     TAlignment align = FOwner ? FOwner->GlyphAlignment() : TAlignment::taCenter;
     bool vertical = Layout == blGlyphTop || Layout == blGlyphBottom;
-    TPoint text_pos{0, 0};
+    // Across the axis: left, right or centred in a column; centred in a row.
+    int glyphAcross = h / 2 - gh / 2, textAcross = h / 2 - th / 2;
     if (vertical) {
         switch (align) {
-        case TAlignment::taLeftJustify: GlyphPos.x = 1; text_pos.x = 1; break;
-        case TAlignment::taRightJustify: GlyphPos.x = w - gw - 1; text_pos.x = w - tw - 1; break;
-        case TAlignment::taCenter: GlyphPos.x = w / 2 - gw / 2; text_pos.x = w / 2 - tw / 2; break;
+        case TAlignment::taLeftJustify: glyphAcross = 1; textAcross = 1; break;
+        case TAlignment::taRightJustify: glyphAcross = w - gw - 1; textAcross = w - tw - 1; break;
+        case TAlignment::taCenter: glyphAcross = w / 2 - gw / 2; textAcross = w / 2 - tw / 2; break;
         }
-    } else {
-        GlyphPos.y = h / 2 - gh / 2;
-        text_pos.y = h / 2 - th / 2;
     }
     if (tw == 0 || gw == 0) Spacing = 0;
     // Left alignment favours the near edge for the left layout and the far edge for the right one;
@@ -333,28 +330,10 @@ void TButtonGlyph::CalcButtonLayout(TCanvas* Canvas, const TRect& Client, const 
         else if (align == TAlignment::taCenter) Spacing = r / 2 - tw / 2;
         else Spacing = nearEdge ? 4 : r - tw - 1;
     }
-    switch (Layout) {
-    case blGlyphLeft:
-        GlyphPos.x = Margin;
-        text_pos.x = Margin + gw + Spacing;
-        break;
-    case blGlyphRight:
-        GlyphPos.x = w - Margin - gw;
-        text_pos.x = GlyphPos.x - Spacing - tw;
-        break;
-    case blGlyphTop:
-        GlyphPos.y = Margin;
-        text_pos.y = Margin + gh + Spacing;
-        break;
-    case blGlyphBottom:
-        GlyphPos.y = h - Margin - gh;
-        text_pos.y = GlyphPos.y - Spacing - th;
-        break;
-    }
-    GlyphPos.x += Client.left;
-    GlyphPos.y += Client.top;
-    TextBounds = Rect(text_pos.x + Client.left, text_pos.y + Client.top, text_pos.x + Client.left + tw,
-                      text_pos.y + Client.top + th);
+    const TGlyphPlaces places = PlaceGlyphAndCaption(Client, LibraryLayout(Layout), {gw, gh}, textSize, Margin,
+                                                     Spacing, glyphAcross, textAcross);
+    GlyphPos = places.Glyph;
+    TextBounds = places.Text;
 }
 
 TRect TButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, TButtonState State, int Spacing, int Margin,

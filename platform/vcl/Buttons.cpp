@@ -201,34 +201,54 @@ int TButtonGlyph::Prepare(TButtonState State) {
     return s;
 }
 
+SIZE ButtonCaptionSize(TCanvas* Canvas, const std::string& Caption, int Width) {
+    if (Caption.empty()) return {};
+    RECT r{0, 0, Width, 0};
+    DrawText(Canvas->Handle(), Caption.c_str(), int(Caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+TGlyphPlaces PlaceGlyphAndCaption(const TRect& Client, TButtonLayout Layout, SIZE Glyph, SIZE Text, int Margin,
+                                  int Spacing, int GlyphAcross, int TextAcross) {
+    const int w = Client.right - Client.left, h = Client.bottom - Client.top;
+    const bool horizontal = Layout == TButtonLayout::blGlyphLeft || Layout == TButtonLayout::blGlyphRight;
+    TPoint glyph = horizontal ? TPoint{0, GlyphAcross} : TPoint{GlyphAcross, 0};
+    TPoint text = horizontal ? TPoint{0, TextAcross} : TPoint{TextAcross, 0};
+    switch (Layout) {
+    case TButtonLayout::blGlyphLeft:
+        glyph.x = Margin;
+        text.x = glyph.x + Glyph.cx + Spacing;
+        break;
+    case TButtonLayout::blGlyphRight:
+        glyph.x = w - Margin - Glyph.cx;
+        text.x = glyph.x - Spacing - Text.cx;
+        break;
+    case TButtonLayout::blGlyphTop:
+        glyph.y = Margin;
+        text.y = glyph.y + Glyph.cy + Spacing;
+        break;
+    case TButtonLayout::blGlyphBottom:
+        glyph.y = h - Margin - Glyph.cy;
+        text.y = glyph.y - Spacing - Text.cy;
+        break;
+    }
+    const TPoint origin{Client.left, Client.top};
+    return {{glyph.x + origin.x, glyph.y + origin.y},
+            Rect(text.x + origin.x, text.y + origin.y, text.x + origin.x + Text.cx, text.y + origin.y + Text.cy)};
+}
+
 // Picture and caption centred across the layout's axis; along it, Margin from the edge and
 // Spacing between them, each -1 for an even share of the room left.
 void TButtonGlyph::Layout(TCanvas* Canvas, const TRect& Client, const std::string& Caption, TButtonLayout Layout,
                           int Margin, int Spacing, TPoint& GlyphPos, TRect& TextBounds) {
-    int w = Client.right - Client.left, h = Client.bottom - Client.top;
-    int gw = 0, gh = 0;
-    if (!FOriginal->Empty()) {
-        gw = FOriginal->Width() / FNumGlyphs;
-        gh = FOriginal->Height();
-    }
-    int tw = 0, th = 0;
-    if (!Caption.empty()) {
-        RECT r{0, 0, w, 0};
-        DrawText(Canvas->Handle(), Caption.c_str(), int(Caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-        tw = r.right - r.left;
-        th = r.bottom - r.top;
-    }
-    bool horizontal = Layout == TButtonLayout::blGlyphLeft || Layout == TButtonLayout::blGlyphRight;
-    TPoint textPos{0, 0};
-    if (horizontal) {
-        GlyphPos.y = (h - gh + 1) / 2;
-        textPos.y = (h - th + 1) / 2;
-    } else {
-        GlyphPos.x = (w - gw + 1) / 2;
-        textPos.x = (w - tw + 1) / 2;
-    }
-    if (tw == 0 || gw == 0) Spacing = 0;
-    int room = horizontal ? w : h, gsize = horizontal ? gw : gh, tsize = horizontal ? tw : th;
+    const int w = Client.right - Client.left, h = Client.bottom - Client.top;
+    SIZE glyph{};
+    if (!FOriginal->Empty()) glyph = {FOriginal->Width() / FNumGlyphs, FOriginal->Height()};
+    const SIZE text = ButtonCaptionSize(Canvas, Caption, w);
+    const bool horizontal = Layout == TButtonLayout::blGlyphLeft || Layout == TButtonLayout::blGlyphRight;
+    if (text.cx == 0 || glyph.cx == 0) Spacing = 0;
+    const int room = horizontal ? w : h, across = horizontal ? h : w;
+    const int gsize = horizontal ? glyph.cx : glyph.cy, tsize = horizontal ? text.cx : text.cy;
     if (Margin == -1) {
         if (Spacing == -1) {
             Margin = (room - gsize - tsize) / 3;
@@ -239,28 +259,12 @@ void TButtonGlyph::Layout(TCanvas* Canvas, const TRect& Client, const std::strin
     } else if (Spacing == -1) {
         Spacing = (room - (Margin + gsize) - tsize) / 2;
     }
-    switch (Layout) {
-    case TButtonLayout::blGlyphLeft:
-        GlyphPos.x = Margin;
-        textPos.x = GlyphPos.x + gw + Spacing;
-        break;
-    case TButtonLayout::blGlyphRight:
-        GlyphPos.x = w - Margin - gw;
-        textPos.x = GlyphPos.x - Spacing - tw;
-        break;
-    case TButtonLayout::blGlyphTop:
-        GlyphPos.y = Margin;
-        textPos.y = GlyphPos.y + gh + Spacing;
-        break;
-    case TButtonLayout::blGlyphBottom:
-        GlyphPos.y = h - Margin - gh;
-        textPos.y = GlyphPos.y - Spacing - th;
-        break;
-    }
-    GlyphPos.x += Client.left;
-    GlyphPos.y += Client.top;
-    TextBounds = Rect(textPos.x + Client.left, textPos.y + Client.top, textPos.x + Client.left + tw,
-                      textPos.y + Client.top + th);
+    const int glyphAcross = (across - (horizontal ? glyph.cy : glyph.cx) + 1) / 2;
+    const int textAcross = (across - (horizontal ? text.cy : text.cx) + 1) / 2;
+    const TGlyphPlaces places =
+        PlaceGlyphAndCaption(Client, Layout, glyph, text, Margin, Spacing, glyphAcross, textAcross);
+    GlyphPos = places.Glyph;
+    TextBounds = places.Text;
 }
 
 TRect TButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, const std::string& Caption, TButtonLayout Layout,

@@ -25,6 +25,21 @@ int GlyphCountOf(const TBitmap* Strip);
 // ones) as the set bits of a monochrome Mask, for embossing a disabled picture.
 void MaskOfGlyph(TBitmap* Picture, int Left, int Width, int Height, TBitmap& Mask);
 
+// The size of Caption as one line in the canvas's font, measured in a client Width wide; 0 by 0
+// for none.
+win::SIZE ButtonCaptionSize(TCanvas* Canvas, const std::string& Caption, int Width);
+
+// Where a button's picture and caption stand in its client area. Along the layout's axis the
+// picture is Margin from the layout's edge and the caption Spacing beyond it; across the axis
+// each stands at its own offset from the client's edge (its top for a picture left or right).
+// Each kind of button works out its margin, spacing and offsets in its own way.
+struct TGlyphPlaces {
+    TPoint Glyph; // the picture's top left corner
+    TRect Text;   // the caption's rectangle
+};
+TGlyphPlaces PlaceGlyphAndCaption(const TRect& Client, TButtonLayout Layout, win::SIZE Glyph, win::SIZE Text,
+                                  int Margin, int Spacing, int GlyphAcross, int TextAcross);
+
 // Paints a button face in the style; answers the rectangle left for picture and caption.
 TRect DrawButtonFace(TCanvas* Canvas, const TRect& Client, int BevelWidth, TButtonStyle Style, bool IsRounded,
                      bool IsDown, bool IsFocused);
