@@ -11,6 +11,7 @@
 #include "rtl/Paths.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Forms.h"
+#include "vcl/LibraryEdge.h"
 #include "vcl/Menus.h"
 
 #include <memory>
@@ -36,15 +37,7 @@ struct TMenuCommand {
 // fresh Initialize) the IDE may still hold items with the old one, which must not be followed.
 int IdeCommandProc(void* object, const char* name) {
     if (!object || object != IdeIntf.get() || !name) return 0;
-    try {
-        return static_cast<TIDEIntf*>(object)->IdeCommand(name);
-    } catch (...) {
-        try {
-            if (vcl::Application) vcl::Application->HandleException(nullptr);
-        } catch (...) {
-        }
-        return 0;
-    }
+    return vcl::Guarded([&] { return static_cast<TIDEIntf*>(object)->IdeCommand(name); }, 0);
 }
 
 void InstallCommand(const char* name, const char* caption, char key) {

@@ -4,6 +4,7 @@
 
 #include "rtl/Modules.h"
 #include "vcl/Forms.h"
+#include "vcl/LibraryEdge.h"
 
 namespace {
 
@@ -21,13 +22,5 @@ rtl::TUnitInit unit(&ReadIdeLooksAtLoad);
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int QUILLOCHECK(host::TIToolServices* toolServices) {
-    try {
-        return spellexpert::QuilloCheck(toolServices);
-    } catch (...) {
-        try {
-            if (vcl::Application) vcl::Application->HandleException(nullptr);
-        } catch (...) {
-        }
-        return vcl::mrCancel;
-    }
+    return vcl::Guarded([&] { return spellexpert::QuilloCheck(toolServices); }, vcl::mrCancel);
 }
