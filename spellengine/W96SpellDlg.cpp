@@ -69,18 +69,18 @@ struct TW96SpellDlgRegistration {
         using N = TW96SpellDlg;
         RegisterFormClass<N>("TW96SpellDlg", "TAbsSpellDialog",
                              {
-                                 PublishedField("pnlMain", &N::pnlMain),
-                                 PublishedField("btnSuggest", &N::btnSuggest),
-                                 PublishedField("pnlTitle", &N::pnlTitle),
-                                 PublishedField("lblSpellChk", &N::lblSpellChk),
-                                 PublishedField("lblFound", &N::lblFound),
-                                 PublishedField("pnlIcons", &N::pnlIcons),
-                                 PublishedField("pnlButtons", &N::pnlButtons),
-                                 PublishedField("btnReplaceAll", &N::btnReplaceAll),
-                                 PublishedField("btnAdd", &N::btnAdd),
-                                 PublishedField("btnClose", &N::btnClose),
+                                 VCL_PUBLISHED_FIELD(N, pnlMain),
+                                 VCL_PUBLISHED_FIELD(N, btnSuggest),
+                                 VCL_PUBLISHED_FIELD(N, pnlTitle),
+                                 VCL_PUBLISHED_FIELD(N, lblSpellChk),
+                                 VCL_PUBLISHED_FIELD(N, lblFound),
+                                 VCL_PUBLISHED_FIELD(N, pnlIcons),
+                                 VCL_PUBLISHED_FIELD(N, pnlButtons),
+                                 VCL_PUBLISHED_FIELD(N, btnReplaceAll),
+                                 VCL_PUBLISHED_FIELD(N, btnAdd),
+                                 VCL_PUBLISHED_FIELD(N, btnClose),
                              },
-                             {PublishedMethod("edtWordExit", &N::edtWordExit)});
+                             {VCL_PUBLISHED_METHOD(N, edtWordExit)});
     }
 } registration;
 

@@ -54,14 +54,14 @@ struct TWPSpellDlgRegistration {
         using W = TWPSpellDlg;
         RegisterFormClass<W>("TWPSpellDlg", "TAbsSpellDialog",
                              {
-                                 PublishedField("lblFound", &W::lblFound),
-                                 PublishedField("lblNotFound", &W::lblNotFound),
-                                 PublishedField("lblReplace", &W::lblReplace),
-                                 PublishedField("lblSuggestions", &W::lblSuggestions),
-                                 PublishedField("pnlIcons", &W::pnlIcons),
-                                 PublishedField("btnAdd", &W::btnAdd),
-                                 PublishedField("btnSuggest", &W::btnSuggest),
-                                 PublishedField("btnClose", &W::btnClose),
+                                 VCL_PUBLISHED_FIELD(W, lblFound),
+                                 VCL_PUBLISHED_FIELD(W, lblNotFound),
+                                 VCL_PUBLISHED_FIELD(W, lblReplace),
+                                 VCL_PUBLISHED_FIELD(W, lblSuggestions),
+                                 VCL_PUBLISHED_FIELD(W, pnlIcons),
+                                 VCL_PUBLISHED_FIELD(W, btnAdd),
+                                 VCL_PUBLISHED_FIELD(W, btnSuggest),
+                                 VCL_PUBLISHED_FIELD(W, btnClose),
                              },
                              {});
     }

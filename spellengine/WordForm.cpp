@@ -46,13 +46,13 @@ struct TWordFormRegistration {
         using F = TWordForm;
         RegisterFormClass<F>("TWordForm", "TForm",
                              {
-                                 PublishedField("lblWordsCaption", &F::lblWordsCaption),
-                                 PublishedField("lblUniqueCaption", &F::lblUniqueCaption),
-                                 PublishedField("lblWords", &F::lblWords),
-                                 PublishedField("lblUniqueWords", &F::lblUniqueWords),
-                                 PublishedField("btnOk", &F::btnOk),
+                                 VCL_PUBLISHED_FIELD(F, lblWordsCaption),
+                                 VCL_PUBLISHED_FIELD(F, lblUniqueCaption),
+                                 VCL_PUBLISHED_FIELD(F, lblWords),
+                                 VCL_PUBLISHED_FIELD(F, lblUniqueWords),
+                                 VCL_PUBLISHED_FIELD(F, btnOk),
                              },
-                             {PublishedMethod("btnOkClick", &F::btnOkClick)});
+                             {VCL_PUBLISHED_METHOD(F, btnOkClick)});
     }
 } registration;
 

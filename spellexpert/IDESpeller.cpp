@@ -139,19 +139,19 @@ struct TIDESpellerRegistration {
         using F = TIDESpeller;
         RegisterFormClass<F>("TIDESpeller", "TForm",
                              {
-                                 PublishedField("TabControl1", &F::TabControl1),
-                                 PublishedField("Editor1", &F::Editor1),
-                                 PublishedField("Status", &F::Status),
-                                 PublishedField("ZelController1", &F::ZelController1),
-                                 PublishedField("SpellDlg1", &F::SpellDlg1),
+                                 VCL_PUBLISHED_FIELD(F, TabControl1),
+                                 VCL_PUBLISHED_FIELD(F, Editor1),
+                                 VCL_PUBLISHED_FIELD(F, Status),
+                                 VCL_PUBLISHED_FIELD(F, ZelController1),
+                                 VCL_PUBLISHED_FIELD(F, SpellDlg1),
                              },
                              {
-                                 PublishedMethod("FormCreate", &F::FormCreate),
-                                 PublishedMethod("FormShow", &F::FormShow),
-                                 PublishedMethod("FormResize", &F::FormResize),
-                                 PublishedMethod("FormClose", &F::FormClose),
-                                 PublishedMethod("Editor1DrawLine", &F::Editor1DrawLine),
-                                 PublishedMethod("Editor1TopLineChanged", &F::Editor1TopLineChanged),
+                                 VCL_PUBLISHED_METHOD(F, FormCreate),
+                                 VCL_PUBLISHED_METHOD(F, FormShow),
+                                 VCL_PUBLISHED_METHOD(F, FormResize),
+                                 VCL_PUBLISHED_METHOD(F, FormClose),
+                                 VCL_PUBLISHED_METHOD(F, Editor1DrawLine),
+                                 VCL_PUBLISHED_METHOD(F, Editor1TopLineChanged),
                              });
     }
 } registration;

@@ -59,20 +59,20 @@ struct TQuilloDlgRegistration {
         using F = TQuilloDlg;
         RegisterFormClass<F>("TQuilloDlg", "TAbsSpellDialog",
                              {
-                                 PublishedField("Image1", &F::Image1),
-                                 PublishedField("lblFound", &F::lblFound),
-                                 PublishedField("edtCurWord", &F::edtCurWord),
-                                 PublishedField("lblChange", &F::lblChange),
-                                 PublishedField("btnSuggest", &F::btnSuggest),
-                                 PublishedField("btnAdd", &F::btnAdd),
-                                 PublishedField("btnReplaceAll", &F::btnReplaceAll),
-                                 PublishedField("btnHelp", &F::btnHelp),
-                                 PublishedField("btnClose", &F::btnClose),
+                                 VCL_PUBLISHED_FIELD(F, Image1),
+                                 VCL_PUBLISHED_FIELD(F, lblFound),
+                                 VCL_PUBLISHED_FIELD(F, edtCurWord),
+                                 VCL_PUBLISHED_FIELD(F, lblChange),
+                                 VCL_PUBLISHED_FIELD(F, btnSuggest),
+                                 VCL_PUBLISHED_FIELD(F, btnAdd),
+                                 VCL_PUBLISHED_FIELD(F, btnReplaceAll),
+                                 VCL_PUBLISHED_FIELD(F, btnHelp),
+                                 VCL_PUBLISHED_FIELD(F, btnClose),
                              },
                              {
-                                 PublishedMethod("FormResize", &F::FormResize),
-                                 PublishedMethod("FormShow", &F::FormShow),
-                                 PublishedMethod("edtWordChange", &F::edtWordChange),
+                                 VCL_PUBLISHED_METHOD(F, FormResize),
+                                 VCL_PUBLISHED_METHOD(F, FormShow),
+                                 VCL_PUBLISHED_METHOD(F, edtWordChange),
                              });
     }
 } registration;

@@ -291,6 +291,11 @@ TFieldInfo PublishedField(std::string Name, C* F::*Field) {
     return info;
 }
 
+// A published field or handler under its member's own name, so that the name is written once:
+// VCL_PUBLISHED_FIELD(TMyForm, btnOk), VCL_PUBLISHED_METHOD(TMyForm, btnOkClick).
+#define VCL_PUBLISHED_FIELD(Class, Member) ::vcl::PublishedField(#Member, &Class::Member)
+#define VCL_PUBLISHED_METHOD(Class, Member) ::vcl::PublishedMethod(#Member, &Class::Member)
+
 class TReader;
 class TWriter;
 
