@@ -20,8 +20,7 @@ const char* const VersionNames[] = {"CompanyName",    "FileDescription",  "FileV
                                     "LegalCopyright", "OriginalFilename", "ProductName", "ProductVersion"};
 
 int CollectFixedFace(const win::LOGFONT* lf, const win::TEXTMETRIC*, win::DWORD, win::LPARAM param) {
-    if ((lf->lfPitchAndFamily & 3) == win::FIXED_PITCH)
-        reinterpret_cast<rtl::TStrings*>(param)->Add(lf->lfFaceName);
+    if ((lf->lfPitchAndFamily & 3) == win::FIXED_PITCH) reinterpret_cast<rtl::TStrings*>(param)->Add(lf->lfFaceName);
     return 1;
 }
 

@@ -162,28 +162,40 @@ void TSectionPlace::SetAutoResize(bool Value) {
 }
 
 void TSectionPlace::SetMaxWidth(int Value) {
-    if (Reading()) { FMaxWidth = Value; return; }
+    if (Reading()) {
+        FMaxWidth = Value;
+        return;
+    }
     if (!CheckAutoResize() || !Bar() || Value == FMaxWidth) return;
     if (Value != -1 && FMinWidth != -1 && Value < FMinWidth) return;
     FMaxWidth = Value != -1 ? std::max(Value, FControl->Width()) : Value;
 }
 
 void TSectionPlace::SetMaxHeight(int Value) {
-    if (Reading()) { FMaxHeight = Value; return; }
+    if (Reading()) {
+        FMaxHeight = Value;
+        return;
+    }
     if (!CheckAutoResize() || !Bar() || Value == FMaxHeight) return;
     if (Value != -1 && FMinHeight != -1 && Value < FMinHeight) return;
     FMaxHeight = Value != -1 ? std::max(Value, FControl->Height()) : Value;
 }
 
 void TSectionPlace::SetMinWidth(int Value) {
-    if (Reading()) { FMinWidth = Value; return; }
+    if (Reading()) {
+        FMinWidth = Value;
+        return;
+    }
     if (!CheckAutoResize() || !Bar() || Value == FMinWidth) return;
     if (Value != -1 && FMaxWidth != -1 && Value > FMaxWidth) return;
     FMinWidth = Value != -1 ? std::min(Value, FControl->Width()) : Value;
 }
 
 void TSectionPlace::SetMinHeight(int Value) {
-    if (Reading()) { FMinHeight = Value; return; }
+    if (Reading()) {
+        FMinHeight = Value;
+        return;
+    }
     if (!CheckAutoResize() || !Bar() || Value == FMinHeight) return;
     if (Value != -1 && FMaxHeight != -1 && Value > FMaxHeight) return;
     FMinHeight = Value != -1 ? std::min(Value, FControl->Height()) : Value;
@@ -376,8 +388,10 @@ void TKWInfoSection::SetBorderColor(TColor Value) {
 }
 
 void TKWInfoSection::Paint() {
-    if (!Enabled() && !IsDesigning()) FState = bsDisabled;
-    else if (FState == bsDisabled) FState = bsUp;
+    if (!Enabled() && !IsDesigning())
+        FState = bsDisabled;
+    else if (FState == bsDisabled)
+        FState = bsUp;
     TCanvas* c = Canvas();
     TRect outer = Rect(0, 0, Width(), Height());
     TRect r = outer;

@@ -8,9 +8,7 @@ namespace declsearch {
 
 using namespace vcl;
 
-bool IsNewStyle(TButtonStyle Style) {
-    return Style == bsNew || (Style == bsAutoDetect && win::NewShellLook());
-}
+bool IsNewStyle(TButtonStyle Style) { return Style == bsNew || (Style == bsAutoDetect && win::NewShellLook()); }
 
 // --- Bit pool --------------------------------------------------------------------------------
 
@@ -184,8 +182,10 @@ void TButtonGlyph::SetGlyph(TBitmap* Value) {
     auto handler = std::move(FOriginal->OnChange);
     FOriginal->OnChange = nullptr;
     FQuiet = true;
-    if (Value) FOriginal->Assign(Value);
-    else FOriginal->SetSize(0, 0);
+    if (Value)
+        FOriginal->Assign(Value);
+    else
+        FOriginal->SetSize(0, 0);
     FQuiet = false;
     FOriginal->OnChange = std::move(handler);
     HookCanvas();
@@ -253,8 +253,7 @@ void TButtonGlyph::DrawButtonGlyph(TCanvas* Canvas, TPoint GlyphPos, TButtonStat
     if (index >= 0) FGlyphList->Draw(Canvas, GlyphPos.x, GlyphPos.y, index);
 }
 
-void TButtonGlyph::DrawButtonText(TCanvas* Canvas, const std::string& Caption, TRect TextBounds,
-                                  TButtonState State) {
+void TButtonGlyph::DrawButtonText(TCanvas* Canvas, const std::string& Caption, TRect TextBounds, TButtonState State) {
     std::string text = Caption.substr(0, 255);
     Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
     win::HDC dc = Canvas->Handle();
@@ -275,8 +274,7 @@ void TButtonGlyph::DrawButtonText(TCanvas* Canvas, const std::string& Caption, T
         case TAlignment::taCenter: align = win::DT_CENTER; break;
         }
         win::SetTextColor(dc, ColorToRGB(Canvas->Font()->Color()));
-        win::DrawText(dc, text.c_str(), int(text.size()), &TextBounds,
-                      win::DT_SINGLELINE | win::DT_VCENTER | align);
+        win::DrawText(dc, text.c_str(), int(text.size()), &TextBounds, win::DT_SINGLELINE | win::DT_VCENTER | align);
     }
     Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
 }
@@ -300,9 +298,18 @@ void TButtonGlyph::CalcButtonLayout(TCanvas* Canvas, const TRect& Client, const 
     int glyphAcross = h / 2 - gh / 2, textAcross = h / 2 - th / 2;
     if (vertical) {
         switch (align) {
-        case TAlignment::taLeftJustify: glyphAcross = 1; textAcross = 1; break;
-        case TAlignment::taRightJustify: glyphAcross = w - gw - 1; textAcross = w - tw - 1; break;
-        case TAlignment::taCenter: glyphAcross = w / 2 - gw / 2; textAcross = w / 2 - tw / 2; break;
+        case TAlignment::taLeftJustify:
+            glyphAcross = 1;
+            textAcross = 1;
+            break;
+        case TAlignment::taRightJustify:
+            glyphAcross = w - gw - 1;
+            textAcross = w - tw - 1;
+            break;
+        case TAlignment::taCenter:
+            glyphAcross = w / 2 - gw / 2;
+            textAcross = w / 2 - tw / 2;
+            break;
         }
     }
     if (tw == 0 || gw == 0) Spacing = 0;
@@ -320,18 +327,24 @@ void TButtonGlyph::CalcButtonLayout(TCanvas* Canvas, const TRect& Client, const 
                 Spacing = 4;
             }
         } else {
-            if (vertical) Margin = h / 2 - (Spacing + gh + th) / 2;
-            else if (align == TAlignment::taCenter) Margin = w / 2 - (Spacing + gw + tw) / 2;
-            else Margin = nearEdge ? 1 : w - (Spacing + gw + tw) - 1;
+            if (vertical)
+                Margin = h / 2 - (Spacing + gh + th) / 2;
+            else if (align == TAlignment::taCenter)
+                Margin = w / 2 - (Spacing + gw + tw) / 2;
+            else
+                Margin = nearEdge ? 1 : w - (Spacing + gw + tw) - 1;
         }
     } else if (Spacing == -1) {
         int r = vertical ? h - Margin - gh : w - Margin - gw;
-        if (vertical) Spacing = r / 2 - th / 2;
-        else if (align == TAlignment::taCenter) Spacing = r / 2 - tw / 2;
-        else Spacing = nearEdge ? 4 : r - tw - 1;
+        if (vertical)
+            Spacing = r / 2 - th / 2;
+        else if (align == TAlignment::taCenter)
+            Spacing = r / 2 - tw / 2;
+        else
+            Spacing = nearEdge ? 4 : r - tw - 1;
     }
-    const TGlyphPlaces places = PlaceGlyphAndCaption(Client, LibraryLayout(Layout), {gw, gh}, textSize, Margin,
-                                                     Spacing, glyphAcross, textAcross);
+    const TGlyphPlaces places = PlaceGlyphAndCaption(Client, LibraryLayout(Layout), {gw, gh}, textSize, Margin, Spacing,
+                                                     glyphAcross, textAcross);
     GlyphPos = places.Glyph;
     TextBounds = places.Text;
 }

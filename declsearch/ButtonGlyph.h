@@ -112,8 +112,8 @@ public:
 
     void Invalidate();
     // Draws picture and caption; answers the caption's rectangle.
-    vcl::TRect Draw(vcl::TCanvas* Canvas, const vcl::TRect& Client, TButtonState State, int Spacing,
-                    int Margin, TButtonLayout Layout, const std::string& Caption);
+    vcl::TRect Draw(vcl::TCanvas* Canvas, const vcl::TRect& Client, TButtonState State, int Spacing, int Margin,
+                    TButtonLayout Layout, const std::string& Caption);
 
     vcl::TNotifyEvent OnChange;
 
@@ -122,11 +122,9 @@ private:
     void HookCanvas();
     int CreateButtonGlyph(TButtonState State);
     void DrawButtonGlyph(vcl::TCanvas* Canvas, vcl::TPoint GlyphPos, TButtonState State);
-    void DrawButtonText(vcl::TCanvas* Canvas, const std::string& Caption, vcl::TRect TextBounds,
-                        TButtonState State);
+    void DrawButtonText(vcl::TCanvas* Canvas, const std::string& Caption, vcl::TRect TextBounds, TButtonState State);
     void CalcButtonLayout(vcl::TCanvas* Canvas, const vcl::TRect& Client, const std::string& Caption,
-                          TButtonLayout Layout, int Margin, int Spacing, vcl::TPoint& GlyphPos,
-                          vcl::TRect& TextBounds);
+                          TButtonLayout Layout, int Margin, int Spacing, vcl::TPoint& GlyphPos, vcl::TRect& TextBounds);
 
     TGlyphOwner* FOwner;
     std::unique_ptr<vcl::TBitmap> FOriginal;
@@ -138,8 +136,8 @@ private:
 };
 
 // Paints a button face; answers the face inside the frame.
-vcl::TRect DrawButtonFace(vcl::TCanvas* Canvas, const vcl::TRect& Client, int BevelWidth,
-                          TButtonStyle Style, bool IsRounded, bool IsDown, bool IsFocused);
+vcl::TRect DrawButtonFace(vcl::TCanvas* Canvas, const vcl::TRect& Client, int BevelWidth, TButtonStyle Style,
+                          bool IsRounded, bool IsDown, bool IsFocused);
 
 // A frame Width pixels wide: TopLeft along the top and left, BottomRight along the others;
 // Rect shrinks by the frame.

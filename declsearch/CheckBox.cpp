@@ -142,7 +142,8 @@ void TKwCheckBox::Paint() {
         c->Brush()->SetColor(Color());
         c->Rectangle(l, t, r + 1, b + 1);
     }
-    if (FState == kcsChecked) DrawMark(c, box);
+    if (FState == kcsChecked)
+        DrawMark(c, box);
     else if (FState == kcsGrayed) {
         c->Brush()->SetColor(clBtnShadow);
         c->FillRect(Rect(l + 2, t + 2, r - 1, b - 1));
@@ -233,19 +234,27 @@ void RegisterDeclsearchControls() {
     RegisterCheckList();
     RegisterCredits();
     RegisterControlBar();
-    RegisterClass<TKwCheckBox>("TKwCheckBox", "", With<TKwCheckBox>(WinControlProperties<TKwCheckBox>(), {
-        IntegerProperty<TKwCheckBox>("Alignment", &TKwCheckBox::Alignment, &TKwCheckBox::SetAlignment).WithDefault(0),
-        EnumProperty<TKwCheckBox>("Bevel", &TKwCheckBox::Bevel, &TKwCheckBox::SetBevel, {"bvLowered", "bvRaised"})
-            .WithDefault(kbLowered),
-        ColorProperty<TKwCheckBox>("CheckColor", &TKwCheckBox::CheckColor, &TKwCheckBox::SetCheckColor)
-            .WithDefault(clBlack),
-        ColorProperty<TKwCheckBox>("BevelColor", &TKwCheckBox::BevelColor, &TKwCheckBox::SetBevelColor)
-            .WithDefault(clWhite),
-        EnumProperty<TKwCheckBox>("CheckStyle", &TKwCheckBox::CheckStyle, &TKwCheckBox::SetCheckStyle,
-                                  {"csCross", "csOK", "csPoint"}).WithDefault(csOK),
-        EnumProperty<TKwCheckBox>("State", &TKwCheckBox::State, &TKwCheckBox::SetState,
-                                  {"cbUnchecked", "cbChecked", "cbGrayed"}).WithDefault(kcsUnchecked),
-    }));
+    RegisterClass<TKwCheckBox>(
+        "TKwCheckBox", "",
+        With<TKwCheckBox>(
+            WinControlProperties<TKwCheckBox>(),
+            {
+                IntegerProperty<TKwCheckBox>("Alignment", &TKwCheckBox::Alignment, &TKwCheckBox::SetAlignment)
+                    .WithDefault(0),
+                EnumProperty<TKwCheckBox>("Bevel", &TKwCheckBox::Bevel, &TKwCheckBox::SetBevel,
+                                          {"bvLowered", "bvRaised"})
+                    .WithDefault(kbLowered),
+                ColorProperty<TKwCheckBox>("CheckColor", &TKwCheckBox::CheckColor, &TKwCheckBox::SetCheckColor)
+                    .WithDefault(clBlack),
+                ColorProperty<TKwCheckBox>("BevelColor", &TKwCheckBox::BevelColor, &TKwCheckBox::SetBevelColor)
+                    .WithDefault(clWhite),
+                EnumProperty<TKwCheckBox>("CheckStyle", &TKwCheckBox::CheckStyle, &TKwCheckBox::SetCheckStyle,
+                                          {"csCross", "csOK", "csPoint"})
+                    .WithDefault(csOK),
+                EnumProperty<TKwCheckBox>("State", &TKwCheckBox::State, &TKwCheckBox::SetState,
+                                          {"cbUnchecked", "cbChecked", "cbGrayed"})
+                    .WithDefault(kcsUnchecked),
+            }));
 }
 
 } // namespace declsearch

@@ -124,8 +124,7 @@ void PrepareCheckPicture(TBitmap* Source, TBitmap* Dest, TColor ControlColor, TC
 
 // --- The check list control -------------------------------------------------------------------
 
-TKwCustomCheckList::TKwCustomCheckList(TComponent* AOwner)
-    : TCustomListBox(AOwner), FItemsCheck(this, Items()) {
+TKwCustomCheckList::TKwCustomCheckList(TComponent* AOwner) : TCustomListBox(AOwner), FItemsCheck(this, Items()) {
     for (int i = 0; i < 2; ++i) {
         FSource[i] = std::make_unique<TBitmap>();
         FPrepared[i] = std::make_unique<TBitmap>();
@@ -178,8 +177,10 @@ void TKwCustomCheckList::LoadDefaults() {
         if (FUserPictures & (1u << i)) continue;
         // A module without the default pictures draws no marks.
         const std::string_view data = rtl::LoadBitmapData(nullptr, rtl::TResId(names[F3D ? 1 : 0][i]));
-        if (data.empty()) FSource[i]->SetSize(0, 0);
-        else FSource[i]->LoadFromBytes(data.data(), data.size());
+        if (data.empty())
+            FSource[i]->SetSize(0, 0);
+        else
+            FSource[i]->LoadFromBytes(data.data(), data.size());
         Prepare(i);
     }
 }
@@ -187,8 +188,8 @@ void TKwCustomCheckList::LoadDefaults() {
 void TKwCustomCheckList::Prepare(int Which) {
     bool user = FUserPictures & (1u << Which);
     // The default pictures mark their areas in fuchsia (window) and olive (control).
-    PrepareCheckPicture(FSource[Which].get(), FPrepared[Which].get(), Color(),
-                        user ? FPictureControlColor : clOlive, user ? FPictureWindowColor : clFuchsia);
+    PrepareCheckPicture(FSource[Which].get(), FPrepared[Which].get(), Color(), user ? FPictureControlColor : clOlive,
+                        user ? FPictureWindowColor : clFuchsia);
     FPictureWidth = std::max(FPrepared[0]->Width(), FPrepared[1]->Width());
 }
 
@@ -287,9 +288,12 @@ namespace {
 unsigned TextFormat(TKwHAlignment Align, bool ExpandTabs, bool WordWrap) {
     unsigned f = win::DT_NOCLIP | win::DT_NOPREFIX;
     f |= Align == kwaRight ? win::DT_RIGHT : Align == kwaCenter ? win::DT_CENTER : win::DT_LEFT;
-    if (ExpandTabs) f |= win::DT_EXPANDTABS | win::DT_SINGLELINE | win::DT_VCENTER;
-    else if (WordWrap) f |= win::DT_WORDBREAK;
-    else f |= win::DT_SINGLELINE | win::DT_VCENTER;
+    if (ExpandTabs)
+        f |= win::DT_EXPANDTABS | win::DT_SINGLELINE | win::DT_VCENTER;
+    else if (WordWrap)
+        f |= win::DT_WORDBREAK;
+    else
+        f |= win::DT_SINGLELINE | win::DT_VCENTER;
     return f;
 }
 
@@ -302,9 +306,12 @@ void TKwCustomCheckList::DrawItem(int Index, TRect Rect, TOwnerDrawState State) 
     c->Font()->Assign(Font());
     c->Brush()->SetStyle(TBrushStyle::bsSolid);
     c->Brush()->SetColor(Color());
-    if (!Enabled()) c->Font()->SetColor(clGrayText);
-    else if (selected) c->Font()->SetColor(clHighlightText);
-    else c->Font()->SetColor(clWindowText);
+    if (!Enabled())
+        c->Font()->SetColor(clGrayText);
+    else if (selected)
+        c->Font()->SetColor(clHighlightText);
+    else
+        c->Font()->SetColor(clWindowText);
     if (OnDrawItem) {
         bool handled = false;
         OnDrawItem(this, Index, Rect, State, handled);
@@ -440,30 +447,34 @@ void RegisterCheckList() {
     auto user = [](int which) {
         return [which](TPersistent* o) { return static_cast<L*>(o)->UserPicture(which == 1); };
     };
-    RegisterClass<L>("TKwCheckList", "", With<L>(TextControlProperties<L>(), {
-        IntegerProperty<L>("ItemHeight", &L::ItemHeight, &L::SetItemHeight),
-        StringsProperty<L>("Items", &L::Items),
-        BooleanProperty<L>("MultiSelect", &L::MultiSelect, &L::SetMultiSelect).WithDefault(0),
-        BooleanProperty<L>("ExtendedSelect", &L::ExtendedSelect, &L::SetExtendedSelect).WithDefault(1),
-        BooleanProperty<L>("Sorted", &L::Sorted, &L::SetSorted).WithDefault(0),
-        StringsProperty<L>("Checked", &L::Checked),
-        StringsProperty<L>("Values", &L::Values),
-        ClassProperty<L>("PictureUnchecked", &L::PictureUnchecked).StoredWhen(user(0)),
-        ClassProperty<L>("PictureChecked", &L::PictureChecked).StoredWhen(user(1)),
-        ColorProperty<L>("PictureControlColor", &L::PictureControlColor, &L::SetPictureControlColor)
-            .WithDefault(clOlive),
-        ColorProperty<L>("PictureWindowColor", &L::PictureWindowColor, &L::SetPictureWindowColor)
-            .WithDefault(clFuchsia),
-        EnumProperty<L>("CheckMode", &L::CheckMode, &L::SetCheckMode, {"cmNone", "cmClick", "cmDblClick"})
-            .WithDefault(cmClick),
-        EnumProperty<L>("TextAlign", &L::TextAlign, &L::SetTextAlign, {"kwaLeft", "kwaRight", "kwaCenter"})
-            .WithDefault(kwaLeft),
-        EnumProperty<L>("BmpHAlign", &L::BmpHAlign, &L::SetBmpHAlign, {"kwLeft", "kwRight"}).WithDefault(kwLeft),
-        EnumProperty<L>("BmpVAlign", &L::BmpVAlign, &L::SetBmpVAlign, {"kwaCenter", "kwaTop", "kwaBottom"})
-            .WithDefault(kwvCenter),
-        BooleanProperty<L>("ExpandTabs", &L::ExpandTabs, &L::SetExpandTabs).WithDefault(0),
-        BooleanProperty<L>("WordWrap", &L::WordWrap, &L::SetWordWrap).WithDefault(0),
-    }));
+    RegisterClass<L>(
+        "TKwCheckList", "",
+        With<L>(TextControlProperties<L>(),
+                {
+                    IntegerProperty<L>("ItemHeight", &L::ItemHeight, &L::SetItemHeight),
+                    StringsProperty<L>("Items", &L::Items),
+                    BooleanProperty<L>("MultiSelect", &L::MultiSelect, &L::SetMultiSelect).WithDefault(0),
+                    BooleanProperty<L>("ExtendedSelect", &L::ExtendedSelect, &L::SetExtendedSelect).WithDefault(1),
+                    BooleanProperty<L>("Sorted", &L::Sorted, &L::SetSorted).WithDefault(0),
+                    StringsProperty<L>("Checked", &L::Checked),
+                    StringsProperty<L>("Values", &L::Values),
+                    ClassProperty<L>("PictureUnchecked", &L::PictureUnchecked).StoredWhen(user(0)),
+                    ClassProperty<L>("PictureChecked", &L::PictureChecked).StoredWhen(user(1)),
+                    ColorProperty<L>("PictureControlColor", &L::PictureControlColor, &L::SetPictureControlColor)
+                        .WithDefault(clOlive),
+                    ColorProperty<L>("PictureWindowColor", &L::PictureWindowColor, &L::SetPictureWindowColor)
+                        .WithDefault(clFuchsia),
+                    EnumProperty<L>("CheckMode", &L::CheckMode, &L::SetCheckMode, {"cmNone", "cmClick", "cmDblClick"})
+                        .WithDefault(cmClick),
+                    EnumProperty<L>("TextAlign", &L::TextAlign, &L::SetTextAlign, {"kwaLeft", "kwaRight", "kwaCenter"})
+                        .WithDefault(kwaLeft),
+                    EnumProperty<L>("BmpHAlign", &L::BmpHAlign, &L::SetBmpHAlign, {"kwLeft", "kwRight"})
+                        .WithDefault(kwLeft),
+                    EnumProperty<L>("BmpVAlign", &L::BmpVAlign, &L::SetBmpVAlign, {"kwaCenter", "kwaTop", "kwaBottom"})
+                        .WithDefault(kwvCenter),
+                    BooleanProperty<L>("ExpandTabs", &L::ExpandTabs, &L::SetExpandTabs).WithDefault(0),
+                    BooleanProperty<L>("WordWrap", &L::WordWrap, &L::SetWordWrap).WithDefault(0),
+                }));
 }
 
 } // namespace declsearch

@@ -72,8 +72,8 @@ enum TKwHAlignment { kwaLeft, kwaRight, kwaCenter };
 enum TKwLeftRight { kwLeft, kwRight };
 enum TKwVAlignment { kwvCenter, kwvTop, kwvBottom };
 
-using TKwDrawEvent = std::function<void(vcl::TObject* Sender, int Index, vcl::TRect Rect, vcl::TOwnerDrawState State,
-                                        bool& Handled)>;
+using TKwDrawEvent =
+    std::function<void(vcl::TObject* Sender, int Index, vcl::TRect Rect, vcl::TOwnerDrawState State, bool& Handled)>;
 
 // A list box whose items each show a check picture; the checked items are kept as keys.
 class TKwCustomCheckList : public vcl::TCustomListBox {

@@ -20,7 +20,9 @@ void DrawPanelFrames(TCanvas* Canvas, TRect& R, bool NewStyle, TKWBevelCut Outer
     auto bevel = [&](TKWBevelCut Cut) {
         if (Cut == bvNone) return;
         bool lowered = Cut == bvLowered;
-        if (NewStyle) Frame3D(Canvas, R, lowered ? clWindowFrame : clBtnFace, lowered ? clBtnHighlight : clWindowFrame, BevelWidth);
+        if (NewStyle)
+            Frame3D(Canvas, R, lowered ? clWindowFrame : clBtnFace, lowered ? clBtnHighlight : clWindowFrame,
+                    BevelWidth);
         Frame3D(Canvas, R, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BevelWidth);
     };
     bevel(Outer);
@@ -103,7 +105,8 @@ void TCustomControlBar::WMSize(TMessage& M) {
 void TCustomControlBar::DefineProperties(TFiler* Filer) {
     TCustomControl::DefineProperties(Filer);
     // The old name of ShowHint, read from older forms and never written.
-    Filer->DefineProperty("ShowHints", [this](TReader& r) { SetShowHint(r.ReadBoolean()); }, nullptr, false);
+    Filer->DefineProperty(
+        "ShowHints", [this](TReader& r) { SetShowHint(r.ReadBoolean()); }, nullptr, false);
 }
 
 TRect TCustomControlBar::InnerRect() {
@@ -127,12 +130,14 @@ void TCustomControlBar::Paint() {
     TRect band = r;
     band.top = (r.top + r.bottom) / 2 - th / 2;
     band.bottom = band.top + th;
-    unsigned align = FAlignment == TAlignment::taLeftJustify ? win::DT_LEFT
-                   : FAlignment == TAlignment::taRightJustify ? win::DT_RIGHT : win::DT_CENTER;
+    unsigned align = FAlignment == TAlignment::taLeftJustify    ? win::DT_LEFT
+                     : FAlignment == TAlignment::taRightJustify ? win::DT_RIGHT
+                                                                : win::DT_CENTER;
     win::HDC dc = c->Handle();
     win::SetBkMode(dc, win::TRANSPARENT);
     win::SetTextColor(dc, ColorToRGB(Font()->Color()));
-    win::DrawText(dc, text.c_str(), int(text.size()), &band, win::DT_EXPANDTABS | win::DT_SINGLELINE | win::DT_VCENTER | align);
+    win::DrawText(dc, text.c_str(), int(text.size()), &band,
+                  win::DT_EXPANDTABS | win::DT_SINGLELINE | win::DT_VCENTER | align);
 }
 
 namespace {
@@ -206,12 +211,22 @@ void TCustomControlBar::PlaceSections(TControl* AControl, TRect& R) {
         }
         return list;
     };
-    auto hmatch = [](THAlign A) { return [A](TControl* c) { THAlign h; return Placed(c, &h, nullptr) && h == A; }; };
-    auto vmatch = [](TVAlign A) { return [A](TControl* c) { TVAlign v; return Placed(c, nullptr, &v) && v == A; }; };
+    auto hmatch = [](THAlign A) {
+        return [A](TControl* c) {
+            THAlign h;
+            return Placed(c, &h, nullptr) && h == A;
+        };
+    };
+    auto vmatch = [](TVAlign A) {
+        return [A](TControl* c) {
+            TVAlign v;
+            return Placed(c, nullptr, &v) && v == A;
+        };
+    };
     auto never = [](TControl*, TControl*) { return false; };
     if (anyH) {
         std::vector<TControl*> placed;
-        for (TControl* c : gather(hmatch(haLeft), [](TControl* g, TControl* c) { return g->Left() > c->Left(); })) {
+        for (TControl* c : gather(hmatch(haLeft), [](TControl*g, TControl*c) { return g->Left() > c->Left(); })) {
             int edge = R.left;
             for (TControl* p : placed)
                 if (OverlapVertically(p, c)) edge = std::max(edge, p->Left() + p->Width());
@@ -219,8 +234,9 @@ void TCustomControlBar::PlaceSections(TControl* AControl, TRect& R) {
             placed.push_back(c);
         }
         placed.clear();
-        for (TControl* c : gather(hmatch(haRight), [](TControl* g, TControl* c) {
-                 return g->Left() + g->Width() < c->Left() + c->Width(); })) {
+        for (TControl* c : gather(hmatch(haRight), [](TControl*g, TControl*c) {
+                 return g->Left() + g->Width() < c->Left() + c->Width();
+             })) {
             int edge = R.right;
             for (TControl* p : placed)
                 if (OverlapVertically(p, c)) edge = std::min(edge, p->Left());
@@ -229,17 +245,20 @@ void TCustomControlBar::PlaceSections(TControl* AControl, TRect& R) {
             placed.push_back(c);
         }
         for (TControl* c : gather(hmatch(haCenter), never))
-            c->SetBounds(int(std::trunc((R.left + R.right) / 2.0 - c->Width() / 2.0)), c->Top(), c->Width(), c->Height());
+            c->SetBounds(int(std::trunc((R.left + R.right) / 2.0 - c->Width() / 2.0)), c->Top(), c->Width(),
+                         c->Height());
     }
     if (anyV) {
-        for (TControl* c : gather(vmatch(vaTop), [](TControl* g, TControl* c) { return g->Top() > c->Top(); }))
+        for (TControl* c : gather(vmatch(vaTop), [](TControl*g, TControl*c) { return g->Top() > c->Top(); }))
             c->SetBounds(c->Left(), R.top + (KeepsMargin(c, foTop) ? FMargin : 0), c->Width(), c->Height());
-        for (TControl* c : gather(vmatch(vaBottom), [](TControl* g, TControl* c) {
-                 return g->Top() + g->Height() < c->Top() + c->Height(); }))
+        for (TControl* c : gather(vmatch(vaBottom), [](TControl*g, TControl*c) {
+                 return g->Top() + g->Height() < c->Top() + c->Height();
+             }))
             c->SetBounds(c->Left(), R.bottom - (KeepsMargin(c, foBottom) ? FMargin : 0) - c->Height(), c->Width(),
                          c->Height());
         for (TControl* c : gather(vmatch(vaCenter), never))
-            c->SetBounds(c->Left(), int(std::trunc((R.top + R.bottom) / 2.0 - c->Height() / 2.0)), c->Width(), c->Height());
+            c->SetBounds(c->Left(), int(std::trunc((R.top + R.bottom) / 2.0 - c->Height() / 2.0)), c->Width(),
+                         c->Height());
     }
 }
 
@@ -256,29 +275,36 @@ std::vector<TPropInfo> PlaceProperties() {
         IntegerProperty<T>("MaxHeight", &T::MaxHeight, &T::SetMaxHeight).WithDefault(-1),
         IntegerProperty<T>("MinWidth", &T::MinWidth, &T::SetMinWidth).WithDefault(-1),
         IntegerProperty<T>("MinHeight", &T::MinHeight, &T::SetMinHeight).WithDefault(-1),
-        EnumProperty<T>("HAlign", &T::HAlign, &T::SetHAlign, {"haNone", "haLeft", "haCenter", "haRight"}).WithDefault(haNone),
-        EnumProperty<T>("VAlign", &T::VAlign, &T::SetVAlign, {"vaNone", "vaTop", "vaCenter", "vaBottom"}).WithDefault(vaNone),
+        EnumProperty<T>("HAlign", &T::HAlign, &T::SetHAlign, {"haNone", "haLeft", "haCenter", "haRight"})
+            .WithDefault(haNone),
+        EnumProperty<T>("VAlign", &T::VAlign, &T::SetVAlign, {"vaNone", "vaTop", "vaCenter", "vaBottom"})
+            .WithDefault(vaNone),
     };
 }
 
 template <class T>
 std::vector<TPropInfo> SectionProperties() {
-    auto props = With<T>(ControlProperties<T>(), {
-        BooleanProperty<T>("AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp).WithDefault(0),
-        IntegerProperty<T>("GroupIndex", &T::GroupIndex, &T::SetGroupIndex).WithDefault(0),
-        BooleanProperty<T>("Down", &T::Down, &T::SetDown).WithDefault(0),
-        EnumProperty<T>("Layout", &T::Layout, &T::SetLayout,
-                        {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"}).WithDefault(blGlyphLeft),
-        IntegerProperty<T>("Margin", &T::Margin, &T::SetMargin).WithDefault(-1),
-        IntegerProperty<T>("NumGlyphs", &T::NumGlyphs, &T::SetNumGlyphs).WithDefault(1),
-        IntegerProperty<T>("Spacing", &T::Spacing, &T::SetSpacing).WithDefault(4),
-        EnumProperty<T>("Alignment", &T::Alignment, &T::SetAlignment,
-                        {"taLeftJustify", "taRightJustify", "taCenter"}).WithDefault(int(TAlignment::taCenter)),
-    });
-    return With<T>(With<T>(std::move(props), PlaceProperties<T>()), {
-        EnumProperty<T>("Style", &T::Style, &T::SetStyle, {"bsAutoDetect", "bsWin31", "bsNew"}).WithDefault(bsAutoDetect),
-        BooleanProperty<T>("Fixed", &T::Fixed, &T::SetFixed).WithDefault(0),
-    });
+    auto props = With<T>(ControlProperties<T>(),
+                         {
+                             BooleanProperty<T>("AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp).WithDefault(0),
+                             IntegerProperty<T>("GroupIndex", &T::GroupIndex, &T::SetGroupIndex).WithDefault(0),
+                             BooleanProperty<T>("Down", &T::Down, &T::SetDown).WithDefault(0),
+                             EnumProperty<T>("Layout", &T::Layout, &T::SetLayout,
+                                             {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"})
+                                 .WithDefault(blGlyphLeft),
+                             IntegerProperty<T>("Margin", &T::Margin, &T::SetMargin).WithDefault(-1),
+                             IntegerProperty<T>("NumGlyphs", &T::NumGlyphs, &T::SetNumGlyphs).WithDefault(1),
+                             IntegerProperty<T>("Spacing", &T::Spacing, &T::SetSpacing).WithDefault(4),
+                             EnumProperty<T>("Alignment", &T::Alignment, &T::SetAlignment,
+                                             {"taLeftJustify", "taRightJustify", "taCenter"})
+                                 .WithDefault(int(TAlignment::taCenter)),
+                         });
+    return With<T>(With<T>(std::move(props), PlaceProperties<T>()),
+                   {
+                       EnumProperty<T>("Style", &T::Style, &T::SetStyle, {"bsAutoDetect", "bsWin31", "bsNew"})
+                           .WithDefault(bsAutoDetect),
+                       BooleanProperty<T>("Fixed", &T::Fixed, &T::SetFixed).WithDefault(0),
+                   });
 }
 
 const std::vector<std::string> BevelNames = {"bvNone", "bvLowered", "bvRaised"};
@@ -292,43 +318,62 @@ void RegisterControlBar() {
     done = true;
     RegisterClass<TKWControlSection>("TKWControlSection", "", SectionProperties<TKWControlSection>());
     using I = TKWInfoSection;
-    RegisterClass<I>("TKWInfoSection", "", With<I>(SectionProperties<I>(), {
-        EnumProperty<I>("BevelInner", &I::BevelInner, &I::SetBevelInner, BevelNames).WithDefault(bvNone),
-        EnumProperty<I>("BevelOuter", &I::BevelOuter, &I::SetBevelOuter, BevelNames).WithDefault(bvLowered),
-        IntegerProperty<I>("BevelWidth", &I::BevelWidth, &I::SetBevelWidth).WithDefault(1),
-        IntegerProperty<I>("BorderWidth", &I::BorderWidth, &I::SetBorderWidth).WithDefault(0),
-        EnumProperty<I>("BorderStyle", &I::BorderStyle, &I::SetBorderStyle, BorderNames).WithDefault(kbsNone),
-        SetProperty<I>("Options", &I::Options, &I::SetOptions, {"foLeft", "foRight", "foTop", "foBottom"})
-            .WithDefault(foLeft | foRight | foTop | foBottom),
-        ColorProperty<I>("BorderColor", &I::BorderColor, &I::SetBorderColor).StoredWhen([](TPersistent* o) {
-            auto* s = static_cast<I*>(o);
-            return !s->Parent() || s->BorderColor() != s->Parent()->Color();
-        }),
-    }));
+    RegisterClass<I>(
+        "TKWInfoSection", "",
+        With<I>(
+            SectionProperties<I>(),
+            {
+                EnumProperty<I>("BevelInner", &I::BevelInner, &I::SetBevelInner, BevelNames).WithDefault(bvNone),
+                EnumProperty<I>("BevelOuter", &I::BevelOuter, &I::SetBevelOuter, BevelNames).WithDefault(bvLowered),
+                IntegerProperty<I>("BevelWidth", &I::BevelWidth, &I::SetBevelWidth).WithDefault(1),
+                IntegerProperty<I>("BorderWidth", &I::BorderWidth, &I::SetBorderWidth).WithDefault(0),
+                EnumProperty<I>("BorderStyle", &I::BorderStyle, &I::SetBorderStyle, BorderNames).WithDefault(kbsNone),
+                SetProperty<I>("Options", &I::Options, &I::SetOptions, {"foLeft", "foRight", "foTop", "foBottom"})
+                    .WithDefault(foLeft | foRight | foTop | foBottom),
+                ColorProperty<I>("BorderColor", &I::BorderColor, &I::SetBorderColor).StoredWhen([](TPersistent* o) {
+                    auto* s = static_cast<I*>(o);
+                    return !s->Parent() || s->BorderColor() != s->Parent()->Color();
+                }),
+            }));
     using L = TKWListSection;
-    RegisterClass<L>("TKWListSection", "", With<L>(With<L>(With<L>(TextControlProperties<L>(), {
-        EnumProperty<L>("Style", &L::Style, &L::SetStyle, {"csDropDown", "csSimple", "csDropDownList"}).WithDefault(0),
-        IntegerProperty<L>("DropDownCount", &L::DropDownCount, &L::SetDropDownCount).WithDefault(8),
-        IntegerProperty<L>("MaxLength", &L::MaxLength, &L::SetMaxLength).WithDefault(0),
-        BooleanProperty<L>("Sorted", &L::Sorted, &L::SetSorted).WithDefault(0),
-        StringsProperty<L>("Items", &L::Items),
-        StringProperty<L>("Text", &L::Text, &L::SetText),
-    }), PlaceProperties<L>()), {
-        BooleanProperty<L>("Fixed", &L::Fixed, &L::SetFixed).WithDefault(0),
-    }));
+    RegisterClass<L>(
+        "TKWListSection", "",
+        With<L>(
+            With<L>(
+                With<L>(
+                    TextControlProperties<L>(),
+                    {
+                        EnumProperty<L>("Style", &L::Style, &L::SetStyle, {"csDropDown", "csSimple", "csDropDownList"})
+                            .WithDefault(0),
+                        IntegerProperty<L>("DropDownCount", &L::DropDownCount, &L::SetDropDownCount).WithDefault(8),
+                        IntegerProperty<L>("MaxLength", &L::MaxLength, &L::SetMaxLength).WithDefault(0),
+                        BooleanProperty<L>("Sorted", &L::Sorted, &L::SetSorted).WithDefault(0),
+                        StringsProperty<L>("Items", &L::Items),
+                        StringProperty<L>("Text", &L::Text, &L::SetText),
+                    }),
+                PlaceProperties<L>()),
+            {
+                BooleanProperty<L>("Fixed", &L::Fixed, &L::SetFixed).WithDefault(0),
+            }));
     using B = TKWControlBar;
-    RegisterClass<B>("TKWControlBar", "", With<B>(WinControlProperties<B>(), {
-        EnumProperty<B>("Alignment", &B::Alignment, &B::SetAlignment,
-                        {"taLeftJustify", "taRightJustify", "taCenter"}).WithDefault(int(TAlignment::taCenter)),
-        EnumProperty<B>("BevelInner", &B::BevelInner, &B::SetBevelInner, BevelNames).WithDefault(bvNone),
-        EnumProperty<B>("BevelOuter", &B::BevelOuter, &B::SetBevelOuter, BevelNames).WithDefault(bvRaised),
-        IntegerProperty<B>("BevelWidth", &B::BevelWidth, &B::SetBevelWidth).WithDefault(1),
-        IntegerProperty<B>("BorderWidth", &B::BorderWidth, &B::SetBorderWidth).WithDefault(0),
-        EnumProperty<B>("BorderStyle", &B::BorderStyle, &B::SetBorderStyle, BorderNames).WithDefault(kbsNone),
-        IntegerProperty<B>("Margin", &B::Margin, &B::SetMargin).WithDefault(0),
-        EnumProperty<B>("Style", &B::Style, &B::SetStyle, {"bsAutoDetect", "bsWin31", "bsNew"}).WithDefault(bsAutoDetect),
-        BooleanProperty<B>("Locked", &B::Locked, &B::SetLocked).WithDefault(0),
-    }));
+    RegisterClass<B>(
+        "TKWControlBar", "",
+        With<B>(
+            WinControlProperties<B>(),
+            {
+                EnumProperty<B>("Alignment", &B::Alignment, &B::SetAlignment,
+                                {"taLeftJustify", "taRightJustify", "taCenter"})
+                    .WithDefault(int(TAlignment::taCenter)),
+                EnumProperty<B>("BevelInner", &B::BevelInner, &B::SetBevelInner, BevelNames).WithDefault(bvNone),
+                EnumProperty<B>("BevelOuter", &B::BevelOuter, &B::SetBevelOuter, BevelNames).WithDefault(bvRaised),
+                IntegerProperty<B>("BevelWidth", &B::BevelWidth, &B::SetBevelWidth).WithDefault(1),
+                IntegerProperty<B>("BorderWidth", &B::BorderWidth, &B::SetBorderWidth).WithDefault(0),
+                EnumProperty<B>("BorderStyle", &B::BorderStyle, &B::SetBorderStyle, BorderNames).WithDefault(kbsNone),
+                IntegerProperty<B>("Margin", &B::Margin, &B::SetMargin).WithDefault(0),
+                EnumProperty<B>("Style", &B::Style, &B::SetStyle, {"bsAutoDetect", "bsWin31", "bsNew"})
+                    .WithDefault(bsAutoDetect),
+                BooleanProperty<B>("Locked", &B::Locked, &B::SetLocked).WithDefault(0),
+            }));
 }
 
 } // namespace declsearch

@@ -203,7 +203,6 @@ class TKWListSection : public vcl::TComboBox, public TPlacedSection {
 public:
     explicit TKWListSection(vcl::TComponent* AOwner) : vcl::TComboBox(AOwner), TPlacedSection(this) {}
 
-
     // A new width keeps to the width bounds; a new height to the height bounds only with AutoResize.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 };

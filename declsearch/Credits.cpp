@@ -109,10 +109,22 @@ void TCredits::Tick() {
         for (TVertex& v : polygon) {
             v.X += v.DX;
             v.Y += v.DY;
-            if (v.X < 0) { v.X = 1; v.DX = Step(); }
-            if (v.X > w) { v.X = w - 1; v.DX = -Step(); }
-            if (v.Y < 0) { v.Y = 1; v.DY = Step(); }
-            if (v.Y > h) { v.Y = h - 1; v.DY = -Step(); }
+            if (v.X < 0) {
+                v.X = 1;
+                v.DX = Step();
+            }
+            if (v.X > w) {
+                v.X = w - 1;
+                v.DX = -Step();
+            }
+            if (v.Y < 0) {
+                v.Y = 1;
+                v.DY = Step();
+            }
+            if (v.Y > h) {
+                v.Y = h - 1;
+                v.DY = -Step();
+            }
         }
         c->Pen()->SetColor(FColors[std::size_t(i) % FColors.size()]);
         c->Pen()->SetWidth(1);
@@ -166,17 +178,20 @@ void RegisterCredits() {
     if (done) return;
     done = true;
     using T = TCredits;
-    RegisterClass<T>("TCredits", "", With<T>(ControlProperties<T>(), {
-        IntegerProperty<T>("NumberPolygons", &T::NumberPolygons, &T::SetNumberPolygons).WithDefault(5),
-        ColorProperty<T>("Background", &T::Background, &T::SetBackground).WithDefault(clBlack),
-        ColorProperty<T>("Polygon1Color", &T::Polygon1Color, &T::SetPolygon1Color).WithDefault(clBlue),
-        ColorProperty<T>("Polygon2Color", &T::Polygon2Color, &T::SetPolygon2Color).WithDefault(clGreen),
-        ColorProperty<T>("Polygon3Color", &T::Polygon3Color, &T::SetPolygon3Color).WithDefault(clRed),
-        ColorProperty<T>("Polygon4Color", &T::Polygon4Color, &T::SetPolygon4Color).WithDefault(clYellow),
-        ColorProperty<T>("Polygon5Color", &T::Polygon5Color, &T::SetPolygon5Color).WithDefault(clPurple),
-        BooleanProperty<T>("Started", &T::Started, &T::SetStarted).WithDefault(0),
-        IntegerProperty<T>("Increment", &T::Increment, &T::SetIncrement).WithDefault(1),
-    }));
+    RegisterClass<T>(
+        "TCredits", "",
+        With<T>(ControlProperties<T>(),
+                {
+                    IntegerProperty<T>("NumberPolygons", &T::NumberPolygons, &T::SetNumberPolygons).WithDefault(5),
+                    ColorProperty<T>("Background", &T::Background, &T::SetBackground).WithDefault(clBlack),
+                    ColorProperty<T>("Polygon1Color", &T::Polygon1Color, &T::SetPolygon1Color).WithDefault(clBlue),
+                    ColorProperty<T>("Polygon2Color", &T::Polygon2Color, &T::SetPolygon2Color).WithDefault(clGreen),
+                    ColorProperty<T>("Polygon3Color", &T::Polygon3Color, &T::SetPolygon3Color).WithDefault(clRed),
+                    ColorProperty<T>("Polygon4Color", &T::Polygon4Color, &T::SetPolygon4Color).WithDefault(clYellow),
+                    ColorProperty<T>("Polygon5Color", &T::Polygon5Color, &T::SetPolygon5Color).WithDefault(clPurple),
+                    BooleanProperty<T>("Started", &T::Started, &T::SetStarted).WithDefault(0),
+                    IntegerProperty<T>("Increment", &T::Increment, &T::SetIncrement).WithDefault(1),
+                }));
 }
 
 } // namespace declsearch

@@ -162,8 +162,7 @@ void InitializeDelvo(host::TIToolServices* toolServices) {
     // A second call would leak the first store and install every item twice.
     if (IdeIntf) return;
     if (!ToolServices) ToolServices = toolServices;
-    if (ToolServices)
-        vcl::Application->SetHandle(reinterpret_cast<win::HWND>(ToolServices->GetParentHandle()));
+    if (ToolServices) vcl::Application->SetHandle(reinterpret_cast<win::HWND>(ToolServices->GetParentHandle()));
     // Nothing is kept when the store cannot be opened, so a later Initialize can try again.
     std::unique_ptr<TKwRegIniFile> store = OpenOptionsStore();
     IdeIntf = std::make_unique<TIDEIntf>();

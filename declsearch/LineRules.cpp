@@ -157,7 +157,14 @@ static_assert([] {
 }());
 
 // Per character: the delimiter bit (of the character once lower-cased) and the comment signs.
-enum : std::uint8_t { csOpenBrace = 1, csCloseBrace = 2, csOpenParen = 4, csStar = 8, csCloseParen = 16, csDelimiter = 128 };
+enum : std::uint8_t {
+    csOpenBrace = 1,
+    csCloseBrace = 2,
+    csOpenParen = 4,
+    csStar = 8,
+    csCloseParen = 16,
+    csDelimiter = 128
+};
 const std::array<std::uint8_t, 256> kCharSigns = [] {
     std::array<std::uint8_t, 256> table{};
     for (int c = 0; c < 256; ++c) {
@@ -206,12 +213,12 @@ struct TKeywordLetters {
     unsigned Keywords;
 };
 constexpr std::array<TKeywordLetters, 7> kKeywordLetters{{{"erf", kwInterface},
-                                                         {"lem", kwImplementation},
-                                                         {"edu", kwProcedure},
-                                                         {"unc", kwFunction},
-                                                         {"cla", kwClass},
-                                                         {"ruc", kwConstructor | kwDestructor},
-                                                         {"rty", kwProperty}}};
+                                                          {"lem", kwImplementation},
+                                                          {"edu", kwProcedure},
+                                                          {"unc", kwFunction},
+                                                          {"cla", kwClass},
+                                                          {"ruc", kwConstructor | kwDestructor},
+                                                          {"rty", kwProperty}}};
 static_assert([] {
     for (const TKeywordName& k : kKeywords) {
         bool found = false;
@@ -244,8 +251,8 @@ void MarkBlock(const unsigned char* p, unsigned& breaks, unsigned& signs) {
     __m128i sign = _mm_or_si128(is(a, '{'), is(a, '*'));
     for (const TKeywordLetters& l : kKeywordLetters) {
         const std::string_view letters = l.Letters;
-        sign = _mm_or_si128(sign, _mm_and_si128(_mm_and_si128(is(la, letters[0]), is(lb, letters[1])),
-                                                is(lc, letters[2])));
+        sign = _mm_or_si128(sign,
+                            _mm_and_si128(_mm_and_si128(is(la, letters[0]), is(lb, letters[1])), is(lc, letters[2])));
     }
     breaks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is(a, '\n'), is(a, '\r'))));
     signs = static_cast<unsigned>(_mm_movemask_epi8(sign));
@@ -366,9 +373,12 @@ bool EndsOnLine(std::string_view low, std::string_view keyword) {
     if (token.Pos == 0) return false;
     int depth = 0;
     for (std::size_t i = static_cast<std::size_t>(token.Pos - 1) + token.Text.size(); i < low.size(); ++i) {
-        if (low[i] == '(') ++depth;
-        else if (low[i] == ')') --depth;
-        else if (low[i] == ';' && depth == 0) return true;
+        if (low[i] == '(')
+            ++depth;
+        else if (low[i] == ')')
+            --depth;
+        else if (low[i] == ';' && depth == 0)
+            return true;
     }
     return false;
 }

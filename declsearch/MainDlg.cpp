@@ -50,8 +50,10 @@ void TMainDlg::FormCreate(TObject*) {
     SetTrackingLimits(580, 100, 0, 0);
     {
         TBitmap help;
-        if (LoadPicture(help, "BBHELP")) BtnHelp->SetGlyph(&help);
-        else BtnHelp->SetCaption("?");
+        if (LoadPicture(help, "BBHELP"))
+            BtnHelp->SetGlyph(&help);
+        else
+            BtnHelp->SetCaption("?");
     }
     ApplyDisplaySettings();
     ReadPlacement();

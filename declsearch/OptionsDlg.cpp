@@ -155,7 +155,8 @@ void TOptionsDlg::LoadGeneralOptions() {
     }
     if (first && ini.ReadBool("User Defined", "No File", false)) CheckAllFiles(false);
 
-    std::string fontName = Cut(ini.ReadString("Interface", "Font Name", IdeHooks().GetIDEParamStr("FontName")), ValueLength);
+    std::string fontName =
+        Cut(ini.ReadString("Interface", "Font Name", IdeHooks().GetIDEParamStr("FontName")), ValueLength);
     int fontIndex = cbFontName->Items()->IndexOf(fontName);
     cbFontName->SetItemIndex(fontIndex >= 0 ? fontIndex : (cbFontName->Items()->Count() > 0 ? 0 : -1));
     int ideSize = IdeHooks().GetIDEParamInt("FontSize");
@@ -165,8 +166,10 @@ void TOptionsDlg::LoadGeneralOptions() {
     int parsed = 0;
     if (!rtl::TryStrToInt(fontSize, parsed)) fontSize = defaultSize;
     int sizeIndex = cbFontSize->Items()->IndexOf(fontSize);
-    if (sizeIndex >= 0) cbFontSize->SetItemIndex(sizeIndex);
-    else cbFontSize->SetText(fontSize);
+    if (sizeIndex >= 0)
+        cbFontSize->SetItemIndex(sizeIndex);
+    else
+        cbFontSize->SetText(fontSize);
     int colorIndex = ini.ReadInteger("Interface", "Color Index", 9);
     ColorGrid->SetForegroundIndex(colorIndex >= 0 && colorIndex < 16 ? colorIndex : 9);
     cbFontNameChange(this);
@@ -247,10 +250,9 @@ void TOptionsDlg::UpdateClassNameBox() {
 
 void TOptionsDlg::UpdateOkButton() {
     bool part = cbInterface->Checked() || cbImplementation->Checked();
-    bool entity = cbFunction->Checked() || cbProcedure->Checked() || cbClass->Checked() ||
-                  cbConstructor->Checked() || cbDestructor->Checked() || cbField->Checked() ||
-                  cbClassFunction->Checked() || cbClassProcedure->Checked() || cbProperty->Checked() ||
-                  !cbSearch->Text().empty();
+    bool entity = cbFunction->Checked() || cbProcedure->Checked() || cbClass->Checked() || cbConstructor->Checked() ||
+                  cbDestructor->Checked() || cbField->Checked() || cbClassFunction->Checked() ||
+                  cbClassProcedure->Checked() || cbProperty->Checked() || !cbSearch->Text().empty();
     OKBtn->SetEnabled(part && entity);
 }
 

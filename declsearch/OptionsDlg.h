@@ -41,9 +41,8 @@ public:
     vcl::TGroupBox *gbEntity = nullptr, *gbPart = nullptr, *gbClass = nullptr, *gbSearch = nullptr;
     vcl::TCheckBox *cbFunction = nullptr, *cbProcedure = nullptr;
     vcl::TCheckBox *cbInterface = nullptr, *cbImplementation = nullptr;
-    vcl::TCheckBox *cbClass = nullptr, *cbConstructor = nullptr, *cbDestructor = nullptr,
-                   *cbClassFunction = nullptr, *cbClassProcedure = nullptr, *cbProperty = nullptr,
-                   *cbField = nullptr;
+    vcl::TCheckBox *cbClass = nullptr, *cbConstructor = nullptr, *cbDestructor = nullptr, *cbClassFunction = nullptr,
+                   *cbClassProcedure = nullptr, *cbProperty = nullptr, *cbField = nullptr;
     TKwCheckBox* cbGivenClass = nullptr;
     vcl::TComboBox* cbClassName = nullptr;
     vcl::TComboBox* cbSearch = nullptr;

@@ -36,9 +36,7 @@ void TResultsModel::ClearResults() {
     FItemIndex = -1;
 }
 
-void TResultsModel::AddRow(std::string text, TProcLine row) {
-    FResults.push_back({std::move(text), std::move(row)});
-}
+void TResultsModel::AddRow(std::string text, TProcLine row) { FResults.push_back({std::move(text), std::move(row)}); }
 
 void TResultsModel::CountAndPrune(int& files, int& hits) {
     files = hits = 0;

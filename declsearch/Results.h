@@ -26,7 +26,7 @@ struct TProcLine {
     std::string Key;      // the highlighted name, search text or section keyword
     bool Expanded = true; // file headers only
     TRowKind Kind = TRowKind::Hit;
-    int32_t TextPos = 0;  // where the match stands in the row text, 0 when it is not shown
+    int32_t TextPos = 0; // where the match stands in the row text, 0 when it is not shown
 
     bool IsHeader() const { return Line == 0; }
 };
@@ -118,11 +118,11 @@ public:
     bool GotoSelected();
 
     // Bound by the window.
-    std::function<void(bool busy)> OnBusy;       // hourglass on and off
-    std::function<void()> OnProcessMessages;     // every 100 lines
-    std::function<void()> OnDisplaySettings;     // font and match colour were read
-    std::function<void()> OnListChanged;         // visible rows, selection or enabled state
-    std::function<void()> OnStatusChanged;       // status file name or counts
+    std::function<void(bool busy)> OnBusy;   // hourglass on and off
+    std::function<void()> OnProcessMessages; // every 100 lines
+    std::function<void()> OnDisplaySettings; // font and match colour were read
+    std::function<void()> OnListChanged;     // visible rows, selection or enabled state
+    std::function<void()> OnStatusChanged;   // status file name or counts
 
 private:
     void SetExpanded(int visibleIndex, bool expanded);

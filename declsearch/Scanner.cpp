@@ -26,13 +26,13 @@ bool IsVisibilityHeader(std::string_view body) {
 } // namespace
 
 bool TSearchSettings::PlainTextSearch() const {
-    return !SearchText.empty() && !Function && !Procedure && !Class && !Constructor && !Destructor &&
-           !Field && !ClassFunction && !ClassProcedure && !Property;
+    return !SearchText.empty() && !Function && !Procedure && !Class && !Constructor && !Destructor && !Field &&
+           !ClassFunction && !ClassProcedure && !Property;
 }
 
 TLineScanner::TLineScanner(TSearchSettings settings, int tabWidth)
-    : FSettings(std::move(settings)), FSearchLow(LowerCase(FSettings.SearchText)),
-      FPlain(FSettings.PlainTextSearch()), FTabWidth(tabWidth) {}
+    : FSettings(std::move(settings)), FSearchLow(LowerCase(FSettings.SearchText)), FPlain(FSettings.PlainTextSearch()),
+      FTabWidth(tabWidth) {}
 
 void TLineScanner::Reset() { FState = TScanState{}; }
 
@@ -164,8 +164,7 @@ void TLineScanner::ScanLine(int lineNo, std::string_view line, TLineSigns signs,
         FState.SeenImplementation = true;
         return;
     }
-    if ((FState.InInterface && !FSettings.Interface) ||
-        (FState.SeenImplementation && !FSettings.Implementation))
+    if ((FState.InInterface && !FSettings.Interface) || (FState.SeenImplementation && !FSettings.Implementation))
         return;
 
     // A search text is looked for in the line without its one-line comment.
@@ -228,8 +227,7 @@ void TLineScanner::ApplyRules(int lineNo, std::vector<TScanHit>& hits) {
     if (Has(kwConstructor)) return MemberRule(lineNo, "constructor", s.Constructor, true, hits);
     if (Has(kwDestructor)) return MemberRule(lineNo, "destructor", s.Destructor, true, hits);
     if (isFunction && IsMethod("function")) return MemberRule(lineNo, "function", s.ClassFunction, true, hits);
-    if (isProcedure && IsMethod("procedure"))
-        return MemberRule(lineNo, "procedure", s.ClassProcedure, true, hits);
+    if (isProcedure && IsMethod("procedure")) return MemberRule(lineNo, "procedure", s.ClassProcedure, true, hits);
     if (Has(kwProperty)) return MemberRule(lineNo, "property", s.Property, false, hits);
 
     if (s.Field && FState.InInterface && FState.InClass && MatchesClassFilter({})) {
@@ -249,8 +247,7 @@ void TLineScanner::ApplyRules(int lineNo, std::vector<TScanHit>& hits) {
     // A plain text search (the last rule) is made by ScanLine for every line.
 }
 
-void TLineScanner::AddHit(int lineNo, std::string_view key, int keyPos, bool section,
-                          std::vector<TScanHit>& hits) {
+void TLineScanner::AddHit(int lineNo, std::string_view key, int keyPos, bool section, std::vector<TScanHit>& hits) {
     TScanHit hit;
     if (!section && !FSettings.SearchText.empty()) {
         int at;

@@ -85,8 +85,7 @@ private:
     bool MatchesClassFilter(std::string_view name) const;
     void TrackDeclarationEnd();
     void ApplyRules(int lineNo, std::vector<TScanHit>& hits);
-    void MemberRule(int lineNo, std::string_view keyword, bool wanted, bool stripPrefix,
-                    std::vector<TScanHit>& hits);
+    void MemberRule(int lineNo, std::string_view keyword, bool wanted, bool stripPrefix, std::vector<TScanHit>& hits);
     void AddHit(int lineNo, std::string_view key, int keyPos, bool section, std::vector<TScanHit>& hits);
     int LineColumnOfLowPos(int lowPos) const;
 
@@ -101,7 +100,7 @@ private:
     TScanState FState;
     std::string_view FLine; // the line after TAB expansion, in FTabbed or the caller's line
     std::string FTabbed;
-    std::string FLow; // the same in lower case, later without its one-line comment
+    std::string FLow;           // the same in lower case, later without its one-line comment
     std::string_view FCodeLine; // FLine itself, or FCodeLineBuffer when something was blanked
     std::string_view FCode;     // FLow itself, or FCodeBuffer
     std::string FCodeLineBuffer;

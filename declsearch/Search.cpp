@@ -60,26 +60,20 @@ std::vector<std::string> TResultsModel::SearchFiles(TKwRegIniFile& store) const 
     if (store.ReadBool("User Defined", "No File", false)) return files;
 
     switch (store.ReadInteger("Files", "Option", 1)) {
-    case 1:
-        files.push_back(FCurrentFile);
-        break;
+    case 1: files.push_back(FCurrentFile); break;
     case 2:
         if (FProjectUnits.empty())
             files.push_back(FCurrentFile);
         else
             files = FProjectUnits;
         break;
-    case 3:
-        files = FindFiles(path);
-        break;
-    default:
-        break;
+    case 3: files = FindFiles(path); break;
+    default: break;
     }
     return files;
 }
 
-void TResultsModel::ScanFiles(const std::vector<std::string>& files, const TSearchSettings& settings,
-                              int tabWidth) {
+void TResultsModel::ScanFiles(const std::vector<std::string>& files, const TSearchSettings& settings, int tabWidth) {
     ClearResults();
     FGotoLine = -1;
     TLineScanner scanner(settings, tabWidth);

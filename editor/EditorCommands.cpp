@@ -33,55 +33,109 @@ bool TZelCustomEditor::ProcessCommand(std::uint16_t Cmd, std::uint16_t Ch) {
     const int marker = static_cast<int>(Ch) - '0';
     bool changes = false;
     switch (Cmd) {
-    case ccBack: BackChar(); changes = true; break;
+    case ccBack:
+        BackChar();
+        changes = true;
+        break;
     case ccBotOfPage: GoBottomOfPage(false); break;
     case ccCopy:
         if (HasSelection()) CopyToClipboard();
         break;
     case ccCtrlChar: break;
-    case ccCut: CutToClipboard(); changes = true; break;
+    case ccCut:
+        CutToClipboard();
+        changes = true;
+        break;
     case ccDel:
         if (!GetReadOnly()) DeleteChar();
         changes = true;
         break;
-    case ccDelEol: DeleteToEndOfLine(); changes = true; break;
-    case ccDelLine: DeleteLine(); changes = true; break;
-    case ccDelWord: DeleteWord(); changes = true; break;
-    case ccDown: case ccExtendDown: MoveCaretBy(0, 1, false, Cmd == ccExtendDown, false); break;
-    case ccUp: case ccExtendUp: MoveCaretBy(0, -1, false, Cmd == ccExtendUp, false); break;
-    case ccEnd: case ccExtendEnd: MoveEnd(Cmd == ccExtendEnd); break;
-    case ccHome: case ccExtendHome: MoveHome(Cmd == ccExtendHome); break;
-    case ccLeft: case ccExtendLeft: MoveLeft(Cmd == ccExtendLeft); break;
-    case ccRight: case ccExtendRight: MoveRight(Cmd == ccExtendRight); break;
-    case ccNextPage: case ccExtendPgDn: MoveCaretBy(0, page, false, Cmd == ccExtendPgDn, true); break;
-    case ccPrevPage: case ccExtendPgUp: MoveCaretBy(0, -page, false, Cmd == ccExtendPgUp, true); break;
-    case ccExtBotOfPage: GoBottomOfPage(true); break;
-    case ccFirstPage: case ccExtFirstPage: MoveCaretTo(1, 1, Cmd == ccExtFirstPage); break;
-    case ccLastPage: case ccExtLastPage:
-        MoveCaretTo(LineCount(), FList->LineLength(LineCount()) + 1, Cmd == ccExtLastPage);
+    case ccDelEol:
+        DeleteToEndOfLine();
+        changes = true;
         break;
+    case ccDelLine:
+        DeleteLine();
+        changes = true;
+        break;
+    case ccDelWord:
+        DeleteWord();
+        changes = true;
+        break;
+    case ccDown:
+    case ccExtendDown: MoveCaretBy(0, 1, false, Cmd == ccExtendDown, false); break;
+    case ccUp:
+    case ccExtendUp: MoveCaretBy(0, -1, false, Cmd == ccExtendUp, false); break;
+    case ccEnd:
+    case ccExtendEnd: MoveEnd(Cmd == ccExtendEnd); break;
+    case ccHome:
+    case ccExtendHome: MoveHome(Cmd == ccExtendHome); break;
+    case ccLeft:
+    case ccExtendLeft: MoveLeft(Cmd == ccExtendLeft); break;
+    case ccRight:
+    case ccExtendRight: MoveRight(Cmd == ccExtendRight); break;
+    case ccNextPage:
+    case ccExtendPgDn: MoveCaretBy(0, page, false, Cmd == ccExtendPgDn, true); break;
+    case ccPrevPage:
+    case ccExtendPgUp: MoveCaretBy(0, -page, false, Cmd == ccExtendPgUp, true); break;
+    case ccExtBotOfPage: GoBottomOfPage(true); break;
+    case ccFirstPage:
+    case ccExtFirstPage: MoveCaretTo(1, 1, Cmd == ccExtFirstPage); break;
+    case ccLastPage:
+    case ccExtLastPage: MoveCaretTo(LineCount(), FList->LineLength(LineCount()) + 1, Cmd == ccExtLastPage); break;
     case ccExtTopOfPage: GoTopOfPage(true); break;
-    case ccWordLeft: case ccExtWordLeft: MoveWordLeft(Cmd == ccExtWordLeft); break;
-    case ccWordRight: case ccExtWordRight: MoveWordRight(Cmd == ccExtWordRight); break;
-    case ccGotoMarker0: case ccGotoMarker1: case ccGotoMarker2: case ccGotoMarker3:
-    case ccGotoMarker4: case ccGotoMarker5: case ccGotoMarker6: case ccGotoMarker7:
-    case ccGotoMarker8: case ccGotoMarker9:
+    case ccWordLeft:
+    case ccExtWordLeft: MoveWordLeft(Cmd == ccExtWordLeft); break;
+    case ccWordRight:
+    case ccExtWordRight: MoveWordRight(Cmd == ccExtWordRight); break;
+    case ccGotoMarker0:
+    case ccGotoMarker1:
+    case ccGotoMarker2:
+    case ccGotoMarker3:
+    case ccGotoMarker4:
+    case ccGotoMarker5:
+    case ccGotoMarker6:
+    case ccGotoMarker7:
+    case ccGotoMarker8:
+    case ccGotoMarker9:
         if (marker >= 0 && marker <= 9) GotoMarker(static_cast<std::uint8_t>(marker));
         break;
     case ccIns: SetInsertMode(!FInsertMode); break;
-    case ccNewLine: NewLine(); changes = true; break;
-    case ccPaste: PasteFromClipboard(); changes = true; break;
-    case ccRedo: Redo(); changes = true; break;
+    case ccNewLine:
+        NewLine();
+        changes = true;
+        break;
+    case ccPaste:
+        PasteFromClipboard();
+        changes = true;
+        break;
+    case ccRedo:
+        Redo();
+        changes = true;
+        break;
     case ccScrollDown: Scroll(0, 1); break;
     case ccScrollUp: Scroll(0, -1); break;
-    case ccSetMarker0: case ccSetMarker1: case ccSetMarker2: case ccSetMarker3:
-    case ccSetMarker4: case ccSetMarker5: case ccSetMarker6: case ccSetMarker7:
-    case ccSetMarker8: case ccSetMarker9:
+    case ccSetMarker0:
+    case ccSetMarker1:
+    case ccSetMarker2:
+    case ccSetMarker3:
+    case ccSetMarker4:
+    case ccSetMarker5:
+    case ccSetMarker6:
+    case ccSetMarker7:
+    case ccSetMarker8:
+    case ccSetMarker9:
         if (marker >= 0 && marker <= 9) SetMarker(static_cast<std::uint8_t>(marker));
         break;
-    case ccTab: InsertTab(); changes = true; break;
+    case ccTab:
+        InsertTab();
+        changes = true;
+        break;
     case ccTopOfPage: GoTopOfPage(false); break;
-    case ccUndo: Undo(); changes = true; break;
+    case ccUndo:
+        Undo();
+        changes = true;
+        break;
     case ccChar:
         if (!GetReadOnly()) TypeChar(static_cast<char>(Ch));
         changes = true;
@@ -145,7 +199,7 @@ void TZelCustomEditor::TypeChar(char Ch) {
     const std::int32_t pos = CaretPos();
     const std::string_view text(&Ch, 1);
     const TParaResult r = replacing || FInsertMode || pos > ParaLen(para) ? FList->InsertText(para, text, pos)
-                                                     : FList->ReplaceText(para, text, 1, pos);
+                                                                          : FList->ReplaceText(para, text, 1, pos);
     if (r != TParaResult::Ok) {
         DoOnError(r);
         return;
@@ -278,8 +332,8 @@ void TZelCustomEditor::NewLine() {
         }
         TParaResult r = FList->CheckLimits(0, 1, std::int64_t{indent} + 2);
         if (r == TParaResult::Ok)
-            r = FList->SplitPara(para, FTrimWhiteSpace, indent,
-                                 FTabType == TTabType::ttReal ? TabSize() : 0, CaretPos());
+            r = FList->SplitPara(para, FTrimWhiteSpace, indent, FTabType == TTabType::ttReal ? TabSize() : 0,
+                                 CaretPos());
         if (r != TParaResult::Ok) {
             DoOnError(r);
             return;
@@ -288,8 +342,10 @@ void TZelCustomEditor::NewLine() {
         FVRangePending = true;
         InvalidateAll(false);
     }
-    if (split || para < ParaCount()) MoveCaretToPara(para + 1, chars + 1, false);
-    else MoveCaretTo(LineCount(), FList->LineLength(LineCount()) + 1, false);
+    if (split || para < ParaCount())
+        MoveCaretToPara(para + 1, chars + 1, false);
+    else
+        MoveCaretTo(LineCount(), FList->LineLength(LineCount()) + 1, false);
 }
 
 void TZelCustomEditor::InsertTab() {
@@ -424,13 +480,9 @@ void TZelCustomEditor::PasteFromClipboard() {
 
 // --- undo and redo ------------------------------------------------------------------------------
 
-bool TZelCustomEditor::CanUndo() const {
-    return !FReadOnly && FList->CanUndo();
-}
+bool TZelCustomEditor::CanUndo() const { return !FReadOnly && FList->CanUndo(); }
 
-bool TZelCustomEditor::CanRedo() const {
-    return !FReadOnly && FList->CanRedo();
-}
+bool TZelCustomEditor::CanRedo() const { return !FReadOnly && FList->CanRedo(); }
 
 void TZelCustomEditor::PlaceCaretAfterReplay(std::int32_t Para, std::int32_t Pos) {
     FCaretPara = std::clamp(Para, 1, ParaCount());

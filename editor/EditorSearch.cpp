@@ -36,8 +36,7 @@ TFindReplaceResult TZelCustomEditor::FindReplaceStr(std::string_view FindText, s
     return FindReplace(find.c_str(), replace.c_str(), Options);
 }
 
-TFindReplaceResult TZelCustomEditor::FindReplace(const char* FindText, const char* ReplaceText,
-                                                 std::uint8_t Options) {
+TFindReplaceResult TZelCustomEditor::FindReplace(const char* FindText, const char* ReplaceText, std::uint8_t Options) {
     TFindReplaceResult result;
     if (!FindText || !*FindText) return result;
     const bool replaceMode = (Options & (frReplace | frReplaceAll)) != 0;
@@ -55,9 +54,7 @@ TFindReplaceResult TZelCustomEditor::FindReplace(const char* FindText, const cha
     const std::string pattern = matchCase ? std::string(find) : UpperCase(find);
     const auto patLen = static_cast<std::int32_t>(pattern.size());
     const auto delta = static_cast<std::int32_t>(replacement.size()) - patLen;
-    auto same = [&](std::string_view text) {
-        return matchCase ? text == pattern : UpperCase(text) == pattern;
-    };
+    auto same = [&](std::string_view text) { return matchCase ? text == pattern : UpperCase(text) == pattern; };
     auto report = [&](TParaResult r) {
         result.Error = r;
         DoOnError(r);
@@ -76,8 +73,8 @@ TFindReplaceResult TZelCustomEditor::FindReplace(const char* FindText, const cha
     // A selection that is the text sought is replaced first.
     if (replaceMode && !readOnly && HasSelection() && FSelStart.Para == FSelEnd.Para &&
         FSelEnd.Pos - FSelStart.Pos == patLen &&
-        same(FList->ParaText(FSelStart.Para).substr(static_cast<std::size_t>(FSelStart.Pos - 1),
-                                                    static_cast<std::size_t>(patLen)))) {
+        same(FList->ParaText(FSelStart.Para)
+                 .substr(static_cast<std::size_t>(FSelStart.Pos - 1), static_cast<std::size_t>(patLen)))) {
         if (TParaResult r = InsertString(replacement); r != TParaResult::Ok) return report(r);
         result.Replaced = 1;
         result.Found = true;
@@ -85,15 +82,22 @@ TFindReplaceResult TZelCustomEditor::FindReplace(const char* FindText, const cha
 
     const std::int32_t paras = ParaCount();
     TPos start;
-    if (inSelection) start = backward ? TPos{FSelEnd.Para, FSelEnd.Pos} : TPos{FSelStart.Para, FSelStart.Pos};
-    else if (!(Options & frWholeText)) start = {FCaretPara, std::min(CaretPos(), ParaLen(FCaretPara) + 1)};
-    else start = backward ? TPos{paras, ParaLen(paras) + 1} : TPos{1, 1};
+    if (inSelection)
+        start = backward ? TPos{FSelEnd.Para, FSelEnd.Pos} : TPos{FSelStart.Para, FSelStart.Pos};
+    else if (!(Options & frWholeText))
+        start = {FCaretPara, std::min(CaretPos(), ParaLen(FCaretPara) + 1)};
+    else
+        start = backward ? TPos{paras, ParaLen(paras) + 1} : TPos{1, 1};
     TPos regionStart, regionEnd;
     const bool caretAtSelEnd = FCaretEnd.Para == FSelEnd.Para && FCaretEnd.Pos == FSelEnd.Pos;
-    if (inSelection) regionStart = {FSelStart.Para, FSelStart.Pos}, regionEnd = {FSelEnd.Para, FSelEnd.Pos};
-    else if (Options & frWholeText) regionStart = {1, 1}, regionEnd = {paras + 1, 1};
-    else if (!backward) regionStart = start, regionEnd = {paras + 1, 1};
-    else regionStart = {1, 1}, regionEnd = start;
+    if (inSelection)
+        regionStart = {FSelStart.Para, FSelStart.Pos}, regionEnd = {FSelEnd.Para, FSelEnd.Pos};
+    else if (Options & frWholeText)
+        regionStart = {1, 1}, regionEnd = {paras + 1, 1};
+    else if (!backward)
+        regionStart = start, regionEnd = {paras + 1, 1};
+    else
+        regionStart = {1, 1}, regionEnd = start;
 
     const TBMTable table = BMMakeTable(pattern);
     auto search = [&](std::string_view text, std::size_t& at) {
@@ -147,8 +151,8 @@ TFindReplaceResult TZelCustomEditor::FindReplace(const char* FindText, const cha
         std::int32_t para = std::min(start.Para, ParaCount()), pos = start.Pos - 1;
         while (!selected && para >= std::max(regionStart.Para, 1)) {
             const std::string_view text = FList->ParaText(para);
-            const std::string_view window = text.substr(0, static_cast<std::size_t>(
-                                                               std::clamp<std::int32_t>(pos, 0, static_cast<std::int32_t>(text.size()))));
+            const std::string_view window = text.substr(
+                0, static_cast<std::size_t>(std::clamp<std::int32_t>(pos, 0, static_cast<std::int32_t>(text.size()))));
             // The last hit that lies entirely within the characters up to the position.
             std::int32_t hit = 0;
             std::size_t from = 0, at = 0;

@@ -24,19 +24,17 @@ constexpr unsigned AutoScrollInterval = 50;
 // The ten bookmark glyphs: a digit on a dark tag, each 12 x 12.
 constexpr int GlyphSize = 12;
 constexpr const char* Digits[10][5] = {
-    {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"},
-    {"###", "..#", "###", "#..", "###"}, {"###", "..#", ".##", "..#", "###"},
-    {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
-    {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."},
-    {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "###"},
+    {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
+    {"###", "..#", ".##", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+    {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
+    {"###", "#.#", "###", "..#", "###"},
 };
 
 // The margin cursor: an arrow leaning right, for selecting whole lines.
 constexpr const char* MarginArrow[] = {
-    "..........#",    ".........##",    "........#o#",    ".......#oo#",
-    "......#ooo#",    ".....#oooo#",    "....#ooooo#",    "...#oooooo#",
-    "..#ooooooo#",    ".#oooooooo#",    "#######ooo#",    "......#oo#.",
-    ".....#oo#..",    ".....#o#...",    "....#o#....",    "....##.....",
+    "..........#", ".........##", "........#o#", ".......#oo#", "......#ooo#", ".....#oooo#",
+    "....#ooooo#", "...#oooooo#", "..#ooooooo#", ".#oooooooo#", "#######ooo#", "......#oo#.",
+    ".....#oo#..", ".....#o#...", "....#o#....", "....##.....",
 };
 
 win::HCURSOR MarginCursor() {
@@ -65,8 +63,10 @@ void TZelCustomEditor::CreateParams(vcl::TCreateParams& Params) {
     if (HasHorzBar()) Params.Style |= win::WS_HSCROLL;
     if (HasVertBar()) Params.Style |= win::WS_VSCROLL;
     if (FBorderStyle == TEditorBorderStyle::bsSingle) {
-        if (Ctl3D()) Params.ExStyle |= win::WS_EX_CLIENTEDGE;
-        else Params.Style |= win::WS_BORDER;
+        if (Ctl3D())
+            Params.ExStyle |= win::WS_EX_CLIENTEDGE;
+        else
+            Params.Style |= win::WS_BORDER;
     }
 }
 
@@ -93,8 +93,7 @@ void TZelCustomEditor::LoadGlyphs() {
         c->Brush()->SetColor(vcl::clWhite);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 3; ++x)
-                if (Digits[n][y][x] == '#')
-                    c->FillRect({x0 + 3 + 2 * x, 1 + 2 * y, x0 + 5 + 2 * x, 3 + 2 * y});
+                if (Digits[n][y][x] == '#') c->FillRect({x0 + 3 + 2 * x, 1 + 2 * y, x0 + 5 + 2 * x, 3 + 2 * y});
     }
 }
 
@@ -125,9 +124,7 @@ void TZelCustomEditor::Dispatch(vcl::TMessage& Message) {
         }
         break;
     case win::WM_CANCELMODE:
-    case win::WM_CAPTURECHANGED:
-        EndDrag();
-        break;
+    case win::WM_CAPTURECHANGED: EndDrag(); break;
     default: break;
     }
     TZelEditBase::Dispatch(Message);
@@ -246,14 +243,15 @@ void TZelCustomEditor::RenewVertRange() {
     const bool fits = LineCount() <= FVisibleLines;
     FVertMax = max;
     if (!HandleAllocated() || !HasVertBar()) return;
-    if (!fits || FScrollBarsAlways) win::SetScrollRange(Handle(), win::SB_VERT, 1, max, true);
-    else win::SetScrollRange(Handle(), win::SB_VERT, 1, 1, true);
+    if (!fits || FScrollBarsAlways)
+        win::SetScrollRange(Handle(), win::SB_VERT, 1, max, true);
+    else
+        win::SetScrollRange(Handle(), win::SB_VERT, 1, 1, true);
 }
 
 void TZelCustomEditor::RenewVertThumb() {
     FVThumbPending = false;
-    if (HandleAllocated() && HasVertBar())
-        win::SetScrollPos(Handle(), win::SB_VERT, FTopLine / FVertDivisor, true);
+    if (HandleAllocated() && HasVertBar()) win::SetScrollPos(Handle(), win::SB_VERT, FTopLine / FVertDivisor, true);
 }
 
 void TZelCustomEditor::WMHScroll(vcl::TMessage& Message) {
@@ -287,9 +285,12 @@ void TZelCustomEditor::WMVScroll(vcl::TMessage& Message) {
     case win::SB_THUMBPOSITION:
     case win::SB_THUMBTRACK: {
         std::int64_t top;
-        if (pos <= 1) top = 1;
-        else if (pos >= FVertMax) top = std::max(LineCount() - FVisibleLines + 1, 1);
-        else top = std::int64_t{pos} * FVertDivisor;
+        if (pos <= 1)
+            top = 1;
+        else if (pos >= FVertMax)
+            top = std::max(LineCount() - FVisibleLines + 1, 1);
+        else
+            top = std::int64_t{pos} * FVertDivisor;
         top = std::clamp<std::int64_t>(top, 1, LineCount());
         SetTopLine(static_cast<std::int32_t>(top));
         break;
@@ -307,13 +308,11 @@ void TZelCustomEditor::WMMouseWheel(vcl::TMessage& Message) {
 
 // --- painting -------------------------------------------------------------------------------
 
-bool TZelCustomEditor::SelectionShown() {
-    return Enabled() && HasSelection() && (!FHideSelection || Focused());
-}
+bool TZelCustomEditor::SelectionShown() { return Enabled() && HasSelection() && (!FHideSelection || Focused()); }
 
-bool TZelCustomEditor::DoDrawLine(vcl::TCanvas* Canvas, vcl::TRect LineRect, const char* S, int Len,
-                                  std::int32_t Line, int LinePos, int Count, std::int32_t HBLine,
-                                  int HBCol, std::int32_t HELine, int HECol) {
+bool TZelCustomEditor::DoDrawLine(vcl::TCanvas* Canvas, vcl::TRect LineRect, const char* S, int Len, std::int32_t Line,
+                                  int LinePos, int Count, std::int32_t HBLine, int HBCol, std::int32_t HELine,
+                                  int HECol) {
     bool drawn = false;
     if (OnDrawLine)
         OnDrawLine(this, Canvas, LineRect, S, Len, Line, LinePos, Count, HBLine, HBCol, HELine, HECol, drawn);
@@ -364,8 +363,8 @@ void TZelCustomEditor::Paint() {
     PositionCaret(0);
 }
 
-void TZelCustomEditor::PaintRow(int Row, std::int32_t Line, std::int32_t HBLine, int HBCol,
-                                std::int32_t HELine, int HECol) {
+void TZelCustomEditor::PaintRow(int Row, std::int32_t Line, std::int32_t HBLine, int HBCol, std::int32_t HELine,
+                                int HECol) {
     vcl::TCanvas* canvas = Canvas();
     const vcl::TRect client = ClientRect();
     const int top = (Row - 1) * FLineHeight;
@@ -376,8 +375,8 @@ void TZelCustomEditor::PaintRow(int Row, std::int32_t Line, std::int32_t HBLine,
     };
 
     if (Line < 1 || Line > LineCount()) {
-        if (!OnDrawLine || !DoDrawLine(canvas, rect, "", 0, Line, FHorzOffset, FVisibleColumns, HBLine,
-                                       HBCol, HELine, HECol))
+        if (!OnDrawLine ||
+            !DoDrawLine(canvas, rect, "", 0, Line, FHorzOffset, FVisibleColumns, HBLine, HBCol, HELine, HECol))
             fill();
         return;
     }
@@ -404,8 +403,7 @@ void TZelCustomEditor::PaintRow(int Row, std::int32_t Line, std::int32_t HBLine,
             }
         }
         const int len = static_cast<int>(std::strlen(s.c_str()));
-        if (DoDrawLine(canvas, rect, s.c_str(), len, Line, FHorzOffset, FVisibleColumns, HBLine, HBCol,
-                       HELine, HECol))
+        if (DoDrawLine(canvas, rect, s.c_str(), len, Line, FHorzOffset, FVisibleColumns, HBLine, HBCol, HELine, HECol))
             return;
         // The handler may have changed the canvas.
         canvas->SetFont(&FFixedFont->Font());
@@ -419,12 +417,16 @@ void TZelCustomEditor::PaintRow(int Row, std::int32_t Line, std::int32_t HBLine,
     // Runs in screen columns: before the selection, selected, after it.
     const int first = FHorzOffset + 1;
     const int last = FHorzOffset + static_cast<int>(part.size()); // inclusive
-    int selFrom = 0, selTo = -1; // inclusive screen columns
+    int selFrom = 0, selTo = -1;                                  // inclusive screen columns
     if (HBLine != 0) {
-        if (Line > HBLine && Line < HELine) selFrom = 1, selTo = width;
-        else if (Line == HBLine && Line == HELine) selFrom = HBCol, selTo = HECol - 1;
-        else if (Line == HBLine) selFrom = HBCol, selTo = width;
-        else if (Line == HELine) selFrom = 1, selTo = HECol - 1;
+        if (Line > HBLine && Line < HELine)
+            selFrom = 1, selTo = width;
+        else if (Line == HBLine && Line == HELine)
+            selFrom = HBCol, selTo = HECol - 1;
+        else if (Line == HBLine)
+            selFrom = HBCol, selTo = width;
+        else if (Line == HELine)
+            selFrom = 1, selTo = HECol - 1;
     }
     selFrom = std::max(selFrom, first);
     selTo = std::min(selTo, last);
@@ -447,8 +449,8 @@ void TZelCustomEditor::PaintRow(int Row, std::int32_t Line, std::int32_t HBLine,
         const TRun& run = runs[i];
         const int x = FLeftMargin + (run.From - first) * FCharWidth;
         const int end = FLeftMargin + (run.To - first + 1) * FCharWidth;
-        const std::string chars(part.substr(static_cast<std::size_t>(run.From - first),
-                                            static_cast<std::size_t>(run.To - run.From + 1)));
+        const std::string chars(
+            part.substr(static_cast<std::size_t>(run.From - first), static_cast<std::size_t>(run.To - run.From + 1)));
         canvas->Brush()->SetColor(run.Selected ? FHighlightColors->BackColor() : Color());
         canvas->Font()->SetColor(run.Selected ? FHighlightColors->TextColor() : textColor);
         // The last run also clears the rest of the row; the space right of a line's end is never
@@ -570,13 +572,11 @@ void TZelCustomEditor::PositionCaret(int ScreenCol) {
     if (!HandleAllocated()) return;
     if (Focused() && FCaret->Linked()) {
         const TZelCaretRef& look = FCaret->CaretType();
-        const bool wide = look->Shape() == TZelCaretShape::csBlock ||
-                          look->Shape() == TZelCaretShape::csHalfBlock ||
+        const bool wide = look->Shape() == TZelCaretShape::csBlock || look->Shape() == TZelCaretShape::csHalfBlock ||
                           look->Shape() == TZelCaretShape::csHorzLine || look->CaretWidth() > 4;
         FCaret->SetPosition(wide || x == 32767 ? x : x - 1, y);
     }
-    win::PostMessage(Handle(), ZM_SHOWSTATUS, static_cast<win::WPARAM>(screen),
-                     static_cast<win::LPARAM>(FCaretLine));
+    win::PostMessage(Handle(), ZM_SHOWSTATUS, static_cast<win::WPARAM>(screen), static_cast<win::LPARAM>(FCaretLine));
 }
 
 // --- keyboard ------------------------------------------------------------------------------
@@ -673,8 +673,10 @@ void TZelCustomEditor::WMKillFocus(vcl::TMessage& Message) {
 
 void TZelCustomEditor::WMMouseActivate(vcl::TMessage& Message) {
     if (!IsDesigning() && !Focused()) {
-        if (Controller() && Controller()->ErrorPending()) Message.Result = win::MA_NOACTIVATEANDEAT;
-        else Message.Result = win::MA_ACTIVATE;
+        if (Controller() && Controller()->ErrorPending())
+            Message.Result = win::MA_NOACTIVATEANDEAT;
+        else
+            Message.Result = win::MA_ACTIVATE;
         return;
     }
     TZelEditBase::Dispatch(Message);
@@ -700,11 +702,13 @@ void TZelCustomEditor::WMSetCursor(vcl::TMessage& Message) {
 void TZelCustomEditor::HitTest(int X, int Y, std::int32_t& Line, int& Col) {
     const vcl::TRect client = ClientRect();
     std::int64_t line;
-    if (Y < 0) line = std::int64_t{FTopLine} - 1;
+    if (Y < 0)
+        line = std::int64_t{FTopLine} - 1;
     else if (Y < client.bottom) {
         line = Y / FLineHeight + std::int64_t{FTopLine};
         if (Y >= FVisibleLines * FLineHeight) --line;
-    } else line = std::int64_t{FTopLine} + FVisibleLines;
+    } else
+        line = std::int64_t{FTopLine} + FVisibleLines;
     Line = static_cast<std::int32_t>(std::clamp<std::int64_t>(line, 1, LineCount()));
 
     const std::string_view text = LineText(Line);
@@ -731,8 +735,10 @@ void TZelCustomEditor::WMLButtonDown(vcl::TMessage& Message) {
     FDrag.Shift = (Message.WParam & win::MK_SHIFT) != 0;
     if (FDrag.Margin) {
         if (FDrag.Shift) {
-            if (line < FSelStart.Line) FDrag.AnchorLine = FSelEnd.Line, FDrag.AnchorCol = FSelEnd.Col;
-            else FDrag.AnchorLine = FSelStart.Line, FDrag.AnchorCol = FSelStart.Col;
+            if (line < FSelStart.Line)
+                FDrag.AnchorLine = FSelEnd.Line, FDrag.AnchorCol = FSelEnd.Col;
+            else
+                FDrag.AnchorLine = FSelStart.Line, FDrag.AnchorCol = FSelStart.Col;
         } else {
             FDrag.AnchorLine = line;
             FDrag.AnchorCol = 1;
@@ -800,8 +806,7 @@ void TZelCustomEditor::DragStep(int X, int Y, bool First) {
         } else if (line < LineCount()) {
             SetSelection(FDrag.AnchorLine, FDrag.AnchorCol, line + 1, 1, true);
         } else {
-            SetSelection(FDrag.AnchorLine, FDrag.AnchorCol, line,
-                         static_cast<int>(LineText(line).size()) + 1, true);
+            SetSelection(FDrag.AnchorLine, FDrag.AnchorCol, line, static_cast<int>(LineText(line).size()) + 1, true);
         }
     } else {
         MoveCaretTo(line, col, First ? FDrag.Shift : true);
@@ -817,8 +822,10 @@ void TZelCustomEditor::WMLButtonDblClk(vcl::TMessage& Message) {
     int col;
     HitTest(x, y, line, col);
     const bool shift = (Message.WParam & win::MK_SHIFT) != 0;
-    if (FOverMargin || x <= FLeftMargin) MarginDoubleClick(line, shift);
-    else TextDoubleClick(line, col, shift);
+    if (FOverMargin || x <= FLeftMargin)
+        MarginDoubleClick(line, shift);
+    else
+        TextDoubleClick(line, col, shift);
 }
 
 void TZelCustomEditor::MarginDoubleClick(std::int32_t Line, bool Shift) {
@@ -826,8 +833,10 @@ void TZelCustomEditor::MarginDoubleClick(std::int32_t Line, bool Shift) {
     const std::int32_t para = FList->LineToParaPos(Line, offset);
     const std::int32_t end = ParaLen(para) + 1;
     if (Shift && HasSelection() && !(FSelStart.Para == para && FSelEnd.Para == para)) {
-        if (para > FSelStart.Para) SetParaSelection(FSelStart.Para, FSelStart.Pos, para, end, true);
-        else SetParaSelection(para, 1, FSelEnd.Para, FSelEnd.Pos, false);
+        if (para > FSelStart.Para)
+            SetParaSelection(FSelStart.Para, FSelStart.Pos, para, end, true);
+        else
+            SetParaSelection(para, 1, FSelEnd.Para, FSelEnd.Pos, false);
         return;
     }
     SetParaSelection(para, 1, para, end, true);

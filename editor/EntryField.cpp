@@ -34,11 +34,21 @@ int FontHeight(HFONT font) {
 
 bool IsReadOnlyRefused(std::uint16_t Command) {
     switch (Command) {
-    case ccBack: case ccCtrlChar: case ccCut: case ccDec: case ccDel: case ccDelBol: case ccDelEol:
-    case ccDelLine: case ccDelWord: case ccInc: case ccIns: case ccPaste: case ccRestore: case ccChar:
-        return true;
-    default:
-        return false;
+    case ccBack:
+    case ccCtrlChar:
+    case ccCut:
+    case ccDec:
+    case ccDel:
+    case ccDelBol:
+    case ccDelEol:
+    case ccDelLine:
+    case ccDelWord:
+    case ccInc:
+    case ccIns:
+    case ccPaste:
+    case ccRestore:
+    case ccChar: return true;
+    default: return false;
     }
 }
 
@@ -56,11 +66,9 @@ int TopTextMargin(vcl::TFont* Font, bool Border, int Height, bool Ctl3D) {
 // --- Creation -------------------------------------------------------------------------------
 
 TZelBaseEntryField::TZelBaseEntryField(vcl::TComponent* AOwner)
-    : TZelBase(AOwner),
-      FErrorColors(std::make_unique<TZelColors>(vcl::clBlack, vcl::clRed)),
+    : TZelBase(AOwner), FErrorColors(std::make_unique<TZelColors>(vcl::clBlack, vcl::clRed)),
       FHighlightColors(std::make_unique<TZelColors>(vcl::clHighlightText, vcl::clHighlight)),
-      FIntlSupport(&DefaultIntlSup()), FUserData(&DefaultUserData()),
-      FCaret(std::make_unique<TZelCaretPair>(this)) {
+      FIntlSupport(&DefaultIntlSup()), FUserData(&DefaultUserData()), FCaret(std::make_unique<TZelCaretPair>(this)) {
     FControlStyle = vcl::csCaptureMouse | vcl::csClickEvents | vcl::csOpaque | vcl::csDoubleClicks;
     SetCursor(vcl::crIBeam);
     TZelBase::SetBounds(0, 0, 130, 25);
@@ -148,9 +156,7 @@ void TZelBaseEntryField::SetIntlSupport(TZelIntlSup* Value) {
     RepaintField();
 }
 
-void TZelBaseEntryField::SetUserData(TZelUserData* Value) {
-    FUserData = Value ? Value : &DefaultUserData();
-}
+void TZelBaseEntryField::SetUserData(TZelUserData* Value) { FUserData = Value ? Value : &DefaultUserData(); }
 
 void TZelBaseEntryField::SetMaxLength(std::uint16_t Value) {
     FMaxLength = std::min<std::uint16_t>(Value, MaxEditLength);
@@ -430,9 +436,8 @@ int TZelBaseEntryField::PositionAt(int X) {
 }
 
 void TZelBaseEntryField::ComputeTextTop() {
-    FTextTop = HandleAllocated() ? TopTextMargin(Font(), FBorderStyle == TZelBorderStyle::bsSingle,
-                                                 Height(), Ctl3D())
-                                 : 0;
+    FTextTop =
+        HandleAllocated() ? TopTextMargin(Font(), FBorderStyle == TZelBorderStyle::bsSingle, Height(), Ctl3D()) : 0;
 }
 
 void TZelBaseEntryField::AdjustHeight() {
@@ -459,9 +464,8 @@ std::string TZelBaseEntryField::GetDisplayString() {
     for (char& c : s)
         if (static_cast<unsigned char>(c) < 32) c = static_cast<char>(c + 64);
     const std::uint8_t type = DataType();
-    const bool zeroBlank =
-        type >= fdLongInt && type <= fdComp && !HasStatus(sfHasFocus) &&
-        (FZeroDisplay == 1 || (FZeroDisplay == 2 && !HasStatus(sfModified | sfChanged)));
+    const bool zeroBlank = type >= fdLongInt && type <= fdComp && !HasStatus(sfHasFocus) &&
+                           (FZeroDisplay == 1 || (FZeroDisplay == 2 && !HasStatus(sfModified | sfChanged)));
     if (zeroBlank) {
         long double v = 0;
         if (NumberTextToExtended(FEditString, v) && v == static_cast<long double>(FZeroDisplayValue))
@@ -591,8 +595,8 @@ void TZelBaseEntryField::PasteFromClipboard() {
 void TZelBaseEntryField::CopyToClipboard() {
     if (FSelEnd <= FSelStart) return;
     // The display string, except that control characters go as themselves.
-    std::string text = GetDisplayString().substr(static_cast<std::size_t>(FSelStart),
-                                                 static_cast<std::size_t>(FSelEnd - FSelStart));
+    std::string text =
+        GetDisplayString().substr(static_cast<std::size_t>(FSelStart), static_cast<std::size_t>(FSelEnd - FSelStart));
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = FEditString[static_cast<std::size_t>(FSelStart) + i];
         if (static_cast<unsigned char>(c) < 32) text[i] = c;
@@ -644,7 +648,8 @@ void TZelBaseEntryField::SetInsertMode(bool Value) {
 }
 
 void TZelBaseEntryField::KeyCommand(TMessage& Message, std::uint8_t Key, vcl::TShiftState Shift) {
-    std::uint16_t command = Controller() ? Controller()->EntryCommands().TranslateKey(Key, Shift) : std::uint16_t{ccNone};
+    std::uint16_t command =
+        Controller() ? Controller()->EntryCommands().TranslateKey(Key, Shift) : std::uint16_t{ccNone};
     if (command == ccUndo) command = ccRestore;
     if (command == ccNone || (command == ccIns && (FForceInsert || FForceOvertype))) return;
     // A key that is a command types nothing: its character, if it makes one, is dropped.
@@ -751,15 +756,12 @@ vcl::TWinControl* TZelBaseEntryField::FormControlOf(HWND Wnd) {
     if (!form) return nullptr;
     for (HWND w : {Wnd, GetParent(Wnd)}) {
         vcl::TWinControl* control = w ? vcl::FindControl(w) : nullptr;
-        if (control && control != this && control != form && vcl::GetParentForm(control) == form)
-            return control;
+        if (control && control != this && control != form && vcl::GetParentForm(control) == form) return control;
     }
     return nullptr;
 }
 
-bool TZelBaseEntryField::IsSpecialButton(HWND Wnd) {
-    return Controller() && Controller()->IsSpecialButton(Wnd);
-}
+bool TZelBaseEntryField::IsSpecialButton(HWND Wnd) { return Controller() && Controller()->IsSpecialButton(Wnd); }
 
 void TZelBaseEntryField::WMSetFocus(TMessage& Message) {
     if (IsDesigning()) {

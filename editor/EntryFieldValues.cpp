@@ -76,8 +76,7 @@ void TZelBaseEntryField::SetFieldText(const std::string& S) {
     context.Epoch = EffectiveEpoch();
     context.Base = NumberBase();
     TZelValueBuffer value{};
-    if (!TextToValue(type, S, context, value))
-        throw EEntryFieldError(EntryErrorText(epInvalid, {}), epInvalid);
+    if (!TextToValue(type, S, context, value)) throw EEntryFieldError(EntryErrorText(epInvalid, {}), epInvalid);
     HandleNeeded();
     TStatusHold storing(FStatus, sfStoring);
     Convert(&value, 2);
@@ -144,11 +143,9 @@ bool TZelBaseEntryField::Validate(bool OnExit) {
         const bool soft = FSoftValidation;
         FSoftValidation = true;
         rtl::TScopeExit restore([this, soft] { FSoftValidation = soft; });
-        if (controller)
-            PostMessage(controller->Handle(), ZM_REFOCUS, 0, reinterpret_cast<LPARAM>(this));
+        if (controller) PostMessage(controller->Handle(), ZM_REFOCUS, 0, reinterpret_cast<LPARAM>(this));
     }
-    if (!controller || !controller->ErrorPending())
-        PostMessage(Handle(), ZM_FIELDERROR, FLastError, 0);
+    if (!controller || !controller->ErrorPending()) PostMessage(Handle(), ZM_FIELDERROR, FLastError, 0);
     if (controller) controller->SetErrorPending(true);
     RepaintField();
     return false;

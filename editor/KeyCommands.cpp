@@ -19,64 +19,86 @@ namespace editor {
 namespace {
 
 const std::vector<TKeyBinding> DefaultBindings = {
-    {37, 0, 0, 0, ccLeft}, {39, 0, 0, 0, ccRight}, {37, 4, 0, 0, ccWordLeft},
-    {39, 4, 0, 0, ccWordRight}, {36, 0, 0, 0, ccHome}, {35, 0, 0, 0, ccEnd},
-    {46, 0, 0, 0, ccDel}, {8, 0, 0, 0, ccBack}, {8, 2, 0, 0, ccBack},
-    {33, 4, 0, 0, ccTopOfPage}, {34, 4, 0, 0, ccBotOfPage}, {45, 0, 0, 0, ccIns},
-    {90, 4, 0, 0, ccUndo}, {8, 8, 0, 0, ccRestore}, {38, 0, 0, 0, ccUp},
-    {40, 0, 0, 0, ccDown}, {13, 4, 0, 0, ccNewLine}, {37, 2, 0, 0, ccExtendLeft},
-    {39, 2, 0, 0, ccExtendRight}, {36, 2, 0, 0, ccExtendHome}, {35, 2, 0, 0, ccExtendEnd},
-    {37, 6, 0, 0, ccExtWordLeft}, {39, 6, 0, 0, ccExtWordRight}, {33, 2, 0, 0, ccExtendPgUp},
-    {34, 2, 0, 0, ccExtendPgDn}, {38, 2, 0, 0, ccExtendUp}, {40, 2, 0, 0, ccExtendDown},
-    {36, 6, 0, 0, ccExtFirstPage}, {35, 6, 0, 0, ccExtLastPage}, {33, 6, 0, 0, ccExtTopOfPage},
-    {34, 6, 0, 0, ccExtBotOfPage}, {46, 2, 0, 0, ccCut}, {88, 4, 0, 0, ccCut},
-    {45, 4, 0, 0, ccCopy}, {67, 4, 0, 0, ccCopy}, {45, 2, 0, 0, ccPaste},
-    {86, 4, 0, 0, ccPaste}, {33, 0, 0, 0, ccPrevPage}, {34, 0, 0, 0, ccNextPage},
-    {36, 4, 0, 0, ccFirstPage}, {35, 4, 0, 0, ccLastPage}, {9, 0, 0, 0, ccTab},
-    {9, 4, 0, 0, ccTab}, {90, 6, 0, 0, ccRedo},
-    {48, 4, 0, 0, ccGotoMarker0}, {49, 4, 0, 0, ccGotoMarker1}, {50, 4, 0, 0, ccGotoMarker2},
-    {51, 4, 0, 0, ccGotoMarker3}, {52, 4, 0, 0, ccGotoMarker4}, {53, 4, 0, 0, ccGotoMarker5},
-    {54, 4, 0, 0, ccGotoMarker6}, {55, 4, 0, 0, ccGotoMarker7}, {56, 4, 0, 0, ccGotoMarker8},
-    {57, 4, 0, 0, ccGotoMarker9},
-    {48, 6, 0, 0, ccSetMarker0}, {49, 6, 0, 0, ccSetMarker1}, {50, 6, 0, 0, ccSetMarker2},
-    {51, 6, 0, 0, ccSetMarker3}, {52, 6, 0, 0, ccSetMarker4}, {53, 6, 0, 0, ccSetMarker5},
-    {54, 6, 0, 0, ccSetMarker6}, {55, 6, 0, 0, ccSetMarker7}, {56, 6, 0, 0, ccSetMarker8},
+    {37, 0, 0, 0, ccLeft},         {39, 0, 0, 0, ccRight},        {37, 4, 0, 0, ccWordLeft},
+    {39, 4, 0, 0, ccWordRight},    {36, 0, 0, 0, ccHome},         {35, 0, 0, 0, ccEnd},
+    {46, 0, 0, 0, ccDel},          {8, 0, 0, 0, ccBack},          {8, 2, 0, 0, ccBack},
+    {33, 4, 0, 0, ccTopOfPage},    {34, 4, 0, 0, ccBotOfPage},    {45, 0, 0, 0, ccIns},
+    {90, 4, 0, 0, ccUndo},         {8, 8, 0, 0, ccRestore},       {38, 0, 0, 0, ccUp},
+    {40, 0, 0, 0, ccDown},         {13, 4, 0, 0, ccNewLine},      {37, 2, 0, 0, ccExtendLeft},
+    {39, 2, 0, 0, ccExtendRight},  {36, 2, 0, 0, ccExtendHome},   {35, 2, 0, 0, ccExtendEnd},
+    {37, 6, 0, 0, ccExtWordLeft},  {39, 6, 0, 0, ccExtWordRight}, {33, 2, 0, 0, ccExtendPgUp},
+    {34, 2, 0, 0, ccExtendPgDn},   {38, 2, 0, 0, ccExtendUp},     {40, 2, 0, 0, ccExtendDown},
+    {36, 6, 0, 0, ccExtFirstPage}, {35, 6, 0, 0, ccExtLastPage},  {33, 6, 0, 0, ccExtTopOfPage},
+    {34, 6, 0, 0, ccExtBotOfPage}, {46, 2, 0, 0, ccCut},          {88, 4, 0, 0, ccCut},
+    {45, 4, 0, 0, ccCopy},         {67, 4, 0, 0, ccCopy},         {45, 2, 0, 0, ccPaste},
+    {86, 4, 0, 0, ccPaste},        {33, 0, 0, 0, ccPrevPage},     {34, 0, 0, 0, ccNextPage},
+    {36, 4, 0, 0, ccFirstPage},    {35, 4, 0, 0, ccLastPage},     {9, 0, 0, 0, ccTab},
+    {9, 4, 0, 0, ccTab},           {90, 6, 0, 0, ccRedo},         {48, 4, 0, 0, ccGotoMarker0},
+    {49, 4, 0, 0, ccGotoMarker1},  {50, 4, 0, 0, ccGotoMarker2},  {51, 4, 0, 0, ccGotoMarker3},
+    {52, 4, 0, 0, ccGotoMarker4},  {53, 4, 0, 0, ccGotoMarker5},  {54, 4, 0, 0, ccGotoMarker6},
+    {55, 4, 0, 0, ccGotoMarker7},  {56, 4, 0, 0, ccGotoMarker8},  {57, 4, 0, 0, ccGotoMarker9},
+    {48, 6, 0, 0, ccSetMarker0},   {49, 6, 0, 0, ccSetMarker1},   {50, 6, 0, 0, ccSetMarker2},
+    {51, 6, 0, 0, ccSetMarker3},   {52, 6, 0, 0, ccSetMarker4},   {53, 6, 0, 0, ccSetMarker5},
+    {54, 6, 0, 0, ccSetMarker6},   {55, 6, 0, 0, ccSetMarker7},   {56, 6, 0, 0, ccSetMarker8},
     {57, 6, 0, 0, ccSetMarker9},
 };
 
 const std::vector<TKeyBinding> WordStarBindings = {
-    {83, 4, 0, 0, ccLeft}, {68, 4, 0, 0, ccRight}, {69, 4, 0, 0, ccUp},
-    {88, 4, 0, 0, ccDown}, {82, 4, 0, 0, ccPrevPage}, {67, 4, 0, 0, ccNextPage},
-    {87, 4, 0, 0, ccScrollUp}, {90, 4, 0, 0, ccScrollDown}, {65, 4, 0, 0, ccWordLeft},
-    {70, 4, 0, 0, ccWordRight}, {81, 4, 83, 128, ccHome}, {81, 4, 68, 128, ccEnd},
-    {71, 4, 0, 0, ccDel}, {72, 4, 0, 0, ccBack}, {89, 4, 0, 0, ccDelLine},
-    {81, 4, 89, 128, ccDelEol}, {86, 4, 0, 0, ccIns}, {84, 4, 0, 0, ccDelWord},
-    {80, 4, 0, 0, ccCtrlChar}, {81, 4, 76, 128, ccRestore},
-    {81, 4, 48, 128, ccGotoMarker0}, {81, 4, 49, 128, ccGotoMarker1},
-    {81, 4, 50, 128, ccGotoMarker2}, {81, 4, 51, 128, ccGotoMarker3},
-    {81, 4, 52, 128, ccGotoMarker4}, {81, 4, 53, 128, ccGotoMarker5},
-    {81, 4, 54, 128, ccGotoMarker6}, {81, 4, 55, 128, ccGotoMarker7},
-    {81, 4, 56, 128, ccGotoMarker8}, {81, 4, 57, 128, ccGotoMarker9},
-    {75, 4, 48, 128, ccSetMarker0}, {75, 4, 49, 128, ccSetMarker1},
-    {75, 4, 50, 128, ccSetMarker2}, {75, 4, 51, 128, ccSetMarker3},
-    {75, 4, 52, 128, ccSetMarker4}, {75, 4, 53, 128, ccSetMarker5},
-    {75, 4, 54, 128, ccSetMarker6}, {75, 4, 55, 128, ccSetMarker7},
-    {75, 4, 56, 128, ccSetMarker8}, {75, 4, 57, 128, ccSetMarker9},
+    {83, 4, 0, 0, ccLeft},
+    {68, 4, 0, 0, ccRight},
+    {69, 4, 0, 0, ccUp},
+    {88, 4, 0, 0, ccDown},
+    {82, 4, 0, 0, ccPrevPage},
+    {67, 4, 0, 0, ccNextPage},
+    {87, 4, 0, 0, ccScrollUp},
+    {90, 4, 0, 0, ccScrollDown},
+    {65, 4, 0, 0, ccWordLeft},
+    {70, 4, 0, 0, ccWordRight},
+    {81, 4, 83, 128, ccHome},
+    {81, 4, 68, 128, ccEnd},
+    {71, 4, 0, 0, ccDel},
+    {72, 4, 0, 0, ccBack},
+    {89, 4, 0, 0, ccDelLine},
+    {81, 4, 89, 128, ccDelEol},
+    {86, 4, 0, 0, ccIns},
+    {84, 4, 0, 0, ccDelWord},
+    {80, 4, 0, 0, ccCtrlChar},
+    {81, 4, 76, 128, ccRestore},
+    {81, 4, 48, 128, ccGotoMarker0},
+    {81, 4, 49, 128, ccGotoMarker1},
+    {81, 4, 50, 128, ccGotoMarker2},
+    {81, 4, 51, 128, ccGotoMarker3},
+    {81, 4, 52, 128, ccGotoMarker4},
+    {81, 4, 53, 128, ccGotoMarker5},
+    {81, 4, 54, 128, ccGotoMarker6},
+    {81, 4, 55, 128, ccGotoMarker7},
+    {81, 4, 56, 128, ccGotoMarker8},
+    {81, 4, 57, 128, ccGotoMarker9},
+    {75, 4, 48, 128, ccSetMarker0},
+    {75, 4, 49, 128, ccSetMarker1},
+    {75, 4, 50, 128, ccSetMarker2},
+    {75, 4, 51, 128, ccSetMarker3},
+    {75, 4, 52, 128, ccSetMarker4},
+    {75, 4, 53, 128, ccSetMarker5},
+    {75, 4, 54, 128, ccSetMarker6},
+    {75, 4, 55, 128, ccSetMarker7},
+    {75, 4, 56, 128, ccSetMarker8},
+    {75, 4, 57, 128, ccSetMarker9},
 };
 
 const std::vector<TKeyBinding> GridBindings = {
-    {37, 0, 0, 0, ccLeft}, {39, 0, 0, 0, ccRight}, {37, 4, 0, 0, ccPageLeft},
-    {39, 4, 0, 0, ccPageRight}, {36, 0, 0, 0, ccHome}, {35, 0, 0, 0, ccEnd},
-    {46, 0, 0, 0, ccDel}, {8, 0, 0, 0, ccBack}, {34, 4, 0, 0, ccBotOfPage},
-    {33, 4, 0, 0, ccTopOfPage}, {45, 0, 0, 0, ccIns}, {90, 4, 0, 0, ccRestore},
-    {38, 0, 0, 0, ccUp}, {40, 0, 0, 0, ccDown}, {37, 2, 0, 0, ccExtendLeft},
-    {39, 2, 0, 0, ccExtendRight}, {36, 2, 0, 0, ccExtendHome}, {35, 2, 0, 0, ccExtendEnd},
-    {37, 6, 0, 0, ccExtWordLeft}, {39, 6, 0, 0, ccExtWordRight}, {33, 2, 0, 0, ccExtendPgUp},
-    {34, 2, 0, 0, ccExtendPgDn}, {38, 2, 0, 0, ccExtendUp}, {40, 2, 0, 0, ccExtendDown},
-    {36, 6, 0, 0, ccExtFirstPage}, {35, 6, 0, 0, ccExtLastPage}, {33, 6, 0, 0, ccExtTopOfPage},
-    {34, 6, 0, 0, ccExtBotOfPage}, {88, 4, 0, 0, ccCut}, {67, 4, 0, 0, ccCopy},
-    {86, 4, 0, 0, ccPaste}, {33, 0, 0, 0, ccPrevPage}, {36, 4, 0, 0, ccFirstPage},
-    {34, 0, 0, 0, ccNextPage}, {35, 4, 0, 0, ccLastPage}, {38, 4, 0, 0, ccTopLeftCell},
+    {37, 0, 0, 0, ccLeft},         {39, 0, 0, 0, ccRight},        {37, 4, 0, 0, ccPageLeft},
+    {39, 4, 0, 0, ccPageRight},    {36, 0, 0, 0, ccHome},         {35, 0, 0, 0, ccEnd},
+    {46, 0, 0, 0, ccDel},          {8, 0, 0, 0, ccBack},          {34, 4, 0, 0, ccBotOfPage},
+    {33, 4, 0, 0, ccTopOfPage},    {45, 0, 0, 0, ccIns},          {90, 4, 0, 0, ccRestore},
+    {38, 0, 0, 0, ccUp},           {40, 0, 0, 0, ccDown},         {37, 2, 0, 0, ccExtendLeft},
+    {39, 2, 0, 0, ccExtendRight},  {36, 2, 0, 0, ccExtendHome},   {35, 2, 0, 0, ccExtendEnd},
+    {37, 6, 0, 0, ccExtWordLeft},  {39, 6, 0, 0, ccExtWordRight}, {33, 2, 0, 0, ccExtendPgUp},
+    {34, 2, 0, 0, ccExtendPgDn},   {38, 2, 0, 0, ccExtendUp},     {40, 2, 0, 0, ccExtendDown},
+    {36, 6, 0, 0, ccExtFirstPage}, {35, 6, 0, 0, ccExtLastPage},  {33, 6, 0, 0, ccExtTopOfPage},
+    {34, 6, 0, 0, ccExtBotOfPage}, {88, 4, 0, 0, ccCut},          {67, 4, 0, 0, ccCopy},
+    {86, 4, 0, 0, ccPaste},        {33, 0, 0, 0, ccPrevPage},     {36, 4, 0, 0, ccFirstPage},
+    {34, 0, 0, 0, ccNextPage},     {35, 4, 0, 0, ccLastPage},     {38, 4, 0, 0, ccTopLeftCell},
     {40, 4, 0, 0, ccBotRightCell}, {113, 0, 0, 0, ccTableEdit},
 };
 
@@ -93,12 +115,10 @@ bool SameText(std::string_view a, std::string_view b) {
 
 std::vector<std::string> ReadLines(std::string_view fileName) {
     std::ifstream in(rtl::HostPath(fileName), std::ios::binary);
-    if (!in)
-        throw rtl::EInOutError("Cannot open file \"" + std::string(fileName) + "\"", errno);
+    if (!in) throw rtl::EInOutError("Cannot open file \"" + std::string(fileName) + "\"", errno);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    if (in.bad())
-        throw rtl::EInOutError("Cannot read file \"" + std::string(fileName) + "\"", errno);
+    if (in.bad()) throw rtl::EInOutError("Cannot read file \"" + std::string(fileName) + "\"", errno);
     std::string text = buffer.str();
     std::vector<std::string> lines;
     std::size_t at = 0;
@@ -147,9 +167,7 @@ bool ParseBinding(const std::string& line, TKeyBinding& binding) {
     return true;
 }
 
-bool IsBlankLine(const std::string& line) {
-    return line.find_first_not_of(" \t") == std::string::npos;
-}
+bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 } // namespace
 
@@ -192,8 +210,8 @@ void TZelCommandTable::SaveToFile(std::string_view FileName) const {
     std::string text = FName + "\r\n";
     char line[40];
     for (const auto& b : FCommands) {
-        std::snprintf(line, sizeof line, "%4u%4u%4u%4u%6u\r\n", unsigned{b.Key1},
-                      unsigned{b.Shift1}, unsigned{b.Key2}, unsigned{b.Shift2}, unsigned{b.Cmd});
+        std::snprintf(line, sizeof line, "%4u%4u%4u%4u%6u\r\n", unsigned{b.Key1}, unsigned{b.Shift1}, unsigned{b.Key2},
+                      unsigned{b.Shift2}, unsigned{b.Cmd});
         text += line;
     }
     WriteText(FileName, text);
@@ -202,8 +220,8 @@ void TZelCommandTable::SaveToFile(std::string_view FileName) const {
 void TZelCommandTable::LoadFromFile(std::string_view FileName) {
     std::vector<std::string> lines = ReadLines(FileName);
     auto bad = [&](std::size_t lineNo) {
-        return rtl::EInOutError("Invalid key command table \"" + std::string(FileName) +
-                                "\", line " + std::to_string(lineNo));
+        return rtl::EInOutError("Invalid key command table \"" + std::string(FileName) + "\", line " +
+                                std::to_string(lineNo));
     };
     if (lines.empty()) throw bad(1);
     std::size_t last = lines.size();
@@ -246,8 +264,7 @@ void TZelCommandTable::Load(const TStoredTable& Stored) {
     const auto* builtIn = BuiltInBindings(FName);
     FCommands = builtIn ? *builtIn : std::vector<TKeyBinding>{};
     for (const auto& c : Stored.CommandList) {
-        TKeyBinding b = TKeyBinding::FromKeys(static_cast<std::uint32_t>(c.Keys),
-                                              static_cast<std::uint16_t>(c.Cmd));
+        TKeyBinding b = TKeyBinding::FromKeys(static_cast<std::uint32_t>(c.Keys), static_cast<std::uint16_t>(c.Cmd));
         int at = IndexOf(b);
         if (at < 0) {
             // Command 0 marks a removed built-in binding; on its own it binds nothing.
@@ -317,8 +334,7 @@ int TZelCommandProcessor::LoadTableFromFile(std::string_view FileName) {
     return AddTable(std::move(table));
 }
 
-void TZelCommandProcessor::SaveTableToFile(std::string_view TableName,
-                                           std::string_view FileName) const {
+void TZelCommandProcessor::SaveTableToFile(std::string_view TableName, std::string_view FileName) const {
     if (const TZelCommandTable* table = GetTable(TableName)) table->SaveToFile(FileName);
 }
 
@@ -332,10 +348,13 @@ std::uint16_t TZelCommandProcessor::TranslateKey(std::uint8_t Key, TShiftState S
 
 std::uint16_t TZelCommandProcessor::Translate(std::uint8_t key, std::uint8_t shift) {
     switch (key) {
-    case 16: case 17: case 18: case 20: case 144: case 145:
-        return FState == 1 ? tkFirstOfPair : tkNothing;
-    default:
-        break;
+    case 16:
+    case 17:
+    case 18:
+    case 20:
+    case 144:
+    case 145: return FState == 1 ? tkFirstOfPair : tkNothing;
+    default: break;
     }
     if (FState == 2) {
         FState = 0;
@@ -347,8 +366,7 @@ std::uint16_t TZelCommandProcessor::Translate(std::uint8_t key, std::uint8_t shi
         for (int i = 0; i < table->Count(); ++i) {
             const TKeyBinding& b = table->Item(i);
             if (FState == 1) {
-                bool shiftMatches =
-                    b.Shift2 == shift || (b.Shift2 == ksNoneOrCtrl && (shift == 0 || shift == ksCtrl));
+                bool shiftMatches = b.Shift2 == shift || (b.Shift2 == ksNoneOrCtrl && (shift == 0 || shift == ksCtrl));
                 if (b.Key1 != FKey || b.Shift1 != FShift || b.Key2 != key || !shiftMatches) continue;
                 if (b.Cmd == 0) break;
                 FState = b.Cmd == ccCtrlChar ? 2 : 0;

@@ -16,17 +16,82 @@ namespace editor {
 
 // Command codes 0 to 75; 256 and up are user commands.
 enum TZelCommand : std::uint16_t {
-    ccNone, ccBack, ccBotOfPage, ccBotRightCell, ccCompleteDate, ccCompleteTime, ccCopy,
-    ccCtrlChar, ccCut, ccDec, ccDel, ccDelBol, ccDelEol, ccDelLine, ccDelWord, ccDown, ccEnd,
-    ccExtendDown, ccExtendEnd, ccExtendHome, ccExtendLeft, ccExtendPgDn, ccExtendPgUp,
-    ccExtendRight, ccExtendUp, ccExtBotOfPage, ccExtFirstPage, ccExtLastPage, ccExtTopOfPage,
-    ccExtWordLeft, ccExtWordRight, ccFirstPage, ccGotoMarker0, ccGotoMarker1, ccGotoMarker2,
-    ccGotoMarker3, ccGotoMarker4, ccGotoMarker5, ccGotoMarker6, ccGotoMarker7, ccGotoMarker8,
-    ccGotoMarker9, ccHome, ccInc, ccIns, ccLastPage, ccLeft, ccNewLine, ccNextPage, ccPageLeft,
-    ccPageRight, ccPaste, ccPrevPage, ccRedo, ccRestore, ccRight, ccScrollDown, ccScrollUp,
-    ccSetMarker0, ccSetMarker1, ccSetMarker2, ccSetMarker3, ccSetMarker4, ccSetMarker5,
-    ccSetMarker6, ccSetMarker7, ccSetMarker8, ccSetMarker9, ccTab, ccTableEdit, ccTopLeftCell,
-    ccTopOfPage, ccUndo, ccUp, ccWordLeft, ccWordRight,
+    ccNone,
+    ccBack,
+    ccBotOfPage,
+    ccBotRightCell,
+    ccCompleteDate,
+    ccCompleteTime,
+    ccCopy,
+    ccCtrlChar,
+    ccCut,
+    ccDec,
+    ccDel,
+    ccDelBol,
+    ccDelEol,
+    ccDelLine,
+    ccDelWord,
+    ccDown,
+    ccEnd,
+    ccExtendDown,
+    ccExtendEnd,
+    ccExtendHome,
+    ccExtendLeft,
+    ccExtendPgDn,
+    ccExtendPgUp,
+    ccExtendRight,
+    ccExtendUp,
+    ccExtBotOfPage,
+    ccExtFirstPage,
+    ccExtLastPage,
+    ccExtTopOfPage,
+    ccExtWordLeft,
+    ccExtWordRight,
+    ccFirstPage,
+    ccGotoMarker0,
+    ccGotoMarker1,
+    ccGotoMarker2,
+    ccGotoMarker3,
+    ccGotoMarker4,
+    ccGotoMarker5,
+    ccGotoMarker6,
+    ccGotoMarker7,
+    ccGotoMarker8,
+    ccGotoMarker9,
+    ccHome,
+    ccInc,
+    ccIns,
+    ccLastPage,
+    ccLeft,
+    ccNewLine,
+    ccNextPage,
+    ccPageLeft,
+    ccPageRight,
+    ccPaste,
+    ccPrevPage,
+    ccRedo,
+    ccRestore,
+    ccRight,
+    ccScrollDown,
+    ccScrollUp,
+    ccSetMarker0,
+    ccSetMarker1,
+    ccSetMarker2,
+    ccSetMarker3,
+    ccSetMarker4,
+    ccSetMarker5,
+    ccSetMarker6,
+    ccSetMarker7,
+    ccSetMarker8,
+    ccSetMarker9,
+    ccTab,
+    ccTableEdit,
+    ccTopLeftCell,
+    ccTopOfPage,
+    ccUndo,
+    ccUp,
+    ccWordLeft,
+    ccWordRight,
 };
 
 // The command code of a typed character; the editor and the entry field both make it.
@@ -57,10 +122,10 @@ constexpr std::uint8_t ksAlt = 8;
 constexpr std::uint8_t ksNoneOrCtrl = 128;
 
 // The class library's shift-state set, as the processor reads it.
-using vcl::TShiftState;
 using vcl::ssAlt;
 using vcl::ssCtrl;
 using vcl::ssShift;
+using vcl::TShiftState;
 
 struct TKeyBinding {
     std::uint8_t Key1 = 0;
@@ -70,9 +135,7 @@ struct TKeyBinding {
     std::uint16_t Cmd = 0;
 
     // The four key bytes as one number: Key1 in the low byte, then Shift1, Key2, Shift2.
-    std::uint32_t Keys() const {
-        return Key1 | (Shift1 << 8) | (Key2 << 16) | (std::uint32_t{Shift2} << 24);
-    }
+    std::uint32_t Keys() const { return Key1 | (Shift1 << 8) | (Key2 << 16) | (std::uint32_t{Shift2} << 24); }
     static TKeyBinding FromKeys(std::uint32_t keys, std::uint16_t cmd) {
         return {static_cast<std::uint8_t>(keys), static_cast<std::uint8_t>(keys >> 8),
                 static_cast<std::uint8_t>(keys >> 16), static_cast<std::uint8_t>(keys >> 24), cmd};
@@ -149,7 +212,10 @@ public:
 
     // One key press to a command code or a translation result.
     std::uint16_t TranslateKey(std::uint8_t Key, TShiftState Shift);
-    void ResetState() { FState = 0; FKey = FShift = 0; }
+    void ResetState() {
+        FState = 0;
+        FKey = FShift = 0;
+    }
 
     // The stored form ("TableList"); reading replaces every table.
     std::vector<TStoredTable> StoreTables() const;

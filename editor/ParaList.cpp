@@ -111,16 +111,20 @@ TParaNode::~TParaNode() {
 void TParaNode::Free(TParaNode* Node) {
     if (!Node) return;
     // A node of a block is only ended; the block goes with the list.
-    if (Node->FFlags & InBlock) Node->~TParaNode();
-    else delete Node;
+    if (Node->FFlags & InBlock)
+        Node->~TParaNode();
+    else
+        delete Node;
 }
 
 void TParaNode::TakeText(char* Chars, std::int32_t Length) {
     if (FFlags & OwnsText) delete[] FChars;
     FChars = Chars;
     FLength = static_cast<std::uint16_t>(Length);
-    if (Chars) FFlags |= OwnsText;
-    else FFlags &= ~OwnsText;
+    if (Chars)
+        FFlags |= OwnsText;
+    else
+        FFlags &= ~OwnsText;
 }
 
 void TNewText::Make(std::initializer_list<std::string_view> Parts) {
@@ -183,7 +187,7 @@ TParaNode* TParaList::NewNode(std::string_view text) {
 
 TLoadBlock NewLoadBlock(std::size_t Bytes) {
     if (Bytes < HugePage) {
-        return TLoadBlock(static_cast<char*>(::operator new(std::max<std::size_t>(Bytes, 1), std::align_val_t{64})),
+        return TLoadBlock(static_cast<char*>(::operator new (std::max<std::size_t>(Bytes, 1), std::align_val_t{64})),
                           TBlockFree{});
     }
     // Straight from the system, one huge page more than needed so that an aligned run of them
@@ -202,8 +206,10 @@ TLoadBlock NewLoadBlock(std::size_t Bytes) {
 }
 
 void TBlockFree::operator()(char* p) const {
-    if (Mapped) ::munmap(p, Mapped);
-    else ::operator delete(p, std::align_val_t{64});
+    if (Mapped)
+        ::munmap(p, Mapped);
+    else
+        ::operator delete (p, std::align_val_t{64});
 }
 
 namespace {
@@ -231,8 +237,7 @@ void TParaList::ReserveLoadedNodes(std::size_t Count) {
         FNodeBlocks.reserve(FNodeBlocks.size() + 1);
         FNodeBlocks.push_back(std::move(block));
         FNodeBlockSize = FNodeBlockLeft = static_cast<std::int32_t>(Count);
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
 }
 
 std::string_view TParaList::KeepText(TLoadBlock Data, std::size_t Size) {
@@ -313,14 +318,12 @@ void TParaList::Wrap(TParaNode* node) {
     std::vector<std::uint16_t> starts;
     std::string_view text = node->Text();
     if (Wraps(text)) {
-        for (std::int32_t s = 0; (s = NextBreak(text, s)) >= 0;)
-            starts.push_back(static_cast<std::uint16_t>(s));
+        for (std::int32_t s = 0; (s = NextBreak(text, s)) >= 0;) starts.push_back(static_cast<std::uint16_t>(s));
     }
     node->FStarts.swap(starts);
 }
 
-void TParaList::ReWrapChange(std::string_view text, const std::vector<std::uint16_t>& oldStarts,
-                             std::int32_t at,
+void TParaList::ReWrapChange(std::string_view text, const std::vector<std::uint16_t>& oldStarts, std::int32_t at,
                              std::int32_t oldLen, std::int32_t delta, TWrapChange& change) {
     change.Starts.clear();
     if (!Wraps(text)) {
@@ -363,8 +366,8 @@ void TParaList::LinesChanged(std::int32_t para, std::int32_t delta) {
     if (delta != 0) FIndex.LinesChanged(para, delta);
 }
 
-void TParaList::CommitChange(TParaNode* node, TNewText& text, TWrapChange& change,
-                             std::int32_t para, std::int32_t firstLine, std::int32_t delta) {
+void TParaList::CommitChange(TParaNode* node, TNewText& text, TWrapChange& change, std::int32_t para,
+                             std::int32_t firstLine, std::int32_t delta) {
     // The index counts the lines as they were; a waiting run is counted before they change.
     FIndex.Settle();
     const std::int32_t oldLines = node->LineCount();
@@ -385,8 +388,10 @@ void TParaList::MoveCache(std::int32_t Target, bool ByLine) {
     constexpr std::int32_t Near = 8;
     const std::int32_t cached = ByLine ? FCacheLine : FCachePara;
     if (Target < cached - Near || Target > cached + (ByLine ? FCacheNode->LineCount() : 1) + Near) {
-        if (ByLine) FCacheNode = FIndex.FindLine(Target, FCachePara, FCacheLine);
-        else FCacheNode = FIndex.Find(Target, FCacheLine);
+        if (ByLine)
+            FCacheNode = FIndex.FindLine(Target, FCachePara, FCacheLine);
+        else
+            FCacheNode = FIndex.Find(Target, FCacheLine);
         if (!ByLine) FCachePara = Target;
         return;
     }
@@ -429,8 +434,7 @@ TLineRef TParaList::FindLine(std::int32_t Line) {
     ref.Para = FCachePara;
     ref.LineInPara = Line - FCacheLine + 1;
     std::int32_t s = node->LineStart(ref.LineInPara);
-    std::int32_t e = ref.LineInPara < node->LineCount() ? node->LineStart(ref.LineInPara + 1)
-                                                         : node->Length();
+    std::int32_t e = ref.LineInPara < node->LineCount() ? node->LineStart(ref.LineInPara + 1) : node->Length();
     ref.Text = node->Text().substr(s, e - s);
     return ref;
 }
@@ -469,14 +473,15 @@ std::int32_t TParaList::LineToParaPos(std::int32_t Line, std::int32_t& Offset) {
 TParaResult TParaList::CheckLimits(std::int32_t Para, std::int32_t NewParas, std::int64_t NewBytes) {
     if (NewParas != 0 || Para > FParaLimit) {
         std::int64_t allowed;
-        if (Para > FParaLimit || FLast->Length() != 0) allowed = FParaLimit;
-        else allowed = FParaLimit == MaxLongInt ? MaxLongInt : std::int64_t{FParaLimit} + 1;
+        if (Para > FParaLimit || FLast->Length() != 0)
+            allowed = FParaLimit;
+        else
+            allowed = FParaLimit == MaxLongInt ? MaxLongInt : std::int64_t{FParaLimit} + 1;
         if (std::int64_t{NewParas} + FParaCount > allowed) return TParaResult::TooManyParas;
     }
     if (NewBytes + FTextSize > FByteLimit) return TParaResult::TextTooLarge;
     if (Para != 0 && NewParas == 0) {
-        if (NewBytes + ParaLength(Para) > std::min(FParaLengthLimit, MaxParaLength))
-            return TParaResult::ParaTooLarge;
+        if (NewBytes + ParaLength(Para) > std::min(FParaLengthLimit, MaxParaLength)) return TParaResult::ParaTooLarge;
     }
     return TParaResult::Ok;
 }
@@ -496,8 +501,10 @@ void TParaList::LinkAt(std::int32_t para, TParaNode* node) {
         line = FCacheLine;
         node->FNext = at;
         node->FPrev = at->FPrev;
-        if (at->FPrev) at->FPrev->FNext = node;
-        else FFirst = node;
+        if (at->FPrev)
+            at->FPrev->FNext = node;
+        else
+            FFirst = node;
         at->FPrev = node;
     }
     FIndex.Insert(para, node);
@@ -524,10 +531,14 @@ TParaNode* TParaList::Unlink(std::int32_t para) {
         FCachePara = para - 1;
         FCacheLine -= node->FPrev->LineCount();
     }
-    if (node->FPrev) node->FPrev->FNext = node->FNext;
-    else FFirst = node->FNext;
-    if (node->FNext) node->FNext->FPrev = node->FPrev;
-    else FLast = node->FPrev;
+    if (node->FPrev)
+        node->FPrev->FNext = node->FNext;
+    else
+        FFirst = node->FNext;
+    if (node->FNext)
+        node->FNext->FPrev = node->FPrev;
+    else
+        FLast = node->FPrev;
     node->FNext = node->FPrev = nullptr;
     --FParaCount;
     FLineCount -= node->LineCount();
@@ -538,7 +549,8 @@ TParaNode* TParaList::Unlink(std::int32_t para) {
 
 // ---- operations and their reports -------------------------------------------------------------
 
-template <class F> auto TParaList::Reporting(F Operation) -> decltype(Operation()) {
+template <class F>
+auto TParaList::Reporting(F Operation) -> decltype(Operation()) {
     struct TDepth {
         TParaList& List;
         explicit TDepth(TParaList& L) : List(L) { ++List.FOperationDepth; }
@@ -557,7 +569,8 @@ template <class F> auto TParaList::Reporting(F Operation) -> decltype(Operation(
     }
 }
 
-template <class F> void TParaList::Tell(F Call) {
+template <class F>
+void TParaList::Tell(F Call) {
     if (!FOwner) return;
     if (FOperationDepth == 0) {
         Call();
@@ -594,7 +607,8 @@ TParaResult TParaList::DeletePara(std::int32_t Para) {
     return Reporting([&] { return DeleteParaNow(Para); });
 }
 
-TParaResult TParaList::SplitPara(std::int32_t Para, bool Trim, std::int32_t& Indent, std::int32_t TabWidth, std::int32_t Pos) {
+TParaResult TParaList::SplitPara(std::int32_t Para, bool Trim, std::int32_t& Indent, std::int32_t TabWidth,
+                                 std::int32_t Pos) {
     return Reporting([&] { return SplitParaNow(Para, Trim, Indent, TabWidth, Pos); });
 }
 
@@ -635,8 +649,10 @@ void TParaList::NotifyDeleted(std::int32_t para, std::int32_t pos, std::int32_t 
     if (!FNotify) return;
     for (auto& b : FBookmarks) {
         if (b.Para != para || b.Pos < pos) continue;
-        if (b.Pos < pos + count) b = {};
-        else b.Pos -= count;
+        if (b.Pos < pos + count)
+            b = {};
+        else
+            b.Pos -= count;
     }
     Tell([&] { FOwner->TextDeleted(para, pos, count); });
 }
@@ -657,8 +673,10 @@ void TParaList::NotifySplit(std::int32_t para, std::int32_t pos, std::int32_t in
 void TParaList::NotifyParaDeleted(std::int32_t para) {
     if (!FNotify) return;
     for (auto& b : FBookmarks) {
-        if (b.Para == para) b = {};
-        else if (b.Para > para) --b.Para;
+        if (b.Para == para)
+            b = {};
+        else if (b.Para > para)
+            --b.Para;
     }
     Tell([&] { FOwner->ParaDeleted(para); });
 }
@@ -673,13 +691,15 @@ void TParaList::NotifyJoined(std::int32_t para, std::int32_t pos) {
 }
 
 void TParaList::AdjustPosParaDeleted(std::int32_t P, std::int32_t& Para, std::int32_t& Pos) const {
-    if (Para == P) Pos = 1;
-    else if (Para > P) --Para;
+    if (Para == P)
+        Pos = 1;
+    else if (Para > P)
+        --Para;
     Para = std::clamp(Para, 1, FParaCount);
 }
 
-void TParaList::AdjustPosTextDeleted(std::int32_t P, std::int32_t AtPos, std::int32_t Count,
-                                     std::int32_t& Para, std::int32_t& Pos) {
+void TParaList::AdjustPosTextDeleted(std::int32_t P, std::int32_t AtPos, std::int32_t Count, std::int32_t& Para,
+                                     std::int32_t& Pos) {
     if (Para != P || Pos < AtPos) return;
     Pos = Pos < AtPos + Count ? AtPos : Pos - Count;
 }
@@ -692,8 +712,10 @@ TParaResult TParaList::AddPara(std::string_view Text, bool Trim) {
     TParaNode* node = NewLoadedNode(Text);
     node->FNext = FLast;
     node->FPrev = FLast->FPrev;
-    if (FLast->FPrev) FLast->FPrev->FNext = node;
-    else FFirst = node;
+    if (FLast->FPrev)
+        FLast->FPrev->FNext = node;
+    else
+        FFirst = node;
     FLast->FPrev = node;
     FIndex.Appended(node);
     ++FParaCount;
@@ -709,8 +731,7 @@ bool TParaList::CaretMark(std::int32_t para, std::int32_t pos) {
     return Recording() && FUndo->Add(ukCaret, FModified, para, pos, {});
 }
 
-TParaResult TParaList::DoInsertText(std::int32_t para, std::string_view text, std::int32_t pos,
-                            bool check) {
+TParaResult TParaList::DoInsertText(std::int32_t para, std::string_view text, std::int32_t pos, bool check) {
     TParaNode* node = FindPara(para);
     if (!node || text.empty() || pos < 1) return TParaResult::Ok;
     const std::int32_t len = node->Length();
@@ -769,8 +790,8 @@ TParaResult TParaList::DeleteTextNow(std::int32_t Para, std::int32_t Count, std:
     return DoDeleteText(Para, Count, Pos);
 }
 
-TParaResult TParaList::DoReplaceText(std::int32_t para, std::string_view newText, std::int32_t oldLen,
-                             std::int32_t pos, bool check) {
+TParaResult TParaList::DoReplaceText(std::int32_t para, std::string_view newText, std::int32_t oldLen, std::int32_t pos,
+                                     bool check) {
     TParaNode* node = FindPara(para);
     if (!node || pos < 1) return TParaResult::Ok;
     const std::int32_t len = node->Length();
@@ -797,14 +818,17 @@ TParaResult TParaList::DoReplaceText(std::int32_t para, std::string_view newText
     const bool wasModified = FModified;
     CommitChange(node, fresh, change, para, FCacheLine, growth);
     if (Recording()) FUndo->Add(ukReplace, wasModified, para, pos, oldText, newText, true);
-    if (growth < 0) NotifyDeleted(para, pos + newLen, -growth);
-    else if (growth > 0) NotifyInserted(para, pos + oldLen, growth);
-    else NotifyInserted(para, pos, 0);
+    if (growth < 0)
+        NotifyDeleted(para, pos + newLen, -growth);
+    else if (growth > 0)
+        NotifyInserted(para, pos + oldLen, growth);
+    else
+        NotifyInserted(para, pos, 0);
     return TParaResult::Ok;
 }
 
 TParaResult TParaList::ReplaceTextNow(std::int32_t Para, std::string_view NewText, std::int32_t OldLen,
-                           std::int32_t Pos) {
+                                      std::int32_t Pos) {
     return DoReplaceText(Para, NewText, OldLen, Pos, true);
 }
 
@@ -823,8 +847,9 @@ TParaResult TParaList::DoInsertPara(std::int32_t para, std::string_view text, bo
 }
 
 void TParaList::LinkNew(std::int32_t para, TParaNode* node, bool after) {
-    if (Recording()) FUndo->Add(after ? ukParaAfter : ukParaBefore, FModified, para, 1,
-                                std::string_view(reinterpret_cast<const char*>(&node), sizeof node));
+    if (Recording())
+        FUndo->Add(after ? ukParaAfter : ukParaBefore, FModified, para, 1,
+                   std::string_view(reinterpret_cast<const char*>(&node), sizeof node));
     LinkAt(after ? para + 1 : para, node);
     NotifySplit(after ? para + 1 : para, 1, 0);
 }
@@ -854,15 +879,14 @@ TParaResult TParaList::DeleteParaNow(std::int32_t Para) {
 void TParaList::RemovePara(std::int32_t para) {
     const bool wasModified = FModified;
     TParaNode* node = Unlink(para);
-    bool kept = Recording() &&
-                FUndo->Add(ukParaDeleted, wasModified, para, 1,
-                           std::string_view(reinterpret_cast<const char*>(&node), sizeof node));
+    bool kept = Recording() && FUndo->Add(ukParaDeleted, wasModified, para, 1,
+                                          std::string_view(reinterpret_cast<const char*>(&node), sizeof node));
     if (!kept) TParaNode::Free(node);
     NotifyParaDeleted(para);
 }
 
-TParaResult TParaList::SplitParaNow(std::int32_t Para, bool Trim, std::int32_t& Indent,
-                                 std::int32_t TabWidth, std::int32_t Pos) {
+TParaResult TParaList::SplitParaNow(std::int32_t Para, bool Trim, std::int32_t& Indent, std::int32_t TabWidth,
+                                    std::int32_t Pos) {
     TParaNode* node = FindPara(Para);
     if (!node) return TParaResult::Ok;
     const std::int32_t len = node->Length();
@@ -964,8 +988,7 @@ TParaResult TParaList::JoinParasNow(std::int32_t Para, std::int32_t Pos) {
     return r;
 }
 
-TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2,
-                                    std::int32_t Pos2) {
+TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2, std::int32_t Pos2) {
     Para1 = std::max(Para1, 1);
     Pos1 = std::max(Pos1, 1);
     Pos2 = std::max(Pos2, 1);
@@ -987,16 +1010,14 @@ TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, st
     const std::int32_t keep1 = std::min(Pos1 - 1, len1);
     const std::int32_t len2 = last->Length();
     const std::int32_t cut2 = std::min(Pos2 - 1, len2);
-    if (std::int64_t{keep1} + len2 - cut2 > std::min(FParaLengthLimit, MaxParaLength))
-        return TParaResult::CannotJoin;
+    if (std::int64_t{keep1} + len2 - cut2 > std::min(FParaLengthLimit, MaxParaLength)) return TParaResult::CannotJoin;
     // The steps are those of a deletion from each end, the removal of the paragraphs between
     // and a join, but every text they need is made first, so that a failure changes nothing.
     TNewText text1, text2, joined;
     TWrapChange wrap1, wrap2, wrapJoined;
     try {
         text1.Make({first->Text().substr(0, keep1)});
-        if (keep1 < len1)
-            ReWrapChange(text1.View(), first->FStarts, keep1, len1 - keep1, keep1 - len1, wrap1);
+        if (keep1 < len1) ReWrapChange(text1.View(), first->FStarts, keep1, len1 - keep1, keep1 - len1, wrap1);
         text2.Make({last->Text().substr(cut2)});
         if (cut2 > 0) ReWrapChange(text2.View(), last->FStarts, 0, cut2, -cut2, wrap2);
         if (keep1 > 0) {
@@ -1010,15 +1031,13 @@ TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, st
     const bool wasOpen = FUndo->BeginGroup();
     if (keep1 < len1) {
         FindPara(Para1);
-        if (Recording())
-            FUndo->Add(ukDelete, FModified, Para1, keep1 + 1, first->Text().substr(keep1));
+        if (Recording()) FUndo->Add(ukDelete, FModified, Para1, keep1 + 1, first->Text().substr(keep1));
         CommitChange(first, text1, wrap1, Para1, FCacheLine, keep1 - len1);
         NotifyDeleted(Para1, keep1 + 1, len1 - keep1);
     }
     if (cut2 > 0) {
         FindPara(Para2);
-        if (Recording())
-            FUndo->Add(ukDelete, FModified, Para2, 1, last->Text().substr(0, cut2));
+        if (Recording()) FUndo->Add(ukDelete, FModified, Para2, 1, last->Text().substr(0, cut2));
         CommitChange(last, text2, wrap2, Para2, FCacheLine, -cut2);
         NotifyDeleted(Para2, 1, cut2);
     }
@@ -1030,8 +1049,7 @@ TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, st
     } else {
         FindPara(Para1);
         const std::int32_t line = FCacheLine;
-        if (Recording() && cut2 < len2)
-            FUndo->Add(ukInsert, FModified, Para1, keep1 + 1, last->Text());
+        if (Recording() && cut2 < len2) FUndo->Add(ukInsert, FModified, Para1, keep1 + 1, last->Text());
         CommitChange(first, joined, wrapJoined, Para1, line, len2 - cut2);
         RemovePara(Para1 + 1);
         CaretMark(Para1, keep1 + 1);
@@ -1058,8 +1076,7 @@ TParaResult TParaList::InsertBlockNow(std::int32_t& Para, std::string_view Text,
         std::string_view line = Text.substr(at, LengthToLineFeed(Text.substr(at)));
         at += line.size();
         std::string_view chars = line;
-        while (!chars.empty() && (chars.back() == '\r' || chars.back() == '\n'))
-            chars.remove_suffix(1);
+        while (!chars.empty() && (chars.back() == '\r' || chars.back() == '\n')) chars.remove_suffix(1);
         const bool brk = chars.size() != line.size();
         if (brk && Pos == 1) {
             r = InsertParaBefore(Para, chars);
@@ -1122,9 +1139,7 @@ void TParaList::RecodeText(const std::function<void(char*, std::size_t)>& Recode
     if (FWordWrap) ReWrapAll();
 }
 
-void TParaList::SetParaLengthLimit(std::int32_t Value) {
-    FParaLengthLimit = std::clamp(Value, 0, MaxParaLength);
-}
+void TParaList::SetParaLengthLimit(std::int32_t Value) { FParaLengthLimit = std::clamp(Value, 0, MaxParaLength); }
 
 void TParaList::SetWordWrap(bool Value) {
     if (FWordWrap == Value) return;

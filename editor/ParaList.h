@@ -21,14 +21,9 @@ constexpr std::int32_t MaxLongInt = 2147483647;
 
 // Result of the model's operations. Anything but Ok left the text as it was (except the
 // paragraphs an InsertBlock had already put in place); the editor reports it by its code.
-enum class [[nodiscard]] TParaResult : std::uint16_t {
-    Ok = 0,
-    OutOfMemory = 263,
-    RegionTooLarge = 264,
-    TooManyParas = 265,
-    CannotJoin = 266,
-    TextTooLarge = 267,
-    ParaTooLarge = 268,
+enum class [[nodiscard]] TParaResult : std::uint16_t{
+    Ok = 0,           OutOfMemory = 263,  RegionTooLarge = 264, TooManyParas = 265,
+    CannotJoin = 266, TextTooLarge = 267, ParaTooLarge = 268,
 };
 constexpr int Code(TParaResult r) { return static_cast<int>(r); }
 
@@ -233,8 +228,8 @@ private:
     // Takes back the newest undo record (one that holds no paragraph).
     void DropNewest();
     void MarkAllModified();
-    bool Add(std::uint8_t kind, bool modified, std::int32_t para, std::int32_t pos,
-             std::string_view data1, std::string_view data2 = {}, bool twoStrings = false);
+    bool Add(std::uint8_t kind, bool modified, std::int32_t para, std::int32_t pos, std::string_view data1,
+             std::string_view data2 = {}, bool twoStrings = false);
     bool TryMerge(std::uint8_t kind, std::int32_t para, std::int32_t pos, std::string_view data1,
                   std::string_view data2);
 
@@ -290,18 +285,17 @@ public:
 
     [[nodiscard]] TParaResult InsertText(std::int32_t Para, std::string_view Text, std::int32_t Pos);
     [[nodiscard]] TParaResult DeleteText(std::int32_t Para, std::int32_t Count, std::int32_t Pos);
-    [[nodiscard]] TParaResult ReplaceText(std::int32_t Para, std::string_view NewText,
-                                          std::int32_t OldLen, std::int32_t Pos);
+    [[nodiscard]] TParaResult ReplaceText(std::int32_t Para, std::string_view NewText, std::int32_t OldLen,
+                                          std::int32_t Pos);
     [[nodiscard]] TParaResult InsertParaBefore(std::int32_t Para, std::string_view Text);
     [[nodiscard]] TParaResult InsertParaAfter(std::int32_t Para, std::string_view Text);
     [[nodiscard]] TParaResult DeletePara(std::int32_t Para);
-    [[nodiscard]] TParaResult SplitPara(std::int32_t Para, bool Trim, std::int32_t& Indent,
-                                        std::int32_t TabWidth, std::int32_t Pos);
+    [[nodiscard]] TParaResult SplitPara(std::int32_t Para, bool Trim, std::int32_t& Indent, std::int32_t TabWidth,
+                                        std::int32_t Pos);
     [[nodiscard]] TParaResult JoinParas(std::int32_t Para, std::int32_t Pos);
-    [[nodiscard]] TParaResult DeleteRegion(std::int32_t Para1, std::int32_t Pos1,
-                                           std::int32_t Para2, std::int32_t Pos2);
-    [[nodiscard]] TParaResult InsertBlock(std::int32_t& Para, std::string_view Text,
-                                          std::int32_t& Pos);
+    [[nodiscard]] TParaResult DeleteRegion(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2,
+                                           std::int32_t Pos2);
+    [[nodiscard]] TParaResult InsertBlock(std::int32_t& Para, std::string_view Text, std::int32_t& Pos);
 
     bool CanUndo() const { return FUndo->UndoCount() > 0; }
     bool CanRedo() const { return FUndo->RedoCount() > 0; }
@@ -324,13 +318,12 @@ public:
     std::int32_t ColumnToPos(std::string_view Text, std::int32_t Col) const {
         return editor::ColumnToPos(Text, Col, FTabSize);
     }
-    [[nodiscard]] TParaResult CheckLimits(std::int32_t Para, std::int32_t NewParas,
-                                          std::int64_t NewBytes);
+    [[nodiscard]] TParaResult CheckLimits(std::int32_t Para, std::int32_t NewParas, std::int64_t NewBytes);
 
     // Positions the editor holds, moved as the list moves its bookmarks.
     void AdjustPosParaDeleted(std::int32_t P, std::int32_t& Para, std::int32_t& Pos) const;
-    static void AdjustPosTextDeleted(std::int32_t P, std::int32_t AtPos, std::int32_t Count,
-                                     std::int32_t& Para, std::int32_t& Pos);
+    static void AdjustPosTextDeleted(std::int32_t P, std::int32_t AtPos, std::int32_t Count, std::int32_t& Para,
+                                     std::int32_t& Pos);
 
     void ReWrapAll();
     // Every paragraph's characters through Recode, one for one and in place: a change of code
@@ -394,8 +387,7 @@ private:
     void Wrap(TParaNode* node);
     // The line starts of a paragraph's new text after Delta characters replaced OldLen
     // characters at offset At, re-wrapped from the line before the change.
-    void ReWrapChange(std::string_view text, const std::vector<std::uint16_t>& oldStarts,
-                      std::int32_t at,
+    void ReWrapChange(std::string_view text, const std::vector<std::uint16_t>& oldStarts, std::int32_t at,
                       std::int32_t oldLen, std::int32_t delta, TWrapChange& change);
     std::int32_t NextBreak(std::string_view text, std::int32_t start) const;
     void LinesChanged(std::int32_t para, std::int32_t delta);
@@ -403,8 +395,8 @@ private:
     // line Target: a short walk from the cache, else through the index.
     void MoveCache(std::int32_t Target, bool ByLine);
     // Puts a prepared text and its lines in place; allocates nothing, so it cannot fail.
-    void CommitChange(TParaNode* node, TNewText& text, TWrapChange& change,
-                      std::int32_t para, std::int32_t firstLine, std::int32_t delta);
+    void CommitChange(TParaNode* node, TNewText& text, TWrapChange& change, std::int32_t para, std::int32_t firstLine,
+                      std::int32_t delta);
     void LinkAt(std::int32_t para, TParaNode* node);
     TParaNode* Unlink(std::int32_t para);
 
@@ -415,7 +407,8 @@ private:
     TParaResult InsertParaBeforeNow(std::int32_t Para, std::string_view Text);
     TParaResult InsertParaAfterNow(std::int32_t Para, std::string_view Text);
     TParaResult DeleteParaNow(std::int32_t Para);
-    TParaResult SplitParaNow(std::int32_t Para, bool Trim, std::int32_t& Indent, std::int32_t TabWidth, std::int32_t Pos);
+    TParaResult SplitParaNow(std::int32_t Para, bool Trim, std::int32_t& Indent, std::int32_t TabWidth,
+                             std::int32_t Pos);
     TParaResult JoinParasNow(std::int32_t Para, std::int32_t Pos);
     TParaResult DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2, std::int32_t Pos2);
     TParaResult InsertBlockNow(std::int32_t& Para, std::string_view Text, std::int32_t& Pos);
@@ -424,15 +417,16 @@ private:
     void ReWrapAllNow();
     // Runs Operation; what an owner's handler raised while it ran is raised once the outermost
     // operation of the list has finished its work (undo groups closed, replays complete).
-    template <class F> auto Reporting(F Operation) -> decltype(Operation());
+    template <class F>
+    auto Reporting(F Operation) -> decltype(Operation());
     // Tells the owner through Tell, inside an operation; its exception is held until the end.
-    template <class F> void Tell(F Call);
+    template <class F>
+    void Tell(F Call);
 
-    TParaResult DoInsertText(std::int32_t para, std::string_view text, std::int32_t pos,
-                             bool check);
+    TParaResult DoInsertText(std::int32_t para, std::string_view text, std::int32_t pos, bool check);
     TParaResult DoDeleteText(std::int32_t para, std::int32_t count, std::int32_t pos);
-    TParaResult DoReplaceText(std::int32_t para, std::string_view newText, std::int32_t oldLen,
-                              std::int32_t pos, bool check);
+    TParaResult DoReplaceText(std::int32_t para, std::string_view newText, std::int32_t oldLen, std::int32_t pos,
+                              bool check);
     TParaResult DoInsertPara(std::int32_t para, std::string_view text, bool after);
     // Unlinks a paragraph of a list of two or more; the undo record keeps it, else it is freed.
     void RemovePara(std::int32_t para);

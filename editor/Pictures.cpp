@@ -112,9 +112,8 @@ std::string EntryErrorText(std::uint16_t Code, const std::string& UserText) {
 bool IsPictureInputChar(char C) { return C != 0 && InputChars.find(C) != std::string_view::npos; }
 
 std::size_t PictureLiteralCount(std::string_view Mask) {
-    return static_cast<std::size_t>(std::count_if(Mask.begin(), Mask.end(), [](char c) {
-        return !IsPictureInputChar(c) && c != '$' && c != ',';
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(Mask.begin(), Mask.end(), [](char c) { return !IsPictureInputChar(c) && c != '$' && c != ','; }));
 }
 
 std::string EffectivePicture(std::uint8_t FieldMode, std::string_view Mask, int MaxLength) {
@@ -123,8 +122,7 @@ std::string EffectivePicture(std::uint8_t FieldMode, std::string_view Mask, int 
     return std::string(Mask);
 }
 
-std::uint16_t ValueSize(std::uint8_t TypeByte, int MaxLength, std::string_view Mask,
-                        bool StripLiterals) {
+std::uint16_t ValueSize(std::uint8_t TypeByte, int MaxLength, std::string_view Mask, bool StripLiterals) {
     switch (TypeByte & fdTypeMask) {
     case fdString: {
         int size = MaxLength + 1;
@@ -132,18 +130,26 @@ std::uint16_t ValueSize(std::uint8_t TypeByte, int MaxLength, std::string_view M
             size = MaxLength - static_cast<int>(PictureLiteralCount(Mask)) + 1;
         return static_cast<std::uint16_t>(std::clamp(size, 1, 256));
     }
-    case fdChar: case fdBoolean: case fdYesNo: case fdByte: case fdShortInt: return 1;
-    case fdWord: case fdInteger: return 2;
-    case fdLongInt: case fdSingle: case fdDate: case fdTime: return 4;
+    case fdChar:
+    case fdBoolean:
+    case fdYesNo:
+    case fdByte:
+    case fdShortInt: return 1;
+    case fdWord:
+    case fdInteger: return 2;
+    case fdLongInt:
+    case fdSingle:
+    case fdDate:
+    case fdTime: return 4;
     case fdReal: return 6;
-    case fdDouble: case fdComp: return 8;
+    case fdDouble:
+    case fdComp: return 8;
     case fdExtended: return 10;
     default: return 0;
     }
 }
 
-bool FitPictureChar(char Pic, char& Ch, char Previous, const TZelIntlSup& Intl,
-                    const TZelUserData& UserData) {
+bool FitPictureChar(char Pic, char& Ch, char Previous, const TZelIntlSup& Intl, const TZelUserData& UserData) {
     const char c = Ch;
     const char up = rtl::CharUpper(c);
     auto accept = [&](bool ok, char as) {
@@ -168,11 +174,25 @@ bool FitPictureChar(char Pic, char& Ch, char Previous, const TZelIntlSup& Intl,
     case 'b': return accept(c == '0' || c == '1', c);
     case 'B': return accept(up == rtl::CharUpper(Intl.TrueChar) || up == rtl::CharUpper(Intl.FalseChar), up);
     case 'Y': return accept(up == rtl::CharUpper(Intl.YesChar) || up == rtl::CharUpper(Intl.NoChar), up);
-    case 'd': case 'D': case 'm': case 'M': case 'y': case 'h': case 'H': case 's': case 'S':
-        return accept(IsDigitOrBlank(c), c);
+    case 'd':
+    case 'D':
+    case 'm':
+    case 'M':
+    case 'y':
+    case 'h':
+    case 'H':
+    case 's':
+    case 'S': return accept(IsDigitOrBlank(c), c);
     case 'n': return accept(IsAlphaChar(c), c);
     case 't': return accept(IsAlphaChar(c), up);
-    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': {
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8': {
         const int n = Pic - '1';
         if (c == 0 || !UserData.UserCharSet[n][static_cast<unsigned char>(c)]) return false;
         switch (UserData.ForceCase[n]) {
@@ -248,9 +268,7 @@ bool TextToValue(std::uint8_t DataType, std::string_view Text, const TZelConvert
     Value.fill(0);
     const TZelIntlSup& intl = Context.Intl ? *Context.Intl : DefaultIntlSup();
     switch (DataType) {
-    case fdString:
-        SetValueString(Value, Text.substr(0, 255));
-        return true;
+    case fdString: SetValueString(Value, Text.substr(0, 255)); return true;
     case fdChar: {
         char c = ' ';
         if (Text.size() > 1 && Text[0] == '#') {
@@ -266,7 +284,8 @@ bool TextToValue(std::uint8_t DataType, std::string_view Text, const TZelConvert
         Value[0] = static_cast<std::uint8_t>(c);
         return true;
     }
-    case fdBoolean: case fdYesNo: {
+    case fdBoolean:
+    case fdYesNo: {
         bool v = false;
         if (!Text.empty()) {
             const char first = rtl::CharUpper(Text[0]);
@@ -275,7 +294,11 @@ bool TextToValue(std::uint8_t DataType, std::string_view Text, const TZelConvert
         Value[0] = v ? 1 : 0;
         return true;
     }
-    case fdLongInt: case fdWord: case fdInteger: case fdByte: case fdShortInt: {
+    case fdLongInt:
+    case fdWord:
+    case fdInteger:
+    case fdByte:
+    case fdShortInt: {
         std::int32_t v = 0;
         if (!IntegerTextToLong(Text, Context.Base, v)) return false;
         bool inRange = true;
@@ -290,7 +313,11 @@ bool TextToValue(std::uint8_t DataType, std::string_view Text, const TZelConvert
         SetValueInteger(DataType, Value, v);
         return true;
     }
-    case fdReal: case fdExtended: case fdDouble: case fdSingle: case fdComp: {
+    case fdReal:
+    case fdExtended:
+    case fdDouble:
+    case fdSingle:
+    case fdComp: {
         long double v = 0;
         if (!NumberTextToExtended(Text, v) || !NumberFits(DataType, v)) return false;
         SetValueNumber(DataType, Value, v);
@@ -328,7 +355,10 @@ void SetValueString(TZelValueBuffer& Value, std::string_view S) {
 
 std::int32_t ValueInteger(std::uint8_t DataType, const TZelValueBuffer& Value) {
     switch (DataType) {
-    case fdChar: case fdBoolean: case fdYesNo: case fdByte: return Value[0];
+    case fdChar:
+    case fdBoolean:
+    case fdYesNo:
+    case fdByte: return Value[0];
     case fdShortInt: return static_cast<std::int8_t>(Value[0]);
     case fdWord: return Get<std::uint16_t>(Value);
     case fdInteger: return Get<std::int16_t>(Value);
@@ -338,10 +368,13 @@ std::int32_t ValueInteger(std::uint8_t DataType, const TZelValueBuffer& Value) {
 
 void SetValueInteger(std::uint8_t DataType, TZelValueBuffer& Value, std::int32_t N) {
     switch (DataType) {
-    case fdChar: case fdBoolean: case fdYesNo: case fdByte: case fdShortInt:
-        Value[0] = static_cast<std::uint8_t>(N);
-        break;
-    case fdWord: case fdInteger: Put(Value, static_cast<std::uint16_t>(N)); break;
+    case fdChar:
+    case fdBoolean:
+    case fdYesNo:
+    case fdByte:
+    case fdShortInt: Value[0] = static_cast<std::uint8_t>(N); break;
+    case fdWord:
+    case fdInteger: Put(Value, static_cast<std::uint16_t>(N)); break;
     default: Put(Value, N); break;
     }
 }
@@ -431,8 +464,10 @@ namespace {
 // The picture's "/" and ":" are the date and time separators of the international settings.
 std::string WithSeparators(std::string Text, std::string_view Picture, const TZelIntlSup& Intl) {
     for (std::size_t i = 0; i < Text.size() && i < Picture.size(); ++i) {
-        if (Picture[i] == '/' && Intl.SlashChar) Text[i] = Intl.SlashChar;
-        else if (Picture[i] == ':' && Intl.TimeSepChar) Text[i] = Intl.TimeSepChar;
+        if (Picture[i] == '/' && Intl.SlashChar)
+            Text[i] = Intl.SlashChar;
+        else if (Picture[i] == ':' && Intl.TimeSepChar)
+            Text[i] = Intl.TimeSepChar;
     }
     return Text;
 }
@@ -457,8 +492,7 @@ std::string TimeToPictureString(std::string_view Picture, TTimeOfDay Time, const
     int hours = Time / 3600;
     const int minutes = Time / 60 % 60;
     const int seconds = Time % 60;
-    const bool twelve = Picture.find('t') != std::string_view::npos && !Intl.AMString.empty() &&
-                        !Intl.PMString.empty();
+    const bool twelve = Picture.find('t') != std::string_view::npos && !Intl.AMString.empty() && !Intl.PMString.empty();
     std::string out(Picture);
     if (twelve) {
         FillName(out, Picture, 't', hours >= 12 ? Intl.PMString : Intl.AMString);

@@ -16,8 +16,22 @@ namespace editor {
 
 // Data types: the low six bits of a field's type byte.
 enum TZelDataType : std::uint8_t {
-    fdString, fdChar, fdBoolean, fdYesNo, fdLongInt, fdWord, fdInteger, fdByte, fdShortInt,
-    fdReal, fdExtended, fdDouble, fdSingle, fdComp, fdDate, fdTime,
+    fdString,
+    fdChar,
+    fdBoolean,
+    fdYesNo,
+    fdLongInt,
+    fdWord,
+    fdInteger,
+    fdByte,
+    fdShortInt,
+    fdReal,
+    fdExtended,
+    fdDouble,
+    fdSingle,
+    fdComp,
+    fdDate,
+    fdTime,
 };
 constexpr std::uint8_t fdTypeMask = 0x3F;
 // Bit 6: a string value without the mask's literals (with StripLiterals).
@@ -57,8 +71,7 @@ std::string EffectivePicture(std::uint8_t FieldMode, std::string_view Mask, int 
 
 // The size in bytes of a field's typed value. A string without literals keeps at least its
 // length byte, also when the mask has as many literals as the field has characters.
-std::uint16_t ValueSize(std::uint8_t TypeByte, int MaxLength, std::string_view Mask,
-                        bool StripLiterals);
+std::uint16_t ValueSize(std::uint8_t TypeByte, int MaxLength, std::string_view Mask, bool StripLiterals);
 
 // What a typed character becomes at a position of picture character Pic: false when the
 // position refuses it, else true with Ch in the case the picture forces. Previous is the
@@ -73,8 +86,7 @@ std::uint16_t ValueSize(std::uint8_t TypeByte, int MaxLength, std::string_view M
 //   1 to 8 the user character sets of UserData, with their forced case
 //   d D day, m M month or minute, y year, h H hour, s S second: a digit or blank
 //   n a letter of a month name; t a letter of the AM or PM text, upper case
-bool FitPictureChar(char Pic, char& Ch, char Previous, const TZelIntlSup& Intl,
-                    const TZelUserData& UserData);
+bool FitPictureChar(char Pic, char& Ch, char Previous, const TZelIntlSup& Intl, const TZelUserData& UserData);
 
 // How integer text is read: the field's entry from its mask letters K, O, b.
 enum class TZelNumberBase { Decimal, Hexadecimal, Octal, Binary };

@@ -78,8 +78,7 @@ std::size_t TUndoBuffer::PrevOf(std::size_t at) const {
 }
 
 std::string_view TUndoBuffer::Data(std::size_t at) const {
-    return {reinterpret_cast<const char*>(FBlock.data() + at + HeaderSize),
-            RecordSize(at) - HeaderSize};
+    return {reinterpret_cast<const char*>(FBlock.data() + at + HeaderSize), RecordSize(at) - HeaderSize};
 }
 
 TParaNode* TUndoBuffer::NodeOf(std::size_t at) const {
@@ -93,8 +92,10 @@ void TUndoBuffer::SetNode(std::size_t at, TParaNode* node) {
 }
 
 void TUndoBuffer::SetModifiedBit(std::size_t at, bool value) {
-    if (value) FBlock[at + 2] |= 0x80;
-    else FBlock[at + 2] &= 0x7F;
+    if (value)
+        FBlock[at + 2] |= 0x80;
+    else
+        FBlock[at + 2] &= 0x7F;
 }
 
 void TUndoBuffer::FreeOwned(std::size_t at, bool undoSide) {
@@ -204,8 +205,8 @@ bool TUndoBuffer::MakeRoom(std::size_t n) {
     return true;
 }
 
-bool TUndoBuffer::TryMerge(std::uint8_t kind, std::int32_t para, std::int32_t pos,
-                           std::string_view data1, std::string_view data2) {
+bool TUndoBuffer::TryMerge(std::uint8_t kind, std::int32_t para, std::int32_t pos, std::string_view data1,
+                           std::string_view data2) {
     if (FInGroup || FCurrent == None) return false;
     Header h = Read(FCurrent);
     if (h.Kind != kind || h.Para != para) return false;
@@ -237,8 +238,7 @@ bool TUndoBuffer::TryMerge(std::uint8_t kind, std::int32_t para, std::int32_t po
             merged.append(newText).append(data2).append(1, '\0');
             break;
         }
-        default:
-            return false;
+        default: return false;
         }
     } catch (const std::bad_alloc&) {
         return false;
@@ -256,8 +256,8 @@ bool TUndoBuffer::TryMerge(std::uint8_t kind, std::int32_t para, std::int32_t po
     return true;
 }
 
-bool TUndoBuffer::Add(std::uint8_t kind, bool modified, std::int32_t para, std::int32_t pos,
-                      std::string_view data1, std::string_view data2, bool twoStrings) {
+bool TUndoBuffer::Add(std::uint8_t kind, bool modified, std::int32_t para, std::int32_t pos, std::string_view data1,
+                      std::string_view data2, bool twoStrings) {
     if (TryMerge(kind, para, pos, data1, data2)) return true;
     std::size_t length = data1.size() + (twoStrings ? data2.size() + 2 : 0);
     if (length > 65535) {
@@ -300,12 +300,8 @@ TParaResult TParaList::UndoStep(std::size_t at, std::int32_t& pos) {
     std::string_view data = u.Data(at);
     TParaResult r = TParaResult::Ok;
     switch (h.Kind) {
-    case ukInsert:
-        r = DoDeleteText(h.Para, h.Length, h.Pos);
-        break;
-    case ukDelete:
-        r = DoInsertText(h.Para, data, h.Pos, false);
-        break;
+    case ukInsert: r = DoDeleteText(h.Para, h.Length, h.Pos); break;
+    case ukDelete: r = DoInsertText(h.Para, data, h.Pos, false); break;
     case ukReplace: {
         auto zero = data.find('\0');
         auto newLen = static_cast<std::int32_t>(data.size() - zero - 2);
@@ -324,8 +320,7 @@ TParaResult TParaList::UndoStep(std::size_t at, std::int32_t& pos) {
         u.SetNode(at, nullptr);
         NotifySplit(h.Para, 1, 0);
         break;
-    default:
-        break;
+    default: break;
     }
     pos = h.Pos;
     return r;
@@ -342,9 +337,7 @@ TParaResult TParaList::RedoStep(std::size_t at, std::int32_t& pos) {
         r = DoInsertText(h.Para, data, h.Pos, false);
         pos = h.Pos + h.Length;
         break;
-    case ukDelete:
-        r = DoDeleteText(h.Para, h.Length, h.Pos);
-        break;
+    case ukDelete: r = DoDeleteText(h.Para, h.Length, h.Pos); break;
     case ukReplace: {
         auto zero = data.find('\0');
         auto oldLen = static_cast<std::int32_t>(zero);
@@ -366,8 +359,7 @@ TParaResult TParaList::RedoStep(std::size_t at, std::int32_t& pos) {
         u.SetNode(at, Unlink(h.Para));
         NotifyParaDeleted(h.Para);
         break;
-    default:
-        break;
+    default: break;
     }
     return r;
 }

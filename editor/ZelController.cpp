@@ -61,8 +61,7 @@ TZelHiddenWindow::TZelHiddenWindow(THandler Handler) : FHandler(std::move(Handle
         wc.lpszClassName = HiddenClassName;
         win::RegisterClass(&wc);
     }
-    FHandle = win::CreateWindowEx(0, HiddenClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                  instance, nullptr);
+    FHandle = win::CreateWindowEx(0, HiddenClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!FHandle) throw EZelException("Cannot create the controller's window");
     win::SetWindowLongPtr(FHandle, win::GWL_USERDATA, reinterpret_cast<win::LONG_PTR>(this));
 }
@@ -75,8 +74,7 @@ TZelHiddenWindow::~TZelHiddenWindow() {
     }
 }
 
-win::LRESULT TZelHiddenWindow::WndProc(win::HWND Wnd, unsigned Msg, win::WPARAM WParam,
-                                       win::LPARAM LParam) {
+win::LRESULT TZelHiddenWindow::WndProc(win::HWND Wnd, unsigned Msg, win::WPARAM WParam, win::LPARAM LParam) {
     auto* self = reinterpret_cast<TZelHiddenWindow*>(win::GetWindowLongPtr(Wnd, win::GWL_USERDATA));
     if (!self || !self->FHandler) return win::DefWindowProc(Wnd, Msg, WParam, LParam);
     return self->FHandler(Msg, WParam, LParam);
@@ -112,8 +110,7 @@ std::size_t TZelTimerPool::IndexOf(int Handle) const {
 bool TZelTimerPool::HasTrigger(int Handle) const { return IndexOf(Handle) < FTriggers.size(); }
 
 int TZelTimerPool::AddTrigger(std::uint16_t Interval, bool Repeat, TTriggerEvent OnTrigger) {
-    while (HasTrigger(FNextHandle) || FNextHandle <= 0)
-        FNextHandle = FNextHandle <= 0 ? 1 : FNextHandle + 1;
+    while (HasTrigger(FNextHandle) || FNextHandle <= 0) FNextHandle = FNextHandle <= 0 ? 1 : FNextHandle + 1;
     TTrigger trigger;
     trigger.Handle = FNextHandle++;
     trigger.StartTick = rtl::GetTickCount();
@@ -196,8 +193,7 @@ void TZelTimerPool::Fire() {
         std::size_t i = 0;
         while (i < FTriggers.size()) {
             TTrigger& t = FTriggers[i];
-            if (!t.Active ||
-                static_cast<std::int64_t>(now - t.LastTick) < std::int64_t(t.Interval) - EarlySlack) {
+            if (!t.Active || static_cast<std::int64_t>(now - t.LastTick) < std::int64_t(t.Interval) - EarlySlack) {
                 ++i;
                 continue;
             }
@@ -223,8 +219,7 @@ void TZelTimerPool::Fire() {
 TZelController::TZelController(vcl::TComponent* AOwner)
     : vcl::TComponent(AOwner), FEntryCommands(std::make_unique<TZelCommandProcessor>()),
       FTimerPool(std::make_unique<TZelTimerPool>(nullptr)) {
-    FTimerPool->OnAllTriggers = [this](vcl::TObject* Sender, int Handle, std::uint16_t Interval,
-                                       std::int32_t Elapsed) {
+    FTimerPool->OnAllTriggers = [this](vcl::TObject* Sender, int Handle, std::uint16_t Interval, std::int32_t Elapsed) {
         if (OnTimerTrigger) OnTimerTrigger(Sender, Handle, Interval, Elapsed);
     };
     // The owner announced this component while it was not yet a controller, so the controls
@@ -265,8 +260,7 @@ bool TZelController::IsSpecialButton(win::HWND Wnd) {
     return false;
 }
 
-void TZelController::DoOnError(vcl::TObject* Field, std::uint16_t ErrorCode,
-                               const std::string& ErrorMsg) {
+void TZelController::DoOnError(vcl::TObject* Field, std::uint16_t ErrorCode, const std::string& ErrorMsg) {
     if (OnError)
         OnError(Field, ErrorCode, ErrorMsg);
     else
@@ -283,15 +277,13 @@ void TZelController::DoOnPostEdit(vcl::TObject* Field, vcl::TWinControl* Gaining
 
 win::HWND TZelController::Handle() {
     if (!FWindow)
-        FWindow = std::make_unique<TZelHiddenWindow>(
-            [this](unsigned Msg, win::WPARAM WParam, win::LPARAM LParam) {
-                return HiddenWindowMessage(Msg, WParam, LParam);
-            });
+        FWindow = std::make_unique<TZelHiddenWindow>([this](unsigned Msg, win::WPARAM WParam, win::LPARAM LParam) {
+            return HiddenWindowMessage(Msg, WParam, LParam);
+        });
     return FWindow->Handle();
 }
 
-win::LRESULT TZelController::HiddenWindowMessage(unsigned Msg, win::WPARAM WParam,
-                                                 win::LPARAM LParam) {
+win::LRESULT TZelController::HiddenWindowMessage(unsigned Msg, win::WPARAM WParam, win::LPARAM LParam) {
     if (Msg != ZM_REFOCUS) return win::DefWindowProc(FWindow->Handle(), Msg, WParam, LParam);
     // Posted, so the control may be gone by now: only one still on the form is touched.
     const void* target = reinterpret_cast<const void*>(LParam);
@@ -334,8 +326,7 @@ void TZelBase::CreateWnd() {
     if (!FController && !IsLoading()) {
         if (vcl::TCustomForm* form = vcl::GetParentForm(this)) {
             for (int i = 0; i < form->ComponentCount() && !FController; ++i)
-                if (auto* controller = dynamic_cast<TZelController*>(form->Components(i)))
-                    SetController(controller);
+                if (auto* controller = dynamic_cast<TZelController*>(form->Components(i))) SetController(controller);
         }
         if (!FController && !IsDesigning()) throw ENoControllerAssigned();
     }

@@ -15,15 +15,14 @@
 namespace editor {
 
 // Messages of the library's controls and hidden windows.
-constexpr unsigned ZM_FIELDERROR = 32512;   // to a field: wParam the error code
-constexpr unsigned ZM_REFOCUS = 32513;      // to the controller: lParam the control
-constexpr unsigned ZM_SHOWSTATUS = 32514;   // to an editor: caret column and line
-constexpr unsigned ZM_VALUESIZE = 32515;    // to a field: the size of its typed value
+constexpr unsigned ZM_FIELDERROR = 32512; // to a field: wParam the error code
+constexpr unsigned ZM_REFOCUS = 32513;    // to the controller: lParam the control
+constexpr unsigned ZM_SHOWSTATUS = 32514; // to an editor: caret column and line
+constexpr unsigned ZM_VALUESIZE = 32515;  // to a field: the size of its typed value
 
-using TTriggerEvent = std::function<void(vcl::TObject* Sender, int Handle, std::uint16_t Interval,
-                                         std::int32_t ElapsedTime)>;
-using TDataErrorEvent =
-    std::function<void(vcl::TObject* Sender, std::uint16_t ErrorCode, const std::string& ErrorMsg)>;
+using TTriggerEvent =
+    std::function<void(vcl::TObject* Sender, int Handle, std::uint16_t Interval, std::int32_t ElapsedTime)>;
+using TDataErrorEvent = std::function<void(vcl::TObject* Sender, std::uint16_t ErrorCode, const std::string& ErrorMsg)>;
 using TPostEditEvent = std::function<void(vcl::TObject* Sender, vcl::TWinControl* GainingControl)>;
 using TPreEditEvent = std::function<void(vcl::TObject* Sender, vcl::TWinControl* LosingControl)>;
 

@@ -27,23 +27,22 @@ int CompleteYear(int year, int epoch) {
     return year < epoch % 100 ? century + 100 + year : century + year;
 }
 
-bool IsLeapYear(int year) {
-    return year % 4 == 0 && year % 4000 != 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(int year) { return year % 4 == 0 && year % 4000 != 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInMonth(int month, int year, int epoch) {
     year = CompleteYear(year, epoch);
     if (year < 1600 || year > 3999 || month < 1 || month > 12) return 0;
     switch (month) {
     case 2: return IsLeapYear(year) ? 29 : 28;
-    case 4: case 6: case 9: case 11: return 30;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
     default: return 31;
     }
 }
 
-bool ValidDate(int day, int month, int year, int epoch) {
-    return day >= 1 && day <= DaysInMonth(month, year, epoch);
-}
+bool ValidDate(int day, int month, int year, int epoch) { return day >= 1 && day <= DaysInMonth(month, year, epoch); }
 
 TDayNumber DMYToDate(int day, int month, int year, int epoch) {
     year = CompleteYear(year, epoch);
@@ -63,8 +62,7 @@ TTimeOfDay HMSToTime(std::uint8_t hours, std::uint8_t minutes, std::uint8_t seco
 }
 
 bool ValidTime(int hours, int minutes, int seconds) {
-    return hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59 && seconds >= 0 &&
-           seconds <= 59;
+    return hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59 && seconds >= 0 && seconds <= 59;
 }
 
 } // namespace editor

@@ -28,8 +28,7 @@ bool IsDelimiter(char c) { return Delimiters.find(c) != std::string_view::npos; 
 
 // --- construction and the ring ------------------------------------------------------------
 
-TZelCustomEditor::TZelCustomEditor(vcl::TComponent* AOwner)
-    : TZelEditBase(AOwner), FPrevView(this), FNextView(this) {
+TZelCustomEditor::TZelCustomEditor(vcl::TComponent* AOwner) : TZelEditBase(AOwner), FPrevView(this), FNextView(this) {
     FList = std::make_shared<TParaList>(static_cast<TParaListOwner*>(this), false, 8192);
     FCaret = std::make_unique<TZelCaretPair>(this);
     FFixedFont = std::make_unique<TZelFixedFont>();
@@ -55,8 +54,7 @@ void TZelCustomEditor::Detach() {
     if (FNextView != this) {
         FPrevView->FNextView = FNextView;
         FNextView->FPrevView = FPrevView;
-        if (FList && FList->Owner() == static_cast<TParaListOwner*>(this))
-            FList->SetOwner(FNextView);
+        if (FList && FList->Owner() == static_cast<TParaListOwner*>(this)) FList->SetOwner(FNextView);
         FNextView = FPrevView = this;
     }
     // The list goes with the last view that holds it.
@@ -86,7 +84,8 @@ void TZelCustomEditor::AttachTo(TZelCustomEditor* Editor) {
 // Every view follows, whatever a handler of one raises; the first fault is held by the view
 // whose change is in hand (raised when it is complete), or goes to the list, which raises it
 // once its own work is done.
-template <class F> void TZelCustomEditor::ForEachView(F f) {
+template <class F>
+void TZelCustomEditor::ForEachView(F f) {
     std::exception_ptr error;
     TZelCustomEditor* v = this;
     do {
@@ -191,8 +190,7 @@ std::int32_t TZelCustomEditor::FollowChange(F Adjust, std::int32_t ChangedPara, 
     if (FTopLine > FList->LineCount()) SetTopFromPara(paras, ParaLen(paras) + 1);
 
     if (!FChanging) {
-        auto follow = [&](std::int32_t& para, std::int32_t& pos, std::int32_t* line, int* col,
-                          std::int32_t* offset) {
+        auto follow = [&](std::int32_t& para, std::int32_t& pos, std::int32_t* line, int* col, std::int32_t* offset) {
             if (para < ChangedPara) return;
             const std::int32_t before = para;
             Adjust(para, pos);
@@ -232,11 +230,10 @@ void TZelCustomEditor::TextInserted(std::int32_t Para, std::int32_t Pos, std::in
 
 void TZelCustomEditor::TextDeleted(std::int32_t Para, std::int32_t Pos, std::int32_t Count) {
     ForEachView([&](TZelCustomEditor& v) {
-        const std::int32_t oldTop = v.FollowChange(
-            [&](std::int32_t& para, std::int32_t& pos) {
-                TParaList::AdjustPosTextDeleted(Para, Pos, Count, para, pos);
-            },
-            Para, Para);
+        const std::int32_t oldTop =
+            v.FollowChange([&](std::int32_t& para,
+                               std::int32_t& pos) { TParaList::AdjustPosTextDeleted(Para, Pos, Count, para, pos); },
+                           Para, Para);
         v.InvalidateLines(FList->FirstChangedLine(), FList->LastChangedLine());
         v.ReportTopLine(oldTop);
     });
@@ -264,8 +261,10 @@ void TZelCustomEditor::ParaDeleted(std::int32_t Para) {
         const bool inside = v.HasSelection() && v.FSelStart.Para == Para && v.FSelEnd.Para == Para;
         const std::int32_t oldTop = v.FollowChange(
             [&](std::int32_t& para, std::int32_t& pos) {
-                if (para == Para) pos = 1;
-                else if (para > Para) --para;
+                if (para == Para)
+                    pos = 1;
+                else if (para > Para)
+                    --para;
             },
             Para, Para);
         if (inside && !v.FChanging) v.CollapseSelection(false);
@@ -398,8 +397,10 @@ void TZelCustomEditor::SetShowBookmarks(bool Value) {
     if (FShowBookmarks == Value) return;
     FShowBookmarks = Value;
     // The glyphs live while bookmarks are shown on a made window, as at window creation.
-    if (Value && HandleAllocated() && !IsDesigning()) LoadGlyphs();
-    else if (!Value) FGlyphs.reset();
+    if (Value && HandleAllocated() && !IsDesigning())
+        LoadGlyphs();
+    else if (!Value)
+        FGlyphs.reset();
     InvalidateAll(false);
 }
 
@@ -535,12 +536,9 @@ void TZelCustomEditor::SetCaretPosition(std::int32_t Line, int Col) {
     MoveCaretTo(Line, Col, false);
 }
 
-int TZelCustomEditor::CaretScreenColumn() {
-    return FList->PosToColumn(LineText(FCaretLine), FCaretCol);
-}
+int TZelCustomEditor::CaretScreenColumn() { return FList->PosToColumn(LineText(FCaretLine), FCaretCol); }
 
-void TZelCustomEditor::MoveCaretBy(int DCol, std::int32_t DLine, bool Absolute, bool Extend,
-                                   bool KeepRow) {
+void TZelCustomEditor::MoveCaretBy(int DCol, std::int32_t DLine, bool Absolute, bool Extend, bool KeepRow) {
     const std::int32_t count = LineCount();
     const std::int32_t oldLine = FCaretLine;
     const bool lineVisible = FCaretLine >= FTopLine && FCaretLine < FTopLine + FVisibleLines;
@@ -569,26 +567,34 @@ void TZelCustomEditor::MoveCaretBy(int DCol, std::int32_t DLine, bool Absolute, 
     FCaretCol = Clamp32(std::int64_t{col} + DCol, 1, std::max(limit, 1));
     FCaretPara = FList->LineToParaPos(newLine, FCaretLineOffset);
 
-    if (Extend) ExtendSelection();
-    else CollapseSelection(true);
+    if (Extend)
+        ExtendSelection();
+    else
+        CollapseSelection(true);
 
     const int screen = CaretScreenColumn();
-    const bool visible = FCaretLine >= FTopLine && FCaretLine < FTopLine + FVisibleLines &&
-                         screen > FHorzOffset && screen <= FHorzOffset + FVisibleColumns;
+    const bool visible = FCaretLine >= FTopLine && FCaretLine < FTopLine + FVisibleLines && screen > FHorzOffset &&
+                         screen <= FHorzOffset + FVisibleColumns;
     if (!KeepRow && visible) {
         PositionCaret(0);
         return;
     }
     std::int32_t top;
-    if (KeepRow) top = FCaretLine - row;
-    else if (FCaretLine >= FTopLine && FCaretLine < FTopLine + FVisibleLines) top = FTopLine;
-    else if (FCaretLine >= FTopLine + FVisibleLines) top = FCaretLine - (FVisibleLines - 1);
-    else top = FCaretLine;
+    if (KeepRow)
+        top = FCaretLine - row;
+    else if (FCaretLine >= FTopLine && FCaretLine < FTopLine + FVisibleLines)
+        top = FTopLine;
+    else if (FCaretLine >= FTopLine + FVisibleLines)
+        top = FCaretLine - (FVisibleLines - 1);
+    else
+        top = FCaretLine;
     top = std::max({top, 1, FCaretLine - FVisibleLines + 1});
 
     int offset = FHorzOffset;
-    if (screen <= FHorzOffset) offset = screen <= 2 ? 0 : screen - 1;
-    else if (screen > FHorzOffset + FVisibleColumns) offset = screen - FVisibleColumns;
+    if (screen <= FHorzOffset)
+        offset = screen <= 2 ? 0 : screen - 1;
+    else if (screen > FHorzOffset + FVisibleColumns)
+        offset = screen - FVisibleColumns;
     if (offset != FHorzOffset && FCaretLine > oldLine) offset = 0;
     Scroll(offset - FHorzOffset, top - FTopLine);
 }
@@ -605,15 +611,20 @@ void TZelCustomEditor::MoveCaretToPara(std::int32_t Para, std::int32_t Pos, bool
 
 void TZelCustomEditor::MoveLeft(bool Extend) {
     const std::int32_t pos = CaretPos();
-    if (pos > 1) MoveCaretToPara(FCaretPara, pos - 1, Extend);
-    else if (FWrapAtLeft && FCaretLine > 1) MoveCaretToPara(FCaretPara - 1, ParaLen(FCaretPara - 1) + 1, Extend);
-    else MoveCaretBy(0, 0, true, Extend, false);
+    if (pos > 1)
+        MoveCaretToPara(FCaretPara, pos - 1, Extend);
+    else if (FWrapAtLeft && FCaretLine > 1)
+        MoveCaretToPara(FCaretPara - 1, ParaLen(FCaretPara - 1) + 1, Extend);
+    else
+        MoveCaretBy(0, 0, true, Extend, false);
 }
 
 void TZelCustomEditor::MoveRight(bool Extend) {
     const std::int32_t pos = CaretPos();
-    if (pos <= ParaLen(FCaretPara) || FScrollPastEnd) MoveCaretToPara(FCaretPara, pos + 1, Extend);
-    else MoveCaretBy(1 - FCaretCol, 1, true, Extend, false);
+    if (pos <= ParaLen(FCaretPara) || FScrollPastEnd)
+        MoveCaretToPara(FCaretPara, pos + 1, Extend);
+    else
+        MoveCaretBy(1 - FCaretCol, 1, true, Extend, false);
 }
 
 void TZelCustomEditor::MoveHome(bool Extend) { MoveCaretBy(1 - FCaretCol, 0, true, Extend, false); }
@@ -630,8 +641,10 @@ void TZelCustomEditor::MoveWordLeft(bool Extend) {
     const auto len = static_cast<std::int32_t>(text.size());
     const std::int32_t pos = std::min(CaretPos(), len + 1);
     if (pos <= 1) {
-        if (FCaretPara > 1) MoveCaretToPara(FCaretPara - 1, ParaLen(FCaretPara - 1) + 1, Extend);
-        else MoveCaretBy(0, 0, true, Extend, false);
+        if (FCaretPara > 1)
+            MoveCaretToPara(FCaretPara - 1, ParaLen(FCaretPara - 1) + 1, Extend);
+        else
+            MoveCaretBy(0, 0, true, Extend, false);
         return;
     }
     std::int32_t i = pos - 1;
@@ -655,9 +668,7 @@ void TZelCustomEditor::MoveWordRight(bool Extend) {
 
 // --- selection ------------------------------------------------------------------------------
 
-bool TZelCustomEditor::HasSelection() const {
-    return FSelStart.Para != FSelEnd.Para || FSelStart.Pos != FSelEnd.Pos;
-}
+bool TZelCustomEditor::HasSelection() const { return FSelStart.Para != FSelEnd.Para || FSelStart.Pos != FSelEnd.Pos; }
 
 void TZelCustomEditor::CollapseSelection(bool Repaint) {
     if (Repaint && HasSelection()) InvalidateLines(FSelStart.Line, FSelEnd.Line);
@@ -679,8 +690,7 @@ void TZelCustomEditor::ExtendSelection() {
     InvalidateLines(std::min(oldLine, FCaretLine), std::max(oldLine, FCaretLine));
 }
 
-bool TZelCustomEditor::GetSelection(std::int32_t& Line1, int& Col1, std::int32_t& Line2,
-                                    int& Col2) const {
+bool TZelCustomEditor::GetSelection(std::int32_t& Line1, int& Col1, std::int32_t& Line2, int& Col2) const {
     if (!HasSelection()) return false;
     Line1 = FSelStart.Line;
     Col1 = FSelStart.Col;
@@ -689,8 +699,7 @@ bool TZelCustomEditor::GetSelection(std::int32_t& Line1, int& Col1, std::int32_t
     return true;
 }
 
-void TZelCustomEditor::SetSelection(std::int32_t Line1, int Col1, std::int32_t Line2, int Col2,
-                                    bool CaretAtEnd) {
+void TZelCustomEditor::SetSelection(std::int32_t Line1, int Col1, std::int32_t Line2, int Col2, bool CaretAtEnd) {
     if (FList->TextSize() == 0) return;
     const std::int32_t count = LineCount();
     Line1 = std::clamp(Line1, 1, count);
@@ -705,8 +714,8 @@ void TZelCustomEditor::SetSelection(std::int32_t Line1, int Col1, std::int32_t L
     MoveCaretTo(Line2, Col2, true);
 }
 
-void TZelCustomEditor::SetParaSelection(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2,
-                                        std::int32_t Pos2, bool CaretAtEnd) {
+void TZelCustomEditor::SetParaSelection(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2, std::int32_t Pos2,
+                                        bool CaretAtEnd) {
     ParaToLine(Para1, Pos1);
     ParaToLine(Para2, Pos2);
     SetSelection(Para1, Pos1, Para2, Pos2, CaretAtEnd);

@@ -25,19 +25,18 @@ enum class TTabType { ttReal, ttFixed, ttSmart };
 class TZelCustomEditor;
 
 using TEditorDrawLineEvent = std::function<void(
-    vcl::TObject* Sender, vcl::TCanvas* EditorCanvas, vcl::TRect LineRect, const char* S,
-    int Len, std::int32_t Line, int LinePos, int Count, std::int32_t HBLine, int HBCol,
-    std::int32_t HELine, int HECol, bool& WasDrawn)>;
+    vcl::TObject* Sender, vcl::TCanvas* EditorCanvas, vcl::TRect LineRect, const char* S, int Len, std::int32_t Line,
+    int LinePos, int Count, std::int32_t HBLine, int HBCol, std::int32_t HELine, int HECol, bool& WasDrawn)>;
 using TEditorErrorEvent = std::function<void(vcl::TObject* Sender, std::uint16_t& ErrorCode)>;
 using TShowStatusEvent = std::function<void(vcl::TObject* Sender, std::int32_t LineNum, int ColNum)>;
 using TTopLineChangedEvent = std::function<void(vcl::TObject* Sender, std::int32_t Line)>;
 using TUserCommandEvent = std::function<void(vcl::TObject* Sender, std::uint16_t Command)>;
 
 // Option bits of FindReplace.
-constexpr std::uint8_t frBackward = 2;     // towards the start of the text
+constexpr std::uint8_t frBackward = 2; // towards the start of the text
 constexpr std::uint8_t frMatchCase = 4;
-constexpr std::uint8_t frWholeText = 8;    // from the start (or end) of the text, not the caret
-constexpr std::uint8_t frReplace = 16;     // replace once
+constexpr std::uint8_t frWholeText = 8; // from the start (or end) of the text, not the caret
+constexpr std::uint8_t frReplace = 16;  // replace once
 constexpr std::uint8_t frReplaceAll = 32;
 constexpr std::uint8_t frWholeWords = 64;
 constexpr std::uint8_t frInSelection = 128;
@@ -158,8 +157,8 @@ public:
     // With CaretAtEnd the selection is anchored at the first position and the caret ends at the
     // second; otherwise the reverse. Nothing happens while the text is empty.
     void SetSelection(std::int32_t Line1, int Col1, std::int32_t Line2, int Col2, bool CaretAtEnd);
-    void SetParaSelection(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2,
-                          std::int32_t Pos2, bool CaretAtEnd);
+    void SetParaSelection(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2, std::int32_t Pos2,
+                          bool CaretAtEnd);
     std::int32_t GetTopLine() const { return FTopLine; }
     // The height of one display line in pixels.
     int LineHeight() const { return FLineHeight; }
@@ -205,9 +204,8 @@ protected:
     void Paint() override;
 
     // Fires OnDrawLine; true when the handler painted the row.
-    virtual bool DoDrawLine(vcl::TCanvas* Canvas, vcl::TRect LineRect, const char* S, int Len,
-                            std::int32_t Line, int LinePos, int Count, std::int32_t HBLine,
-                            int HBCol, std::int32_t HELine, int HECol);
+    virtual bool DoDrawLine(vcl::TCanvas* Canvas, vcl::TRect LineRect, const char* S, int Len, std::int32_t Line,
+                            int LinePos, int Count, std::int32_t HBLine, int HBCol, std::int32_t HELine, int HECol);
 
     // Messages (EditorView.cpp).
     void WMKeyDown(vcl::TMessage& Message) override;
@@ -298,10 +296,9 @@ protected:
         std::int32_t TopPara, TopOffset, TopLine;
     };
     TViewState ViewState() const {
-        return {FCaretPara, CaretPos(), FCaretLine, FCaretCol, FCaretLineOffset,
-                FSelStart.Para, FSelStart.Pos, FSelStart.Line, FSelStart.Col,
-                FSelEnd.Para, FSelEnd.Pos, FSelEnd.Line, FSelEnd.Col,
-                FTopPara, FTopOffset, FTopLine};
+        return {FCaretPara,    CaretPos(),     FCaretLine,    FCaretCol,    FCaretLineOffset, FSelStart.Para,
+                FSelStart.Pos, FSelStart.Line, FSelStart.Col, FSelEnd.Para, FSelEnd.Pos,      FSelEnd.Line,
+                FSelEnd.Col,   FTopPara,       FTopOffset,    FTopLine};
     }
 
     int FCharWidth = 8;
@@ -318,8 +315,7 @@ private:
         return FScrollBars == TEditorScrollBars::ssVertical || FScrollBars == TEditorScrollBars::ssBoth;
     }
     bool SelectionShown();
-    void PaintRow(int Row, std::int32_t Line, std::int32_t HBLine, int HBCol, std::int32_t HELine,
-                  int HECol);
+    void PaintRow(int Row, std::int32_t Line, std::int32_t HBLine, int HBCol, std::int32_t HELine, int HECol);
     void DrawGlyph(int Row, std::int32_t Line);
     void LoadGlyphs();
     void RenewHorzRange();
@@ -413,12 +409,14 @@ private:
     void ParaDeleted(std::int32_t Para) override;
     void ParasJoined(std::int32_t Para, std::int32_t Pos) override;
     void ReWrapped() override;
-    template <class F> void ForEachView(F f);
+    template <class F>
+    void ForEachView(F f);
     // Moves this view's positions by Adjust (which changes a paragraph position in place). The
     // change touched paragraphs ChangedPara to LastNear; positions below them only move by the
     // change of the line count.
     // Answers the top line before the change, for ReportTopLine once the view is repainted.
-    template <class F> std::int32_t FollowChange(F Adjust, std::int32_t ChangedPara, std::int32_t LastNear);
+    template <class F>
+    std::int32_t FollowChange(F Adjust, std::int32_t ChangedPara, std::int32_t LastNear);
     void ReportTopLine(std::int32_t OldTop);
     void FollowReWrap();
     void SetTopFromPara(std::int32_t Para, std::int32_t Pos);

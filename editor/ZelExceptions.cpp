@@ -38,7 +38,7 @@ namespace {
 
 // Each refusal of the paragraph model and the string that explains it.
 constexpr std::pair<TParaResult, TZelStringId> ResultMessages[] = {
-    {TParaResult::OutOfMemory, SOutOfMemory}, {TParaResult::RegionTooLarge, SRegionTooLarge},
+    {TParaResult::OutOfMemory, SOutOfMemory},   {TParaResult::RegionTooLarge, SRegionTooLarge},
     {TParaResult::TooManyParas, STooManyParas}, {TParaResult::CannotJoin, SCannotJoin},
     {TParaResult::TextTooLarge, STextTooLarge}, {TParaResult::ParaTooLarge, SParaTooLarge},
 };

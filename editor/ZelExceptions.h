@@ -55,20 +55,20 @@ private:
 };
 
 // A branch of the tree: the constructors of its base, no message of its own.
-#define ZEL_DECLARE_EXCEPTION(Name, Base)                                   \
-    class Name : public Base {                                             \
-    public:                                                                \
-        using Base::Base;                                                  \
-        const char* ClassName() const override { return #Name; }           \
+#define ZEL_DECLARE_EXCEPTION(Name, Base)                                                                              \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+        const char* ClassName() const override { return #Name; }                                                       \
     }
 
 // A leaf whose constructor without arguments takes its message from the string table.
-#define ZEL_DECLARE_LEAF_EXCEPTION(Name, Base, Id)                          \
-    class Name : public Base {                                             \
-    public:                                                                \
-        using Base::Base;                                                  \
-        Name() : Base(ZelLoadStr(Id), 0) {}                                \
-        const char* ClassName() const override { return #Name; }           \
+#define ZEL_DECLARE_LEAF_EXCEPTION(Name, Base, Id)                                                                     \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+        Name() : Base(ZelLoadStr(Id), 0) {}                                                                            \
+        const char* ClassName() const override { return #Name; }                                                       \
     }
 
 ZEL_DECLARE_LEAF_EXCEPTION(ENoTimersAvailable, EZelException, SNoTimersAvailable);

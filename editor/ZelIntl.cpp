@@ -140,8 +140,7 @@ void TZelIntlSup::SetLongDatePicture(std::string p) {
     widen("ddd", 'w');
     widen("MMM", 'n');
     for (std::size_t i = 0; i < p.size(); ++i)
-        if ((p[i] == ',' || p[i] == '.') && (i + 1 >= p.size() || p[i + 1] != ' '))
-            p.insert(i + 1, 1, ' ');
+        if ((p[i] == ',' || p[i] == '.') && (i + 1 >= p.size() || p[i + 1] != ' ')) p.insert(i + 1, 1, ' ');
     LongDatePicture = Cut(std::move(p), 39);
 }
 
@@ -174,8 +173,8 @@ std::string TZelIntlSup::TimeMask(bool WithSeconds) const {
     return mask;
 }
 
-bool TZelIntlSup::DateStringToDMY(std::string_view Picture, std::string_view S, int& Day,
-                                  int& Month, int& Year, int Epoch) const {
+bool TZelIntlSup::DateStringToDMY(std::string_view Picture, std::string_view S, int& Day, int& Month, int& Year,
+                                  int Epoch) const {
     if (Picture.size() != S.size()) return false;
     Month = ExtractField(Picture, S, 'n', 0);
     if (Month == 0) Month = ExtractField(Picture, S, 'm', CurrentMonth);
@@ -184,8 +183,7 @@ bool TZelIntlSup::DateStringToDMY(std::string_view Picture, std::string_view S, 
     return ValidDate(Day, Month, Year, Epoch);
 }
 
-TDayNumber TZelIntlSup::DateStringToDate(std::string_view Picture, std::string_view S,
-                                         int Epoch) const {
+TDayNumber TZelIntlSup::DateStringToDate(std::string_view Picture, std::string_view S, int Epoch) const {
     int day = 0, month = 0, year = 0;
     if (!DateStringToDMY(Picture, S, day, month, year, Epoch)) return BadDate;
     return DMYToDate(day, month, year, Epoch);
@@ -196,8 +194,8 @@ TDayNumber TZelIntlSup::DateStringToDate(const char* Picture, const char* S, int
     return DateStringToDate(std::string_view(Picture), std::string_view(S), Epoch);
 }
 
-bool TZelIntlSup::TimeStringToHMS(std::string_view Picture, std::string_view S, int& Hours,
-                                  int& Minutes, int& Seconds) const {
+bool TZelIntlSup::TimeStringToHMS(std::string_view Picture, std::string_view S, int& Hours, int& Minutes,
+                                  int& Seconds) const {
     if (Picture.size() != S.size()) return false;
     Hours = ExtractField(Picture, S, 'h', 0);
     Minutes = ExtractField(Picture, S, 'm', 0);
@@ -210,11 +208,15 @@ bool TZelIntlSup::TimeStringToHMS(std::string_view Picture, std::string_view S, 
         if (text.empty())
             Hours = -1;
         else if (text == UpperStr(Cut(PMString, length))) {
-            if (Hours > 12) Hours = -1;
-            else if (Hours < 12) Hours += 12;
+            if (Hours > 12)
+                Hours = -1;
+            else if (Hours < 12)
+                Hours += 12;
         } else if (text == UpperStr(Cut(AMString, length))) {
-            if (Hours == 0 || Hours > 12) Hours = -1;
-            else if (Hours == 12) Hours = 0;
+            if (Hours == 0 || Hours > 12)
+                Hours = -1;
+            else if (Hours == 12)
+                Hours = 0;
         } else
             Hours = -1;
     }
@@ -224,8 +226,7 @@ bool TZelIntlSup::TimeStringToHMS(std::string_view Picture, std::string_view S, 
 TTimeOfDay TZelIntlSup::TimeStringToTime(std::string_view Picture, std::string_view S) const {
     int h = 0, m = 0, s = 0;
     if (!TimeStringToHMS(Picture, S, h, m, s)) return -1;
-    return HMSToTime(static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(m),
-                     static_cast<std::uint8_t>(s));
+    return HMSToTime(static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(s));
 }
 
 TTimeOfDay TZelIntlSup::TimeStringToTime(const char* Picture, const char* S) const {

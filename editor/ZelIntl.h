@@ -37,7 +37,7 @@ public:
     std::uint8_t CurrencyFormat = 0;
     // The quoted literals of the long date picture, standing there as "f", "g" and "h".
     std::array<std::string, 3> LiteralText;
-    std::string LongDatePicture;  // at most 39 characters
+    std::string LongDatePicture; // at most 39 characters
     std::uint8_t NegCurrFormat = 0;
     std::string ShortDatePicture; // at most 29 characters
     bool HourLeadingZero = false;
@@ -47,13 +47,12 @@ public:
 
     // Fields missing from the picture take defaults: month the current month, day 1, year the
     // current year. The year comes back as written; the epoch completes it for the check.
-    bool DateStringToDMY(std::string_view Picture, std::string_view S, int& Day, int& Month,
-                         int& Year, int Epoch) const;
+    bool DateStringToDMY(std::string_view Picture, std::string_view S, int& Day, int& Month, int& Year,
+                         int Epoch) const;
     TDayNumber DateStringToDate(std::string_view Picture, std::string_view S, int Epoch) const;
     // Null texts are not dates.
     TDayNumber DateStringToDate(const char* Picture, const char* S, int Epoch) const;
-    bool TimeStringToHMS(std::string_view Picture, std::string_view S, int& Hours, int& Minutes,
-                         int& Seconds) const;
+    bool TimeStringToHMS(std::string_view Picture, std::string_view S, int& Hours, int& Minutes, int& Seconds) const;
     TTimeOfDay TimeStringToTime(std::string_view Picture, std::string_view S) const;
     TTimeOfDay TimeStringToTime(const char* Picture, const char* S) const;
 

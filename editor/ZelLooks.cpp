@@ -215,8 +215,7 @@ void TZelSingleCaret::Link() {
     FLinked = true;
     if (FVisible) win::ShowCaret(FOwner->Handle());
     Place();
-    if (look.FBlinkTime != 0 && look.FBlinkTime != FSavedBlinkTime)
-        win::SetCaretBlinkTime(look.FBlinkTime);
+    if (look.FBlinkTime != 0 && look.FBlinkTime != FSavedBlinkTime) win::SetCaretBlinkTime(look.FBlinkTime);
 }
 
 void TZelSingleCaret::Unlink() {
@@ -256,8 +255,7 @@ void TZelSingleCaret::SetPosition(int X, int Y) {
 // --- Caret pair -----------------------------------------------------------------------------
 
 TZelCaretPair::TZelCaretPair(vcl::TWinControl* Owner)
-    : TZelSingleCaret(Owner), FInsLook(std::make_shared<TZelCaret>()),
-      FOvrLook(std::make_shared<TZelCaret>()) {
+    : TZelSingleCaret(Owner), FInsLook(std::make_shared<TZelCaret>()), FOvrLook(std::make_shared<TZelCaret>()) {
     FOvrLook->SetShape(TZelCaretShape::csBlock);
     SetCaretType(FInsLook);
 }
@@ -284,8 +282,7 @@ void TZelCaretPair::SetCaretOvr(TZelCaretRef Value) {
 // --- Colour pair ----------------------------------------------------------------------------
 
 TZelColors::TZelColors(vcl::TColor DefaultText, vcl::TColor DefaultBack)
-    : FDefaultText(DefaultText), FDefaultBack(DefaultBack), FBackColor(DefaultBack),
-      FTextColor(DefaultText) {}
+    : FDefaultText(DefaultText), FDefaultBack(DefaultBack), FBackColor(DefaultBack), FTextColor(DefaultText) {}
 
 void TZelColors::Changed() {
     if (OnChange) OnChange(this);
@@ -326,8 +323,8 @@ namespace {
 
 // UseDefault is read, to accept forms that hold it, but never written: the colours decide.
 const bool ColorsRegistered = [] {
-    vcl::TPropInfo useDefault = vcl::BooleanProperty<TZelColors>(
-        "UseDefault", &TZelColors::UseDefault, &TZelColors::SetUseDefault);
+    vcl::TPropInfo useDefault =
+        vcl::BooleanProperty<TZelColors>("UseDefault", &TZelColors::UseDefault, &TZelColors::SetUseDefault);
     useDefault.SetOrd = [](vcl::TPersistent*, std::int64_t) {};
     useDefault.StoredProc = [](vcl::TPersistent*) { return false; };
     vcl::RegisterClass<TZelColors>(
@@ -345,8 +342,7 @@ const bool LooksRegistered = [] {
         {vcl::EnumProperty<C>("Shape", &C::Shape, &C::SetShape,
                               {"csBlock", "csHalfBlock", "csVertLine", "csHorzLine", "csCustom", "csBitmap"})
              .WithDefault(static_cast<int>(TZelCaretShape::csVertLine)),
-         vcl::EnumProperty<C>("Align", &C::Align, &C::SetAlign,
-                              {"caLeft", "caTop", "caRight", "caBottom", "caCenter"})
+         vcl::EnumProperty<C>("Align", &C::Align, &C::SetAlign, {"caLeft", "caTop", "caRight", "caBottom", "caCenter"})
              .WithDefault(static_cast<int>(TZelCaretAlign::caLeft)),
          vcl::IntegerProperty<C>("BitmapHotSpotX", &C::BitmapHotSpotX, &C::SetBitmapHotSpotX).WithDefault(0),
          vcl::IntegerProperty<C>("BitmapHotSpotY", &C::BitmapHotSpotY, &C::SetBitmapHotSpotY).WithDefault(0),
@@ -357,11 +353,9 @@ const bool LooksRegistered = [] {
     using F = TZelFixedFont;
     vcl::RegisterClass<F>(
         "TZelFixedFont", "TPersistent",
-        {vcl::ColorProperty<F>("Color", &F::Color, &F::SetColor),
-         vcl::StringProperty<F>("Name", &F::Name, &F::SetName),
+        {vcl::ColorProperty<F>("Color", &F::Color, &F::SetColor), vcl::StringProperty<F>("Name", &F::Name, &F::SetName),
          vcl::IntegerProperty<F>("Size", &F::Size, &F::SetSize),
-         vcl::SetProperty<F>("Style", &F::Style, &F::SetStyle,
-                             {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})});
+         vcl::SetProperty<F>("Style", &F::Style, &F::SetStyle, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})});
     return true;
 }();
 

@@ -21,14 +21,15 @@ namespace {
 // Pages that are not yet placed on a notebook, streamed or made by the string list.
 const bool NotebookRegistered = [] {
     using P = TZelNotebookPage;
-    RegisterClass<P>("TZelNotebookPage", "", {
-        StringProperty<P>("Caption", &P::Caption, &P::SetCaption),
-        BooleanProperty<P>("PageEnabled", &P::PageEnabled, &P::SetPageEnabled).WithDefault(1),
-        ColorProperty<P>("TabTextColor", &P::TabTextColor, &P::SetTabTextColor).WithDefault(clBtnText),
-        BooleanProperty<P>("TabVisible", &P::TabVisible, &P::SetTabVisible).WithDefault(1),
-        IntegerProperty<P>("HelpContext", &P::HelpContext, &P::SetHelpContext).WithDefault(0),
-        StringProperty<P>("Hint", &P::Hint, &P::SetHint),
-    });
+    RegisterClass<P>("TZelNotebookPage", "",
+                     {
+                         StringProperty<P>("Caption", &P::Caption, &P::SetCaption),
+                         BooleanProperty<P>("PageEnabled", &P::PageEnabled, &P::SetPageEnabled).WithDefault(1),
+                         ColorProperty<P>("TabTextColor", &P::TabTextColor, &P::SetTabTextColor).WithDefault(clBtnText),
+                         BooleanProperty<P>("TabVisible", &P::TabVisible, &P::SetTabVisible).WithDefault(1),
+                         IntegerProperty<P>("HelpContext", &P::HelpContext, &P::SetHelpContext).WithDefault(0),
+                         StringProperty<P>("Hint", &P::Hint, &P::SetHint),
+                     });
     using N = TZelNotebook;
     auto props = WinControlProperties<N>();
     // The notebook has no caption, and its own 3-D default and Tab stop.
@@ -40,25 +41,31 @@ const bool NotebookRegistered = [] {
         if (p.Name == "TabStop") p.DefaultValue = 1;
         if (p.Name == "ParentColor") p.DefaultValue = 0;
     }
-    RegisterClass<N>("TZelNotebook", "", With<N>(std::move(props), {
-        ClassProperty<N>("ActiveTabFont", &N::ActiveTabFont),
-        BooleanProperty<N>("ConserveResources", &N::ConserveResources, &N::SetConserveResources).WithDefault(0),
-        IntegerProperty<N>("DefaultPageIndex", &N::DefaultPageIndex, &N::SetDefaultPageIndex).WithDefault(0),
-        BooleanProperty<N>("EchoPageHelp", &N::EchoPageHelp, &N::SetEchoPageHelp).WithDefault(0),
-        BooleanProperty<N>("EchoPageHint", &N::EchoPageHint, &N::SetEchoPageHint).WithDefault(0),
-        ColorProperty<N>("HighlightColor", &N::HighlightColor, &N::SetHighlightColor).WithDefault(clBtnHighlight),
-        ColorProperty<N>("ShadowColor", &N::ShadowColor, &N::SetShadowColor).WithDefault(clBtnShadow),
-        BooleanProperty<N>("ShadowedText", &N::ShadowedText, &N::SetShadowedText).WithDefault(0),
-        EnumProperty<N>("Style", &N::Style, &N::SetStyle, {"bsAutoDetect", "bsWin31", "bsNew"}).WithDefault(0),
-        BooleanProperty<N>("TabAutoHeight", &N::TabAutoHeight, &N::SetTabAutoHeight).WithDefault(1),
-        IntegerProperty<N>("TabHeight", &N::TabHeight, &N::SetTabHeight).WithDefault(20),
-        IntegerProperty<N>("TabIndent", &N::TabIndent, &N::SetTabIndent).WithDefault(8),
-        EnumProperty<N>("TabOrientation", &N::TabOrientation, &N::SetTabOrientation, {"toTop", "toRight"})
-            .WithDefault(0),
-        IntegerProperty<N>("TabRowCount", &N::TabRowCount, &N::SetTabRowCount).WithDefault(0),
-        IntegerProperty<N>("TabWidth", &N::TabWidth, &N::SetTabWidth).WithDefault(65),
-        ColorProperty<N>("TextShadowColor", &N::TextShadowColor, &N::SetTextShadowColor).WithDefault(clBtnShadow),
-    }));
+    RegisterClass<N>(
+        "TZelNotebook", "",
+        With<N>(
+            std::move(props),
+            {
+                ClassProperty<N>("ActiveTabFont", &N::ActiveTabFont),
+                BooleanProperty<N>("ConserveResources", &N::ConserveResources, &N::SetConserveResources).WithDefault(0),
+                IntegerProperty<N>("DefaultPageIndex", &N::DefaultPageIndex, &N::SetDefaultPageIndex).WithDefault(0),
+                BooleanProperty<N>("EchoPageHelp", &N::EchoPageHelp, &N::SetEchoPageHelp).WithDefault(0),
+                BooleanProperty<N>("EchoPageHint", &N::EchoPageHint, &N::SetEchoPageHint).WithDefault(0),
+                ColorProperty<N>("HighlightColor", &N::HighlightColor, &N::SetHighlightColor)
+                    .WithDefault(clBtnHighlight),
+                ColorProperty<N>("ShadowColor", &N::ShadowColor, &N::SetShadowColor).WithDefault(clBtnShadow),
+                BooleanProperty<N>("ShadowedText", &N::ShadowedText, &N::SetShadowedText).WithDefault(0),
+                EnumProperty<N>("Style", &N::Style, &N::SetStyle, {"bsAutoDetect", "bsWin31", "bsNew"}).WithDefault(0),
+                BooleanProperty<N>("TabAutoHeight", &N::TabAutoHeight, &N::SetTabAutoHeight).WithDefault(1),
+                IntegerProperty<N>("TabHeight", &N::TabHeight, &N::SetTabHeight).WithDefault(20),
+                IntegerProperty<N>("TabIndent", &N::TabIndent, &N::SetTabIndent).WithDefault(8),
+                EnumProperty<N>("TabOrientation", &N::TabOrientation, &N::SetTabOrientation, {"toTop", "toRight"})
+                    .WithDefault(0),
+                IntegerProperty<N>("TabRowCount", &N::TabRowCount, &N::SetTabRowCount).WithDefault(0),
+                IntegerProperty<N>("TabWidth", &N::TabWidth, &N::SetTabWidth).WithDefault(65),
+                ColorProperty<N>("TextShadowColor", &N::TextShadowColor, &N::SetTextShadowColor)
+                    .WithDefault(clBtnShadow),
+            }));
     return true;
 }();
 
@@ -158,13 +165,14 @@ void TPageAccess::Delete(int Index) {
 void TPageAccess::Clear() { FNotebook->FreePages(); }
 
 void TPageAccess::Exchange(int Index1, int Index2) {
-    if (!FNotebook->Page(Index1) || !FNotebook->Page(Index2))
-        throw rtl::EStringListError("List index out of bounds");
+    if (!FNotebook->Page(Index1) || !FNotebook->Page(Index2)) throw rtl::EStringListError("List index out of bounds");
     auto& pages = FNotebook->FPages;
     std::swap(pages[std::size_t(Index1)], pages[std::size_t(Index2)]);
     int& active = FNotebook->FPageIndex;
-    if (active == Index1) active = Index2;
-    else if (active == Index2) active = Index1;
+    if (active == Index1)
+        active = Index2;
+    else if (active == Index2)
+        active = Index1;
     FNotebook->Invalidate();
 }
 
@@ -768,8 +776,10 @@ void TZelNotebook::CMDialogChar(TMessage& Message) {
                         break;
                     }
             }
-            if (first) first->SetFocus();
-            else SetFocus();
+            if (first)
+                first->SetFocus();
+            else
+                SetFocus();
             Message.Result = 1;
             return;
         }
@@ -792,8 +802,10 @@ void TZelNotebook::FocusAfterClick() {
     }
     TZelNotebookPage* page = Page(FPageIndex);
     TCustomForm* form = ParentForm();
-    if (found && found != page && form) form->SetActiveControl(found);
-    else if (CanFocus()) SetFocus();
+    if (found && found != page && form)
+        form->SetActiveControl(found);
+    else if (CanFocus())
+        SetFocus();
 }
 
 void TZelNotebook::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -20,8 +20,8 @@ class TZelNotebook;
 enum class TTabOrientation { toTop, toRight };
 enum class TNotebookStyle { bsAutoDetect, bsWin31, bsNew };
 
-using TDrawTabEvent = std::function<void(vcl::TObject* Sender, int Index, const std::string& Title,
-                                         vcl::TRect R, bool Enabled, bool Active)>;
+using TDrawTabEvent = std::function<void(vcl::TObject* Sender, int Index, const std::string& Title, vcl::TRect R,
+                                         bool Enabled, bool Active)>;
 using TMouseOverTabEvent = std::function<void(vcl::TObject* Sender, int Index)>;
 using TPageChangeEvent = std::function<void(vcl::TObject* Sender, int Index, bool& AllowChange)>;
 using TPageChangedEvent = std::function<void(vcl::TObject* Sender, int Index)>;

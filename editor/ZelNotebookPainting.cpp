@@ -93,20 +93,28 @@ void TZelNotebook::PaintTab(TZelNotebookPage* Page, int Index, TRect R, bool Act
         const int depth = Active ? 2 : 1;
         for (int d = 0; d < depth; ++d) {
             c->Pen()->SetColor(FHighlightColor);
-            if (top) c->Polyline({P(L + 1 + d, B - 1), P(L + 1 + d, T + 4), P(L + 4, T + 1 + d), P(Rr - 3, T + 1 + d)});
-            else c->Polyline({P(L + 1 + d, B - 1), P(L + 1 + d, T + 4), P(L + 4, T + 1 + d)});
+            if (top)
+                c->Polyline({P(L + 1 + d, B - 1), P(L + 1 + d, T + 4), P(L + 4, T + 1 + d), P(Rr - 3, T + 1 + d)});
+            else
+                c->Polyline({P(L + 1 + d, B - 1), P(L + 1 + d, T + 4), P(L + 4, T + 1 + d)});
             c->Pen()->SetColor(FShadowColor);
-            if (top) c->Polyline({P(Rr - 4, T + 1 + d), P(Rr - 1 - d, T + 4), P(Rr - 1 - d, B)});
-            else c->Polyline({P(L + 4, T + 1 + d), P(Rr - 4, T + 1 + d), P(Rr - 1 - d, T + 4), P(Rr - 1 - d, B)});
+            if (top)
+                c->Polyline({P(Rr - 4, T + 1 + d), P(Rr - 1 - d, T + 4), P(Rr - 1 - d, B)});
+            else
+                c->Polyline({P(L + 4, T + 1 + d), P(Rr - 4, T + 1 + d), P(Rr - 1 - d, T + 4), P(Rr - 1 - d, B)});
         }
     } else {
         c->Polygon({P(L, B - 1), P(L, T + 2), P(L + 2, T), P(Rr - 4, T), P(Rr - 2, T + 2), P(Rr - 2, B - 1)});
         c->Pen()->SetColor(FHighlightColor);
-        if (top) c->Polyline({P(L, B - 1), P(L, T + 2), P(L + 2, T), P(Rr - 2, T)});
-        else c->Polyline({P(L, B - 1), P(L, T + 2), P(L + 2, T)});
+        if (top)
+            c->Polyline({P(L, B - 1), P(L, T + 2), P(L + 2, T), P(Rr - 2, T)});
+        else
+            c->Polyline({P(L, B - 1), P(L, T + 2), P(L + 2, T)});
         c->Pen()->SetColor(clBlack);
-        if (top) c->Polyline({P(Rr - 2, T + 1), P(Rr - 1, T + 2), P(Rr - 1, B)});
-        else c->Polyline({P(L + 2, T), P(Rr - 2, T), P(Rr - 1, T + 2), P(Rr - 1, B)});
+        if (top)
+            c->Polyline({P(Rr - 2, T + 1), P(Rr - 1, T + 2), P(Rr - 1, B)});
+        else
+            c->Polyline({P(L + 2, T), P(Rr - 2, T), P(Rr - 1, T + 2), P(Rr - 1, B)});
         c->Pen()->SetColor(FShadowColor);
         c->Polyline({P(Rr - 2, T + 2), P(Rr - 2, B)});
     }
@@ -128,7 +136,8 @@ void TZelNotebook::PaintTabText(int Index, const std::string& Caption, const TRe
     const bool top = FTabOrientation == TTabOrientation::toTop;
     const int textHeight = TextHeightIn(font, "Wy");
     const int offset = top ? (FTabHeight - textHeight + 2) / 2 : (FTabHeight - textHeight + 1) / 2;
-    TRect text = top ? Rect(R.left, R.top + offset, R.right, R.bottom) : Rect(R.left, R.top, R.right - offset, R.bottom);
+    TRect text =
+        top ? Rect(R.left, R.top + offset, R.right, R.bottom) : Rect(R.left, R.top, R.right - offset, R.bottom);
     if (DrawTab(Index, Caption, text, Enabled, Active)) return;
     if (Index < 0) return;
 
@@ -145,7 +154,8 @@ void TZelNotebook::PaintTabText(int Index, const std::string& Caption, const TRe
             (void)c->TextWidth("");
             win::SetTextColor(fdc, ColorToRGB(color));
             win::SetBkMode(fdc, win::TRANSPARENT);
-            win::DrawText(fdc, Caption.c_str(), int(Caption.size()), &r, win::DT_SINGLELINE | win::DT_CENTER | win::DT_TOP);
+            win::DrawText(fdc, Caption.c_str(), int(Caption.size()), &r,
+                          win::DT_SINGLELINE | win::DT_CENTER | win::DT_TOP);
         };
         if (!Enabled) {
             draw(FHighlightColor, 0, 0);

@@ -100,8 +100,7 @@ void TZelNotebook::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 int TZelNotebook::TabAtPos(int X, int Y) const {
     for (int i = 0; i < PageCount(); ++i) {
         const TRect& r = FPages[std::size_t(i)]->TabRect();
-        if (FPages[std::size_t(i)]->TabVisible() && X >= r.left && X < r.right && Y >= r.top && Y < r.bottom)
-            return i;
+        if (FPages[std::size_t(i)]->TabVisible() && X >= r.left && X < r.right && Y >= r.top && Y < r.bottom) return i;
     }
     return -1;
 }
@@ -110,8 +109,10 @@ void TZelNotebook::InvalidateTab(int Index) {
     TZelNotebookPage* page = Page(Index);
     if (!page || !HandleAllocated()) return;
     TRect r = page->TabRect();
-    if (FTabOrientation == TTabOrientation::toRight) r.left -= 5;
-    else r.bottom += 5;
+    if (FTabOrientation == TTabOrientation::toRight)
+        r.left -= 5;
+    else
+        r.bottom += 5;
     win::InvalidateRect(Handle(), &r, win::FALSE);
 }
 

@@ -16,8 +16,8 @@ TBMTable BMMakeTable(std::string_view pattern) {
 namespace {
 
 template <typename Fold>
-bool Horspool(std::string_view buffer, const TBMTable& table, std::string_view pattern,
-              std::size_t& position, Fold fold) {
+bool Horspool(std::string_view buffer, const TBMTable& table, std::string_view pattern, std::size_t& position,
+              Fold fold) {
     const std::size_t m = pattern.size();
     if (m == 0 || m > buffer.size()) return false;
     std::size_t at = 0;
@@ -39,13 +39,11 @@ bool Horspool(std::string_view buffer, const TBMTable& table, std::string_view p
 
 } // namespace
 
-bool BMSearch(std::string_view buffer, const TBMTable& table, std::string_view pattern,
-              std::size_t& position) {
+bool BMSearch(std::string_view buffer, const TBMTable& table, std::string_view pattern, std::size_t& position) {
     return Horspool(buffer, table, pattern, position, [](char c) { return c; });
 }
 
-bool BMSearchUC(std::string_view buffer, const TBMTable& table, std::string_view pattern,
-                std::size_t& position) {
+bool BMSearchUC(std::string_view buffer, const TBMTable& table, std::string_view pattern, std::size_t& position) {
     return Horspool(buffer, table, pattern, position, [](char c) { return rtl::CharUpper(c); });
 }
 

@@ -14,10 +14,8 @@ namespace editor {
 using TBMTable = std::array<std::uint8_t, 256>;
 TBMTable BMMakeTable(std::string_view pattern);
 // Positions count from 0. An empty pattern finds nothing.
-bool BMSearch(std::string_view buffer, const TBMTable& table, std::string_view pattern,
-              std::size_t& position);
+bool BMSearch(std::string_view buffer, const TBMTable& table, std::string_view pattern, std::size_t& position);
 // As BMSearch with the buffer upper-cased; the pattern (and its table) are given in upper case.
-bool BMSearchUC(std::string_view buffer, const TBMTable& table, std::string_view pattern,
-                std::size_t& position);
+bool BMSearchUC(std::string_view buffer, const TBMTable& table, std::string_view pattern, std::size_t& position);
 
 } // namespace editor

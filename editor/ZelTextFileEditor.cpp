@@ -26,12 +26,14 @@ namespace {
 const bool TextFileEditorRegistered = [] {
     using namespace vcl;
     using T = TZelTextFileEditor;
-    RegisterClass<T>("TZelTextFileEditor", "", With<T>(EditorProperties<T>(), {
-        StringProperty<T>("BackupExt", &T::BackupExt, &T::SetBackupExt),
-        StringProperty<T>("FileName", &T::FileName, &T::SetFileName),
-        BooleanProperty<T>("MakeBackup", &T::MakeBackup, &T::SetMakeBackup).WithDefault(0),
-        BooleanProperty<T>("IsOpen", &T::IsOpen, &T::SetIsOpen).WithDefault(0),
-    }));
+    RegisterClass<T>("TZelTextFileEditor", "",
+                     With<T>(EditorProperties<T>(),
+                             {
+                                 StringProperty<T>("BackupExt", &T::BackupExt, &T::SetBackupExt),
+                                 StringProperty<T>("FileName", &T::FileName, &T::SetFileName),
+                                 BooleanProperty<T>("MakeBackup", &T::MakeBackup, &T::SetMakeBackup).WithDefault(0),
+                                 BooleanProperty<T>("IsOpen", &T::IsOpen, &T::SetIsOpen).WithDefault(0),
+                             }));
     return true;
 }();
 
@@ -49,8 +51,7 @@ public:
 };
 
 [[noreturn]] void RaiseFileError(const char* action, const std::string& name, int code) {
-    throw rtl::EInOutError("I/O error " + std::to_string(code) + " " + action + " " + name + ": " +
-                               std::strerror(code),
+    throw rtl::EInOutError("I/O error " + std::to_string(code) + " " + action + " " + name + ": " + std::strerror(code),
                            code);
 }
 
@@ -64,8 +65,7 @@ struct TFileData {
 // several threads at once. Each part counts its line feeds while they are in the cache. Gives
 // the bytes read from the start on without a gap: less than Size where the file was cut short
 // meanwhile.
-std::size_t ReadInParts(int fd, const std::string& name, char* block, std::size_t size,
-                        std::size_t& lineFeeds) {
+std::size_t ReadInParts(int fd, const std::string& name, char* block, std::size_t size, std::size_t& lineFeeds) {
     constexpr std::size_t Grain = std::size_t{2} << 20;
     const int parts = rtl::PartsFor(size, Grain);
     struct TPart {
@@ -79,8 +79,8 @@ std::size_t ReadInParts(int fd, const std::string& name, char* block, std::size_
         TPart& part = result[static_cast<std::size_t>(p)];
         part.Wanted = hi - lo;
         while (part.Got < part.Wanted) {
-            const ssize_t got = ::pread(fd, block + lo + part.Got, part.Wanted - part.Got,
-                                        static_cast<off_t>(lo + part.Got));
+            const ssize_t got =
+                ::pread(fd, block + lo + part.Got, part.Wanted - part.Got, static_cast<off_t>(lo + part.Got));
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) part.Error = errno;
             if (got <= 0) break;
@@ -221,14 +221,12 @@ void TZelCustomTextFileEditor::LoadFromFile(const std::string& Name) {
     }
     if (refusedLine != 0) {
         throw ETextFileLoadError(FFileName + ": line " + std::to_string(refusedLine) +
-                                     " and the lines after it were not loaded: " +
-                                     EditorErrorText(Code(refused)),
+                                     " and the lines after it were not loaded: " + EditorErrorText(Code(refused)),
                                  FFileName, refusedLine, Code(refused));
     }
     if (splitLine != 0) {
         throw ETextFileLoadError(FFileName + ": line " + std::to_string(splitLine) + " is longer than " +
-                                     std::to_string(ParaLengthLimit()) +
-                                     " characters and was split into several lines",
+                                     std::to_string(ParaLengthLimit()) + " characters and was split into several lines",
                                  FFileName, splitLine, 0);
     }
     FIsOpen = true;

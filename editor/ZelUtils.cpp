@@ -105,10 +105,14 @@ bool Str2Long(std::string_view s, std::int32_t& value) {
     for (; i < s.size(); ++i) {
         int digit;
         char c = s[i];
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return fail(i);
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return fail(i);
         n = n * (hex ? 16 : 10) + digit;
         if (n > limit) return fail(i);
     }

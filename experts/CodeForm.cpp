@@ -144,14 +144,19 @@ void TfrmCodeForm::ReadSettings() {
     // the window is then kept on the screen.
     const std::int64_t left = ReadInt(reg, "PosLeft", designedLeft, &hasLeft);
     const std::int64_t top = ReadInt(reg, "PosTop", designedTop, &hasTop);
-    const std::int64_t right = ReadInt(reg, "PosRight", int(std::clamp<std::int64_t>(left + Width(), INT_MIN, INT_MAX)), &hasRight);
-    const std::int64_t bottom = ReadInt(reg, "PosBottom", int(std::clamp<std::int64_t>(top + Height(), INT_MIN, INT_MAX)), &hasBottom);
+    const std::int64_t right =
+        ReadInt(reg, "PosRight", int(std::clamp<std::int64_t>(left + Width(), INT_MIN, INT_MAX)), &hasRight);
+    const std::int64_t bottom =
+        ReadInt(reg, "PosBottom", int(std::clamp<std::int64_t>(top + Height(), INT_MIN, INT_MAX)), &hasBottom);
     if (hasLeft || hasTop || hasRight || hasBottom) {
         std::int64_t width = right - left, height = bottom - top;
         if (width <= 0 || width > Screen->Width()) width = std::min<std::int64_t>(Width(), Screen->Width());
         if (height <= 0 || height > Screen->Height()) height = std::min<std::int64_t>(Height(), Screen->Height());
-        auto within = [](std::int64_t v, std::int64_t hi) { return int(std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(0, hi))); };
-        SetBounds(within(left, Screen->Width() - width), within(top, Screen->Height() - height), int(width), int(height));
+        auto within = [](std::int64_t v, std::int64_t hi) {
+            return int(std::clamp<std::int64_t>(v, 0, std::max<std::int64_t>(0, hi)));
+        };
+        SetBounds(within(left, Screen->Width() - width), within(top, Screen->Height() - height), int(width),
+                  int(height));
         if (hasLeft || hasTop) SetPosition(TPosition::poDesigned);
     }
     int listWidth = ReadInt(reg, "ListWidth", pnlLeft->Width());

@@ -29,8 +29,7 @@ void Terminate() {
 void ReportExpertException() {
     std::string message = rtl::CurrentExceptionMessage();
     try {
-        if (ToolServices)
-            ToolServices->RaiseException(message);
+        if (ToolServices) ToolServices->RaiseException(message);
     } catch (...) {
         // The IDE's raise is for the IDE's side; nothing of it comes back through us.
     }
@@ -38,18 +37,15 @@ void ReportExpertException() {
 
 TMenuExpert::TMenuExpert(const std::string& caption, const std::string& name, const std::string& hint) {
     host::TInterfaceRef<host::TIMainMenuIntf> mainMenu(ToolServices->GetMainMenu());
-    if (!mainMenu)
-        throw rtl::Exception("The IDE has no main menu");
+    if (!mainMenu) throw rtl::Exception("The IDE has no main menu");
     host::TInterfaceRef<host::TIMenuItemIntf> root(mainMenu->GetMenuItems());
     host::TInterfaceRef<host::TIMenuItemIntf> options(mainMenu->FindMenuItem("ToolsOptionsItem"));
-    if (!options)
-        throw rtl::Exception("The IDE has no Tools Options menu item");
+    if (!options) throw rtl::Exception("The IDE has no Tools Options menu item");
     host::TInterfaceRef<host::TIMenuItemIntf> parent(options->GetParent());
-    if (!parent)
-        throw rtl::Exception("The IDE's Tools Options menu item has no menu");
-    FMenuItem = parent->InsertItem(options->GetIndex() + 1, caption, name, hint, 0, 0, 0,
-                                   host::mfEnabled | host::mfVisible,
-                                   [this](host::TIMenuItemIntf* Sender) { MenuClick(Sender); });
+    if (!parent) throw rtl::Exception("The IDE's Tools Options menu item has no menu");
+    FMenuItem =
+        parent->InsertItem(options->GetIndex() + 1, caption, name, hint, 0, 0, 0, host::mfEnabled | host::mfVisible,
+                           [this](host::TIMenuItemIntf* Sender) { MenuClick(Sender); });
     // The holders release the parent, the found item, the root and the menu, in that order.
     parent.Reset();
     options.Reset();
@@ -64,8 +60,7 @@ TMenuExpert::~TMenuExpert() {
 }
 
 void TMenuExpert::MenuClick(host::TIMenuItemIntf* Sender) {
-    if (Sender && Sender == FMenuItem)
-        Click();
+    if (Sender && Sender == FMenuItem) Click();
 }
 
 std::string TMenuExpert::Guarded(std::string (*make)()) {
@@ -89,8 +84,7 @@ std::string TCodeExpert::GetIDString() {
 }
 
 void TCodeExpert::Click() {
-    if (!CodeForm)
-        CodeForm = vcl::Make<TfrmCodeForm>(vcl::Application);
+    if (!CodeForm) CodeForm = vcl::Make<TfrmCodeForm>(vcl::Application);
     // A fresh showing starts from browsing; an unsaved edit in the window is kept for the user.
     if (CodeForm->EditMode() == emBrowse) CodeForm->ClearForBrowsing();
     if (CodeForm->WindowState() == vcl::TWindowState::wsMinimized ||
@@ -112,30 +106,25 @@ std::string TPropExpert::GetIDString() {
 }
 
 void TPropExpert::Click() {
-    if (!PropForm)
-        PropForm = vcl::Make<TfrmProperties>(vcl::Application);
+    if (!PropForm) PropForm = vcl::Make<TfrmProperties>(vcl::Application);
     PropForm->PrepareWizard();
     PropForm->ShowModal();
 }
 
 bool InitExpert(host::TIToolServices* toolServices, host::TExpertRegisterProc registerProc,
                 host::TExpertTerminateProc* terminate) {
-    if (ToolServices || !toolServices || !registerProc)
-        return false;
+    if (ToolServices || !toolServices || !registerProc) return false;
     // Without the Tools Options item neither expert has a place for its item.
     {
         host::TInterfaceRef<host::TIMainMenuIntf> mainMenu(toolServices->GetMainMenu());
-        if (!mainMenu)
-            return false;
+        if (!mainMenu) return false;
         host::TInterfaceRef<host::TIMenuItemIntf> options(mainMenu->FindMenuItem("ToolsOptionsItem"));
-        if (!options)
-            return false;
+        if (!options) return false;
     }
     ToolServices = toolServices;
     if (host::THandle parent = toolServices->GetParentHandle())
         vcl::Application->SetHandle(reinterpret_cast<win::HWND>(parent));
-    if (terminate)
-        *terminate = &Terminate;
+    if (terminate) *terminate = &Terminate;
     registerProc(new TCodeExpert);
     registerProc(new TPropExpert);
     return true;

@@ -127,12 +127,16 @@ namespace {
 struct TRegistration {
     TRegistration() {
         using P = TMoveablePane;
-        RegisterClass<P>("TMoveablePane", "", With<P>(WinControlProperties<P>(), {
-            EnumProperty<P>("AlignSide", &P::AlignSide, &P::SetAlignSide, {"saLeft", "saTop", "saRight", "saBottom"}),
-            ComponentProperty<P>("Control", &P::Control, &P::SetControl),
-            // A pane starts in the face colour, not its parent's.
-            BooleanProperty<P>("ParentColor", &P::ParentColor, &P::SetParentColor).WithDefault(0),
-        }));
+        RegisterClass<P>(
+            "TMoveablePane", "",
+            With<P>(WinControlProperties<P>(),
+                    {
+                        EnumProperty<P>("AlignSide", &P::AlignSide, &P::SetAlignSide,
+                                        {"saLeft", "saTop", "saRight", "saBottom"}),
+                        ComponentProperty<P>("Control", &P::Control, &P::SetControl),
+                        // A pane starts in the face colour, not its parent's.
+                        BooleanProperty<P>("ParentColor", &P::ParentColor, &P::SetParentColor).WithDefault(0),
+                    }));
     }
 } registration;
 

@@ -13,12 +13,12 @@ using namespace vcl;
 
 namespace {
 
-const char* const kSimpleTypes[] = {"string", "Boolean", "Integer", "ShortInt", "SmallInt", "LongInt",
-                                    "Byte", "Word", "Cardinal", "Char", "ByteBool", "WordBool", "LongBool",
-                                    "Single", "Double", "Extended", "Comp", "Currency"};
+const char* const kSimpleTypes[] = {"string",   "Boolean", "Integer",  "ShortInt", "SmallInt", "LongInt",
+                                    "Byte",     "Word",    "Cardinal", "Char",     "ByteBool", "WordBool",
+                                    "LongBool", "Single",  "Double",   "Extended", "Comp",     "Currency"};
 const char* const kEnumTypes[] = {"TAlignment", "TColor"};
-const char* const kEventTypes[] = {"TNotifyEvent", "TKeyEvent", "TKeyPressEvent", "TMouseEvent", "TCloseEvent",
-                                   "TCloseQuery", "TDragDropEvent", "TDragOverEvent", "THelpEvent"};
+const char* const kEventTypes[] = {"TNotifyEvent", "TKeyEvent",      "TKeyPressEvent", "TMouseEvent", "TCloseEvent",
+                                   "TCloseQuery",  "TDragDropEvent", "TDragOverEvent", "THelpEvent"};
 const char* const kVisibilities[] = {"private", "protected", "public", "published", "automated"};
 const char* const kAccessTypes[] = {"none", "direct", "method"};
 const char* const kMethodVisibilities[] = {"private", "protected"};
@@ -61,9 +61,7 @@ void TfrmProperties::FormCreate(TObject*) {
     Fill(cbxDataType, kSimpleTypes);
 }
 
-void TfrmProperties::ShowHint(TObject*) {
-    barStatus->Panels()->Items(1)->SetText(GetLongHint(Application->Hint()));
-}
+void TfrmProperties::ShowHint(TObject*) { barStatus->Panels()->Items(1)->SetText(GetLongHint(Application->Hint())); }
 
 void TfrmProperties::SetMode(int Mode) {
     FMode = Mode;
@@ -123,16 +121,22 @@ void TfrmProperties::PrepareWizard() {
     TRadioButton* write[] = {optWriteNone, optWriteDirect, optWriteMethod};
     int r = FDefaults->ReadAccessType <= 2 ? FDefaults->ReadAccessType : 1;
     read[r]->SetChecked(true);
-    if (r == 0) optReadNoneClick(read[r]);
-    else if (r == 1) optReadDirectClick(read[r]);
-    else optReadMethodClick(read[r]);
+    if (r == 0)
+        optReadNoneClick(read[r]);
+    else if (r == 1)
+        optReadDirectClick(read[r]);
+    else
+        optReadMethodClick(read[r]);
     edtReadField->SetText("");
     edtReadMethod->SetText("");
     int w = FDefaults->WriteAccessType <= 2 ? FDefaults->WriteAccessType : 1;
     write[w]->SetChecked(true);
-    if (w == 0) optWriteNoneClick(write[w]);
-    else if (w == 1) optWriteDirectClick(write[w]);
-    else optWriteMethodClick(write[w]);
+    if (w == 0)
+        optWriteNoneClick(write[w]);
+    else if (w == 1)
+        optWriteDirectClick(write[w]);
+    else
+        optWriteMethodClick(write[w]);
     edtWriteField->SetText("");
     edtWriteMethod->SetText("");
 
@@ -157,9 +161,7 @@ void TfrmProperties::FormShow(TObject*) {
     if (FMode == 0 && edtName->CanFocus()) edtName->SetFocus();
 }
 
-void TfrmProperties::edtNameChange(TObject*) {
-    chkArray->SetEnabled(!edtName->Text().empty());
-}
+void TfrmProperties::edtNameChange(TObject*) { chkArray->SetEnabled(!edtName->Text().empty()); }
 
 void TfrmProperties::edtNameExit(TObject*) {
     const std::string name = edtName->Text();
@@ -210,8 +212,10 @@ void TfrmProperties::optTypeSimpleClick(TObject* Sender) {
     }
     std::set<std::string> seen;
     for (int i = 0; i < items->Count();)
-        if (!seen.insert(items->Get(i)).second) items->Delete(i);
-        else ++i;
+        if (!seen.insert(items->Get(i)).second)
+            items->Delete(i);
+        else
+            ++i;
 }
 
 void TfrmProperties::chkArrayClick(TObject*) {
@@ -414,7 +418,9 @@ void TfrmProperties::btnOKClick(TObject*) {
         SetModalResult(mrOk);
         return;
     }
-    auto index = [](TComboBox* Box) { return static_cast<std::uint8_t>(Box->ItemIndex() < 0 ? 255 : Box->ItemIndex()); };
+    auto index = [](TComboBox* Box) {
+        return static_cast<std::uint8_t>(Box->ItemIndex() < 0 ? 255 : Box->ItemIndex());
+    };
     FDefaults->DataType = cbxOptDataType->Text();
     FDefaults->Visibility = index(cbxOptVisibility);
     FDefaults->ArrayProp = chkOptArray->Checked();
@@ -430,9 +436,7 @@ void TfrmProperties::btnOKClick(TObject*) {
     SetModalResult(mrOk);
 }
 
-void TfrmProperties::btnCancelClick(TObject*) {
-    SetModalResult(mrCancel);
-}
+void TfrmProperties::btnCancelClick(TObject*) { SetModalResult(mrCancel); }
 
 void TfrmProperties::btnOptionsClick(TObject*) {
     cbxOptDataType->SetText(FDefaults->DataType);

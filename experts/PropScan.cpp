@@ -28,19 +28,14 @@ std::optional<std::string> TypeName(const std::string& line, int kind) {
     const std::string upperRight = rtl::UpperCase(right);
     bool pass = false;
     switch (kind) {
-    case tkClassTypes:
-        pass = Contains(upperRight, "CLASS") && line.find(';') == std::string::npos;
-        break;
+    case tkClassTypes: pass = Contains(upperRight, "CLASS") && line.find(';') == std::string::npos; break;
     case tkEnumTypes: {
         const auto paren = right.find('(');
         pass = paren != std::string::npos && rtl::Trim(right.substr(0, paren)).empty();
         break;
     }
-    case tkEventTypes:
-        pass = Contains(upperRight, "PROCEDURE") && Contains(upperRight, "OBJECT");
-        break;
-    default:
-        break;
+    case tkEventTypes: pass = Contains(upperRight, "PROCEDURE") && Contains(upperRight, "OBJECT"); break;
+    default: break;
     }
     if (!pass) return std::nullopt;
     return rtl::Trim(s.substr(0, eq));
@@ -282,8 +277,10 @@ void InsertProperty(const TScanResult& scanned, const TPropChoices& c) {
     };
     // A slot's line, else the header of the first marked section after s (else END; when orEnd).
     auto moveToSlotOr = [&](const int* slots, int s, bool orEnd) {
-        if (slots[s]) moveToLine(slots[s]);
-        else moveToHeaderFrom(s + 1, orEnd);
+        if (slots[s])
+            moveToLine(slots[s]);
+        else
+            moveToHeaderFrom(s + 1, orEnd);
     };
     auto insertProperty = [&](int s) {
         moveToHeaderFrom(s + 1, true);
@@ -296,8 +293,10 @@ void InsertProperty(const TScanResult& scanned, const TPropChoices& c) {
     const std::string fields = BuildFieldDecls(c);
     if (!fields.empty()) {
         ensureSection(0);
-        if (scan.MethodSlot[0]) moveToLine(scan.MethodSlot[0]);
-        else moveToSlotOr(scan.PropertySlot, 0, true);
+        if (scan.MethodSlot[0])
+            moveToLine(scan.MethodSlot[0]);
+        else
+            moveToSlotOr(scan.PropertySlot, 0, true);
         insert(fields);
     }
     // A property names its access methods, so they must be declared before it: a private
@@ -316,8 +315,10 @@ void InsertProperty(const TScanResult& scanned, const TPropChoices& c) {
         moveToSlotOr(scan.PropertySlot, 1, true);
         insert(BuildMethodDecls(c));
     }
-    if (c.Visibility >= 1 && c.Visibility <= 4) insertProperty(c.Visibility);
-    else if (c.Visibility != 0) throw EPropExpertError("The access level is invalid");
+    if (c.Visibility >= 1 && c.Visibility <= 4)
+        insertProperty(c.Visibility);
+    else if (c.Visibility != 0)
+        throw EPropExpertError("The access level is invalid");
 
     if (scan.Has(smEndUnit)) {
         moveToLine(scan.BodiesPos);

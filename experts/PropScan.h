@@ -13,7 +13,15 @@
 namespace experts {
 
 enum TScanMark : int {
-    smClass = 0, smPrivate, smProtected, smPublic, smPublished, smAutomated, smEndClass, smEndUnit, smMarkCount
+    smClass = 0,
+    smPrivate,
+    smProtected,
+    smPublic,
+    smPublished,
+    smAutomated,
+    smEndClass,
+    smEndUnit,
+    smMarkCount
 };
 // The five sections, indexed from 0 in the order private .. automated.
 constexpr int SectionCount = 5;

@@ -69,10 +69,14 @@ std::string BuildPropertyLine(const TPropChoices& c) {
     if (c.Array) s += "[" + c.ArrayIndexes + "]";
     s += ": " + c.DataType;
     if (c.Index) s += " index " + c.IndexValue;
-    if (c.ReadAccess == atDataField) s += " read " + c.ReadFieldName();
-    else if (c.ReadAccess == atMethod) s += " read " + c.ReadMethod;
-    if (c.WriteAccess == atDataField) s += " write " + c.WriteFieldName();
-    else if (c.WriteAccess == atMethod) s += " write " + c.WriteMethod;
+    if (c.ReadAccess == atDataField)
+        s += " read " + c.ReadFieldName();
+    else if (c.ReadAccess == atMethod)
+        s += " read " + c.ReadMethod;
+    if (c.WriteAccess == atDataField)
+        s += " write " + c.WriteFieldName();
+    else if (c.WriteAccess == atMethod)
+        s += " write " + c.WriteMethod;
     // The compiler takes the stored specifier before the default one.
     if (c.Storage) s += " stored " + c.StorageValue;
     if (c.Default) s += " default " + c.DefaultValue;
@@ -93,7 +97,8 @@ std::string BuildMethodBodies(const TPropChoices& c) {
     if (c.WriteAccess == atMethod) {
         result += "procedure " + c.ClassName + "." + c.WriteMethod + "(";
         if (!p.empty()) result += p + "; ";
-        result += "Value: " + c.DataType + ");" + kEol + "begin" + kEol + "  {" + c.WriteFieldName() + " := Value;}" + kEol;
+        result +=
+            "Value: " + c.DataType + ");" + kEol + "begin" + kEol + "  {" + c.WriteFieldName() + " := Value;}" + kEol;
         if (c.Index) result += CaseBlock(c, c.WriteFieldName() + " := Value;");
         result += "end;" + kEol + kEol;
     }

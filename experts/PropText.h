@@ -16,17 +16,17 @@ enum TAccessType : int { atNone = 0, atDataField = 1, atMethod = 2 };
 
 // The wizard's choices, as the text builders read them.
 struct TPropChoices {
-    std::string Name;          // property name
-    std::string DataType;      // type identifier, as typed
+    std::string Name;     // property name
+    std::string DataType; // type identifier, as typed
     std::string ClassName;
     int ReadAccess = atDataField;
     int WriteAccess = atDataField;
     std::string ReadMethod;
     std::string WriteMethod;
-    std::string ReadField;     // as typed; empty means the prefix and the property name
+    std::string ReadField; // as typed; empty means the prefix and the property name
     std::string WriteField;
     std::string DataFieldPrefix = "F";
-    std::string OverrideWord;  // "", "virtual", "dynamic" or "override"
+    std::string OverrideWord; // "", "virtual", "dynamic" or "override"
     bool Array = false;
     std::string ArrayIndexes;
     bool ArrayDefault = false;
@@ -37,8 +37,8 @@ struct TPropChoices {
     bool Storage = false;
     std::string StorageValue;
     bool SameReadWriteField = false;
-    int Visibility = 3;        // 0 private, 1 protected, 2 public, 3 published, 4 automated
-    int MethodVisibility = 0;  // 0 private, 1 protected
+    int Visibility = 3;       // 0 private, 1 protected, 2 public, 3 published, 4 automated
+    int MethodVisibility = 0; // 0 private, 1 protected
 
     std::string ReadFieldName() const;
     std::string WriteFieldName() const;

@@ -39,9 +39,7 @@ void TRBandComponent::CheckControl() {
     throw rtl::Exception("Unable to match rubberband to a control.");
 }
 
-TRect TRBandComponent::OutlineAt(int DX, int DY) const {
-    return Rect(DX, DY, DX + FWidth - 1, DY + FHeight - 1);
-}
+TRect TRBandComponent::OutlineAt(int DX, int DY) const { return Rect(DX, DY, DX + FWidth - 1, DY + FHeight - 1); }
 
 TRect TRBandComponent::InCoordSpace(TRect R) const {
     if (FCoordSpace != TCoordSpace::rbParent || !FControl->Parent()) return R;
@@ -95,14 +93,16 @@ namespace {
 struct TRegistration {
     TRegistration() {
         using R = TRBandComponent;
-        RegisterClass<R>("TRBandComponent", "", {
-            EnumProperty<R>("Constraint", &R::Constraint, &R::SetConstraint, {"rbVertical", "rbHorizontal", "rbNone"})
-                .WithDefault(int(TRBConstraint::rbNone)),
-            EnumProperty<R>("CoordSpace", &R::CoordSpace, &R::SetCoordSpace, {"rbControl", "rbParent"})
-                .WithDefault(int(TCoordSpace::rbParent)),
-            IntegerProperty<R>("Thickness", &R::Thickness, &R::SetThickness).WithDefault(1),
-            BooleanProperty<R>("FormOnly", &R::FormOnly, &R::SetFormOnly).WithDefault(1),
-        });
+        RegisterClass<R>("TRBandComponent", "",
+                         {
+                             EnumProperty<R>("Constraint", &R::Constraint, &R::SetConstraint,
+                                             {"rbVertical", "rbHorizontal", "rbNone"})
+                                 .WithDefault(int(TRBConstraint::rbNone)),
+                             EnumProperty<R>("CoordSpace", &R::CoordSpace, &R::SetCoordSpace, {"rbControl", "rbParent"})
+                                 .WithDefault(int(TCoordSpace::rbParent)),
+                             IntegerProperty<R>("Thickness", &R::Thickness, &R::SetThickness).WithDefault(1),
+                             BooleanProperty<R>("FormOnly", &R::FormOnly, &R::SetFormOnly).WithDefault(1),
+                         });
     }
 } registration;
 

@@ -38,9 +38,7 @@ std::string WriteHeader(const std::string& Name, const std::string& Description)
     return full;
 }
 
-bool EndsWithBreak(const std::string& Text) {
-    return !Text.empty() && (Text.back() == '\n' || Text.back() == '\r');
-}
+bool EndsWithBreak(const std::string& Text) { return !Text.empty() && (Text.back() == '\n' || Text.back() == '\r'); }
 
 } // namespace
 
@@ -148,8 +146,10 @@ void TSnippetFile::Save(const std::string& FileName) {
             continue;
         }
         const int at = frag->Raw.empty() ? -1 : claim(frag->Raw);
-        if (at >= 0) places[static_cast<std::size_t>(at)].Owner = frag.get();
-        else if (!AsRead(*frag)) appended.push_back(frag.get()); // new, or its entry is gone
+        if (at >= 0)
+            places[static_cast<std::size_t>(at)].Owner = frag.get();
+        else if (!AsRead(*frag))
+            appended.push_back(frag.get()); // new, or its entry is gone
     }
     if (read)
         for (const auto& taken : FTaken)
@@ -165,8 +165,10 @@ void TSnippetFile::Save(const std::string& FileName) {
     for (std::size_t i = 0; i < disk.size(); ++i) {
         if (places[i].Removed) continue;
         TCodeFrag* owner = places[i].Owner;
-        if (!owner) written.push_back({nullptr, std::move(disk[i]), std::string()});
-        else written.push_back({owner, nullptr, AsRead(*owner) ? disk[i]->Raw : EntryText(*owner)});
+        if (!owner)
+            written.push_back({nullptr, std::move(disk[i]), std::string()});
+        else
+            written.push_back({owner, nullptr, AsRead(*owner) ? disk[i]->Raw : EntryText(*owner)});
     }
     for (TCodeFrag* frag : appended) written.push_back({frag, nullptr, AsRead(*frag) ? frag->Raw : EntryText(*frag)});
 
@@ -233,7 +235,8 @@ std::pair<std::unique_ptr<TCodeFrag>, std::size_t> TSnippetFile::Take(const TCod
 void TSnippetFile::PutBack(std::unique_ptr<TCodeFrag> Frag, std::size_t Place) {
     if (!Frag) return;
     std::erase_if(FTaken, [&](const auto& t) { return t.first == Frag.get(); });
-    FSnippets.insert(FSnippets.begin() + static_cast<std::ptrdiff_t>(std::min(Place, FSnippets.size())), std::move(Frag));
+    FSnippets.insert(FSnippets.begin() + static_cast<std::ptrdiff_t>(std::min(Place, FSnippets.size())),
+                     std::move(Frag));
 }
 
 } // namespace experts

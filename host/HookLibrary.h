@@ -13,8 +13,8 @@ using TIDEHookCallback = int (*)(void* object, const char* name);
 
 // Adds a menu item with its caption and shortcut; choosing it calls callback(object, name).
 // No name, caption "-" and no callback add a separator.
-using TSetIDEKeyHook = int (*)(const char* name, const char* caption, int shortCut,
-                               TIDEHookCallback callback, void* object);
+using TSetIDEKeyHook = int (*)(const char* name, const char* caption, int shortCut, TIDEHookCallback callback,
+                               void* object);
 using TSetIDEMacroHook = int (*)();
 using TSetIDEWordHook = int (*)();
 using TSetIDEMenuHook = int (*)();
@@ -35,9 +35,9 @@ using TIDEActivate = void (*)(int active);
 
 constexpr int IDEHookCount = 14;
 constexpr const char* IDEHookNames[IDEHookCount] = {
-    "SetIDEKeyHook", "SetIDEMacroHook", "SetIDEWordHook", "SetIDEMenuHook", "GetIDEParamStr",
-    "GetIDEParamInt", "GotoIDELine",    "DeleteIDEText",  "InsertIDEText",  "GetIDEShortCut",
-    "GetIDECaption", "GetIDEMenu",      "FreeIDEMenu",    "IDEActivate",
+    "SetIDEKeyHook",  "SetIDEMacroHook", "SetIDEWordHook", "SetIDEMenuHook", "GetIDEParamStr",
+    "GetIDEParamInt", "GotoIDELine",     "DeleteIDEText",  "InsertIDEText",  "GetIDEShortCut",
+    "GetIDECaption",  "GetIDEMenu",      "FreeIDEMenu",    "IDEActivate",
 };
 
 // The addresses in the order of IDEHookNames.

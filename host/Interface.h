@@ -20,8 +20,7 @@ public:
     virtual int AddRef() { return ++FRefCount; }
     virtual int Release() {
         int count = --FRefCount;
-        if (count == 0)
-            delete this;
+        if (count == 0) delete this;
         return count;
     }
     virtual int GetVersion() { return 1; }
@@ -56,8 +55,7 @@ public:
     ~TInterfaceRef() { Reset(); }
 
     void Reset(T* adopted = nullptr) {
-        if (FIntf)
-            FIntf->Release();
+        if (FIntf) FIntf->Release();
         FIntf = adopted;
     }
     // Gives the reference away without releasing it.

@@ -40,9 +40,8 @@ public:
     // Inserts a new item below this one at index (clamped to the children's count); null when
     // this item is gone.
     virtual TIMenuItemIntf* InsertItem(int index, const std::string& caption, const std::string& name,
-                                       const std::string& hint, int shortCut, int context,
-                                       int groupIndex, TIMenuFlags flags,
-                                       TIMenuClickEvent eventHandler) = 0;
+                                       const std::string& hint, int shortCut, int context, int groupIndex,
+                                       TIMenuFlags flags, TIMenuClickEvent eventHandler) = 0;
 };
 
 } // namespace host

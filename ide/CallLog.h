@@ -14,8 +14,8 @@ namespace ide {
 struct TCall {
     // True for a call a library made into the IDE; false for one the IDE made into a library.
     bool FromLibrary = true;
-    std::string Name;               // "GetCurrentFile", "Reader.GetText", "SetIDEKeyHook"
-    std::vector<std::string> Args;  // each argument as text
+    std::string Name;              // "GetCurrentFile", "Reader.GetText", "SetIDEKeyHook"
+    std::vector<std::string> Args; // each argument as text
 
     // "Name(arg1, arg2)"
     std::string Text() const;

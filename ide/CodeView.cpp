@@ -58,8 +58,7 @@ TCodeView::TCodeView(TComponent* AOwner, TIde& ide) : TCustomControl(AOwner), FI
 
 TCodeView::~TCodeView() {
     for (auto& [key, c] : FColourings)
-        if (auto b = c->Buffer.lock())
-            b->Unsubscribe(c->Listener);
+        if (auto b = c->Buffer.lock()) b->Unsubscribe(c->Listener);
 }
 
 void TCodeView::CreateParams(TCreateParams& Params) {
@@ -69,8 +68,7 @@ void TCodeView::CreateParams(TCreateParams& Params) {
 
 void TCodeView::Metrics() {
     // The editor font is fixed for the view's life: measured once.
-    if (FMeasured)
-        return;
+    if (FMeasured) return;
     Canvas()->SetFont(Font());
     FLineHeight = std::max(1, Canvas()->TextHeight("Wg"));
     FCharWidth = std::max(1, Canvas()->TextWidth("W"));
@@ -88,8 +86,7 @@ int TCodeView::VisibleColumns() {
 }
 
 void TCodeView::ShowBuffer(const std::shared_ptr<TEditBuffer>& buffer) {
-    if (buffer == FBuffer)
-        return;
+    if (buffer == FBuffer) return;
     // Colourings of closed buffers go.
     for (auto it = FColourings.begin(); it != FColourings.end();)
         it = it->second->Buffer.expired() ? FColourings.erase(it) : std::next(it);
@@ -105,8 +102,7 @@ void TCodeView::ShowBuffer(const std::shared_ptr<TEditBuffer>& buffer) {
             TColouring* raw = c.get();
             c->Listener = buffer->Subscribe([this, raw](const TTextChange& change) {
                 raw->Splice(change);
-                if (FColouring == raw)
-                    Changed(change);
+                if (FColouring == raw) Changed(change);
             });
         }
         FColouring = c.get();
@@ -116,34 +112,28 @@ void TCodeView::ShowBuffer(const std::shared_ptr<TEditBuffer>& buffer) {
 }
 
 void TCodeView::Changed(const TTextChange& change) {
-    if (!FBuffer)
-        return;
-    if (!FEditing && !FExternalLine)
-        FExternalLine = change.First;
+    if (!FBuffer) return;
+    if (!FEditing && !FExternalLine) FExternalLine = change.First;
     // One line changed: the rows after it keep their colours unless the state it ends in moved;
     // a change of the number of lines moves every row below it.
     int last = change.NewLast;
     if (change.OldLast != change.NewLast) {
         last = FBuffer->TopLine() + VisibleRows();
     } else if (change.First < FBuffer->LinesInBuffer() && std::ssize(FColouring->States) > change.First &&
-               change.First >= FBuffer->TopLine() - 1 &&
-               change.First < FBuffer->TopLine() + VisibleRows()) {
+               change.First >= FBuffer->TopLine() - 1 && change.First < FBuffer->TopLine() + VisibleRows()) {
         spellexpert::TSyntaxState before = FColouring->States[static_cast<std::size_t>(change.First)];
-        if (!(FColouring->StateOf(*FBuffer, change.First + 1) == before))
-            last = FBuffer->TopLine() + VisibleRows();
+        if (!(FColouring->StateOf(*FBuffer, change.First + 1) == before)) last = FBuffer->TopLine() + VisibleRows();
     }
     InvalidateLines(change.First, last);
 }
 
 void TCodeView::InvalidateLines(int first, int last) {
-    if (!HandleAllocated() || !FBuffer)
-        return;
+    if (!HandleAllocated() || !FBuffer) return;
     int top = FBuffer->TopLine();
     int rows = VisibleRows();
     first = std::max(first, top);
     last = std::min(last, top + rows);
-    if (first > last)
-        return;
+    if (first > last) return;
     win::RECT r{0, (first - top) * FLineHeight, ClientWidth(), (last - top + 1) * FLineHeight};
     win::InvalidateRect(Handle(), &r, false);
 }
@@ -152,8 +142,7 @@ int TCodeView::DisplayCol(int line, int col) const {
     const std::string& text = FBuffer->Line(line);
     int d = 0;
     int n = std::min(col - 1, static_cast<int>(text.size()));
-    for (int i = 0; i < n; ++i)
-        d = text[static_cast<std::size_t>(i)] == '\t' ? (d / FTabWidth + 1) * FTabWidth : d + 1;
+    for (int i = 0; i < n; ++i) d = text[static_cast<std::size_t>(i)] == '\t' ? (d / FTabWidth + 1) * FTabWidth : d + 1;
     return d + std::max(0, col - 1 - n);
 }
 
@@ -163,8 +152,7 @@ int TCodeView::ColAtDisplay(int line, int display) const {
     const std::string& text = FBuffer->Line(line);
     int d = 0;
     for (int i = 0; i < static_cast<int>(text.size()); ++i) {
-        if (d >= display)
-            return i + 1;
+        if (d >= display) return i + 1;
         d = text[static_cast<std::size_t>(i)] == '\t' ? (d / FTabWidth + 1) * FTabWidth : d + 1;
     }
     return static_cast<int>(text.size()) + 1 + std::max(0, display - d);
@@ -179,8 +167,7 @@ TPoint TCodeView::PointOf(TTextPos pos) {
 }
 
 TTextPos TCodeView::PosAt(int x, int y) {
-    if (!FBuffer)
-        return {};
+    if (!FBuffer) return {};
     Metrics();
     int row = y < 0 ? -1 - (-y - 1) / FLineHeight : y / FLineHeight;
     int line = std::clamp(FBuffer->TopLine() + row, 1, FBuffer->LinesInBuffer());
@@ -207,8 +194,7 @@ void TCodeView::PaintRows() {
     const spellexpert::TSyntaxAttr plain = spellexpert::FindAttribute('d');
     win::RECT clip = FPaintRect;
     FPaintRect = {0, 0, 0, 0};
-    if (clip.bottom <= clip.top)
-        clip = {0, 0, ClientWidth(), ClientHeight()};
+    if (clip.bottom <= clip.top) clip = {0, 0, ClientWidth(), ClientHeight()};
     if (!FBuffer) {
         c->Brush()->SetColor(plain.BackColor);
         c->FillRect(ClientRect());
@@ -238,7 +224,8 @@ void TCodeView::DrawLine(int line, int y) {
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\t') {
-            std::size_t to = (shown.size() / static_cast<std::size_t>(FTabWidth) + 1) * static_cast<std::size_t>(FTabWidth);
+            std::size_t to =
+                (shown.size() / static_cast<std::size_t>(FTabWidth) + 1) * static_cast<std::size_t>(FTabWidth);
             cells.append(to - shown.size(), codes[i]);
             shown.append(to - shown.size(), ' ');
         } else {
@@ -280,7 +267,8 @@ void TCodeView::DrawLine(int line, int y) {
         c->Font()->SetColor(inSel ? selected.FontColor : a.FontColor);
         c->Font()->SetStyle(a.Style);
         c->Brush()->SetColor(inSel ? selected.BackColor : a.BackColor);
-        c->TextOut(Margin + (i - left) * FCharWidth, y, shown.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(j - i)));
+        c->TextOut(Margin + (i - left) * FCharWidth, y,
+                   shown.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(j - i)));
         i = j;
     }
     c->Font()->SetStyle(0);
@@ -295,8 +283,7 @@ void TCodeView::Sync() {
             Invalidate();
             UpdateBars();
             PlaceCaret();
-            if (OnStateChange)
-                OnStateChange();
+            if (OnStateChange) OnStateChange();
         }
         return;
     }
@@ -305,20 +292,17 @@ void TCodeView::Sync() {
     int top = b.TopLine();
     // An edit made elsewhere (a tool's writer) comes into sight when none of it shows.
     if (FExternalLine) {
-        if (FExternalLine < top || FExternalLine >= top + rows)
-            top = std::max(1, FExternalLine - rows / 3);
+        if (FExternalLine < top || FExternalLine >= top + rows) top = std::max(1, FExternalLine - rows / 3);
         FExternalLine = 0;
     }
     // A cursor moved elsewhere (a search's Goto, an expert's insertion) shows in the middle, as
     // the IDE's editor does.
     TTextPos cursor = b.Cursor();
     if (cursor != FShownCursor || FShownBuffer != &b) {
-        if (cursor.Line < top || cursor.Line >= top + rows)
-            top = std::max(1, cursor.Line - rows / 2);
+        if (cursor.Line < top || cursor.Line >= top + rows) top = std::max(1, cursor.Line - rows / 2);
     }
     top = std::clamp(top, 1, b.LinesInBuffer());
-    if (top != b.TopLine())
-        b.SetTopLine(top);
+    if (top != b.TopLine()) b.SetTopLine(top);
     if (FShownBuffer != &b || top != FShownTop || FColouring->Left != FShownLeft) {
         Invalidate();
     } else if (cursor != FShownCursor || b.Anchor() != FShownAnchor) {
@@ -332,8 +316,8 @@ void TCodeView::Sync() {
             InvalidateLines(lo, hi);
         }
     }
-    bool state = FShownBuffer != &b || cursor != FShownCursor || b.Version() != FShownVersion ||
-                 b.Modified() != FShownModified;
+    bool state =
+        FShownBuffer != &b || cursor != FShownCursor || b.Version() != FShownVersion || b.Modified() != FShownModified;
     if (FShownBuffer != &b || b.LinesInBuffer() != FShownLines || b.LongestLine() != FShownLongest ||
         top != FShownTop || FColouring->Left != FShownLeft)
         UpdateBars();
@@ -347,13 +331,11 @@ void TCodeView::Sync() {
     FShownLines = b.LinesInBuffer();
     FShownLongest = b.LongestLine();
     PlaceCaret();
-    if (state && OnStateChange)
-        OnStateChange();
+    if (state && OnStateChange) OnStateChange();
 }
 
 void TCodeView::UpdateBars() {
-    if (!HandleAllocated())
-        return;
+    if (!HandleAllocated()) return;
     win::SCROLLINFO v;
     v.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS | win::SIF_DISABLENOSCROLL;
     v.nMin = 0;
@@ -371,8 +353,7 @@ void TCodeView::UpdateBars() {
 }
 
 void TCodeView::ScrollTo(int top, int left) {
-    if (!FBuffer)
-        return;
+    if (!FBuffer) return;
     // Not past the last line at the bottom, unless the host put the view further down.
     int rows = VisibleRows();
     int upper = std::max({1, FBuffer->LinesInBuffer() - rows + 1, std::min(FBuffer->TopLine(), top)});
@@ -402,21 +383,18 @@ void TCodeView::MakeCursorVisible() {
 }
 
 void TCodeView::PlaceCaret() {
-    if (!FHasCaret)
-        return;
+    if (!FHasCaret) return;
     if (!FBuffer) {
         win::SetCaretPos(-100, -100);
         return;
     }
     TPoint p = PointOf(FBuffer->Cursor());
-    if (p.y < 0 || p.y >= ClientHeight() || p.x < Margin - 1 || p.x > ClientWidth())
-        p = {-100, -100};
+    if (p.y < 0 || p.y >= ClientHeight() || p.x < Margin - 1 || p.x > ClientWidth()) p = {-100, -100};
     win::SetCaretPos(p.x, p.y);
 }
 
 void TCodeView::SetOverwrite(bool value) {
-    if (FOverwrite == value)
-        return;
+    if (FOverwrite == value) return;
     FOverwrite = value;
     if (FHasCaret) {
         win::DestroyCaret();
@@ -425,25 +403,21 @@ void TCodeView::SetOverwrite(bool value) {
         PlaceCaret();
         win::ShowCaret(Handle());
     }
-    if (OnStateChange)
-        OnStateChange();
+    if (OnStateChange) OnStateChange();
 }
 
 // --- what the user does
 
 void TCodeView::MoveTo(TTextPos pos, bool extend, bool keepColumn) {
-    if (!FBuffer)
-        return;
-    if (!keepColumn)
-        FWantedColumn = -1;
+    if (!FBuffer) return;
+    if (!keepColumn) FWantedColumn = -1;
     FBuffer->SetCursor(pos, extend);
     MakeCursorVisible();
     Sync();
 }
 
 void TCodeView::Edit(const std::function<void(TEditBuffer&)>& edit) {
-    if (!FBuffer)
-        return;
+    if (!FBuffer) return;
     FEditing = true;
     {
         rtl::TScopeExit done([this] { FEditing = false; });
@@ -464,10 +438,8 @@ TTextPos TCodeView::WordLeft(TTextPos pos) const {
         return pos.Line > 1 ? TTextPos{pos.Line - 1, static_cast<int>(FBuffer->Line(pos.Line - 1).size()) + 1} : pos;
     const std::string& t = FBuffer->Line(pos.Line);
     int i = pos.Col - 1; // characters before the cursor
-    while (i > 0 && !IsWordChar(t[static_cast<std::size_t>(i - 1)]))
-        --i;
-    while (i > 0 && IsWordChar(t[static_cast<std::size_t>(i - 1)]))
-        --i;
+    while (i > 0 && !IsWordChar(t[static_cast<std::size_t>(i - 1)])) --i;
+    while (i > 0 && IsWordChar(t[static_cast<std::size_t>(i - 1)])) --i;
     return {pos.Line, i + 1};
 }
 
@@ -475,30 +447,24 @@ TTextPos TCodeView::WordRight(TTextPos pos) const {
     pos = FBuffer->Clamp(pos);
     const std::string& t = FBuffer->Line(pos.Line);
     int n = static_cast<int>(t.size());
-    if (pos.Col > n)
-        return pos.Line < FBuffer->LinesInBuffer() ? TTextPos{pos.Line + 1, 1} : pos;
+    if (pos.Col > n) return pos.Line < FBuffer->LinesInBuffer() ? TTextPos{pos.Line + 1, 1} : pos;
     int i = pos.Col - 1;
-    while (i < n && IsWordChar(t[static_cast<std::size_t>(i)]))
-        ++i;
-    while (i < n && !IsWordChar(t[static_cast<std::size_t>(i)]))
-        ++i;
+    while (i < n && IsWordChar(t[static_cast<std::size_t>(i)])) ++i;
+    while (i < n && !IsWordChar(t[static_cast<std::size_t>(i)])) ++i;
     return {pos.Line, i + 1};
 }
 
 void TCodeView::KeyDown(unsigned& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
-    if (!FBuffer || Key == 0)
-        return;
+    if (!FBuffer || Key == 0) return;
     TEditBuffer& b = *FBuffer;
     const bool extend = Shift & ssShift, ctrl = Shift & ssCtrl;
-    if (Shift & ssAlt)
-        return;
+    if (Shift & ssAlt) return;
     TTextPos cur = b.Cursor();
     const int length = static_cast<int>(b.Line(cur.Line).size());
     const int rows = VisibleRows();
     auto upDown = [&](int lines) {
-        if (FWantedColumn < 0)
-            FWantedColumn = DisplayCol(cur.Line, cur.Col);
+        if (FWantedColumn < 0) FWantedColumn = DisplayCol(cur.Line, cur.Col);
         int line = std::clamp(cur.Line + lines, 1, b.LinesInBuffer());
         MoveTo({line, ColAtDisplay(line, FWantedColumn)}, extend, true);
     };
@@ -531,9 +497,7 @@ void TCodeView::KeyDown(unsigned& Key, TShiftState Shift) {
         else
             upDown(1);
         break;
-    case win::VK_HOME:
-        MoveTo(ctrl ? TTextPos{1, 1} : TTextPos{cur.Line, 1}, extend);
-        break;
+    case win::VK_HOME: MoveTo(ctrl ? TTextPos{1, 1} : TTextPos{cur.Line, 1}, extend); break;
     case win::VK_END:
         if (ctrl)
             MoveTo({b.LinesInBuffer(), static_cast<int>(b.Line(b.LinesInBuffer()).size()) + 1}, extend);
@@ -605,15 +569,13 @@ void TCodeView::KeyDown(unsigned& Key, TShiftState Shift) {
         });
         break;
     case win::VK_TAB:
-        if (ctrl)
-            return;
+        if (ctrl) return;
         Edit([&](TEditBuffer& e) {
             int d = DisplayCol(cur.Line, e.HasSelection() ? e.SelStart().Col : cur.Col);
             e.InsertAtCursor(std::string(static_cast<std::size_t>(FTabWidth - d % FTabWidth), ' '), FOverwrite, true);
         });
         break;
-    default:
-        return;
+    default: return;
     }
     Key = 0;
 }
@@ -621,18 +583,15 @@ void TCodeView::KeyDown(unsigned& Key, TShiftState Shift) {
 void TCodeView::KeyPress(char& Key) {
     TCustomControl::KeyPress(Key);
     unsigned char c = static_cast<unsigned char>(Key);
-    if (!FBuffer || c < 32 || c == 127)
-        return;
+    if (!FBuffer || c < 32 || c == 127) return;
     Edit([&](TEditBuffer& e) { e.InsertAtCursor(std::string(1, Key), FOverwrite, true); });
     Key = 0;
 }
 
 void TCodeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (CanFocus() && !Focused())
-        SetFocus();
-    if (Button != TMouseButton::mbLeft || !FBuffer)
-        return;
+    if (CanFocus() && !Focused()) SetFocus();
+    if (Button != TMouseButton::mbLeft || !FBuffer) return;
     MoveTo(PosAt(X, Y), Shift & ssShift);
     FDragging = true;
     win::SetCapture(Handle());
@@ -640,8 +599,7 @@ void TCodeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
 
 void TCodeView::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
-    if (!FDragging || !FBuffer)
-        return;
+    if (!FDragging || !FBuffer) return;
     // Dragging past the top or the bottom scrolls a line at each move.
     if (Y < 0)
         ScrollTo(FBuffer->TopLine() - 1, FColouring->Left);
@@ -654,22 +612,18 @@ void TCodeView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (FDragging) {
         FDragging = false;
-        if (win::GetCapture() == Handle())
-            win::ReleaseCapture();
+        if (win::GetCapture() == Handle()) win::ReleaseCapture();
     }
 }
 
 void TCodeView::DblClick() {
     TCustomControl::DblClick();
-    if (!FBuffer)
-        return;
+    if (!FBuffer) return;
     TTextPos cur = FBuffer->Clamp(FBuffer->Cursor());
     const std::string& t = FBuffer->Line(cur.Line);
     int from = cur.Col - 1, to = cur.Col - 1;
-    while (from > 0 && IsWordChar(t[static_cast<std::size_t>(from - 1)]))
-        --from;
-    while (to < static_cast<int>(t.size()) && IsWordChar(t[static_cast<std::size_t>(to)]))
-        ++to;
+    while (from > 0 && IsWordChar(t[static_cast<std::size_t>(from - 1)])) --from;
+    while (to < static_cast<int>(t.size()) && IsWordChar(t[static_cast<std::size_t>(to)])) ++to;
     FDragging = false;
     FBuffer->SetCursor({cur.Line, from + 1});
     MoveTo({cur.Line, to + 1}, true);
@@ -680,13 +634,10 @@ void TCodeView::Dispatch(TMessage& Message) {
     case win::WM_GETDLGCODE:
         Message.Result = win::DLGC_WANTARROWS | win::DLGC_WANTTAB | win::DLGC_WANTCHARS | win::DLGC_WANTALLKEYS;
         return;
-    case win::WM_ERASEBKGND:
-        Message.Result = 1;
-        return;
+    case win::WM_ERASEBKGND: Message.Result = 1; return;
     case win::WM_PAINT:
         // Only the rows that changed are drawn again: the region is gone once painting begins.
-        if (!win::GetUpdateRect(Handle(), &FPaintRect, false))
-            FPaintRect = {0, 0, 0, 0};
+        if (!win::GetUpdateRect(Handle(), &FPaintRect, false)) FPaintRect = {0, 0, 0, 0};
         break;
     case win::WM_SETFOCUS:
         TCustomControl::Dispatch(Message);
@@ -715,15 +666,13 @@ void TCodeView::Dispatch(TMessage& Message) {
         return;
     case win::WM_MOUSEWHEEL: {
         int delta = static_cast<std::int16_t>(win::HIWORD(static_cast<std::uintptr_t>(Message.WParam)));
-        if (FBuffer && delta / 120 != 0)
-            ScrollTo(FBuffer->TopLine() - 3 * (delta / 120), FColouring->Left);
+        if (FBuffer && delta / 120 != 0) ScrollTo(FBuffer->TopLine() - 3 * (delta / 120), FColouring->Left);
         Message.Result = 0;
         return;
     }
     case win::WM_VSCROLL:
     case win::WM_HSCROLL: {
-        if (!FBuffer)
-            return;
+        if (!FBuffer) return;
         const bool vert = Message.Msg == win::WM_VSCROLL;
         const int page = vert ? std::max(1, VisibleRows() - 1) : std::max(1, VisibleColumns() - 1);
         int at = vert ? FBuffer->TopLine() - 1 : FColouring->Left;
@@ -750,8 +699,7 @@ void TCodeView::Dispatch(TMessage& Message) {
             ScrollTo(FBuffer->TopLine(), at);
         return;
     }
-    default:
-        break;
+    default: break;
     }
     TCustomControl::Dispatch(Message);
 }

@@ -80,7 +80,7 @@ private:
     win::RECT FPaintRect{};
     static constexpr int Margin = 4;
     bool FOverwrite = false;
-    bool FEditing = false;  // the change comes from this view
+    bool FEditing = false; // the change comes from this view
     bool FDragging = false;
     bool FHasCaret = false;
     int FWantedColumn = -1; // the display column up and down keep

@@ -20,11 +20,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
     lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
+        if (text[i] != '\r' && text[i] != '\n') continue;
         lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         start = i + 1;
     }
     lines.emplace_back(text.substr(start));
@@ -52,8 +50,7 @@ std::string TEditBuffer::ToCrLf(std::string_view text) {
         char c = text[i];
         if (c == '\r') {
             out += "\r\n";
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else if (c == '\n') {
             out += "\r\n";
         } else {
@@ -68,8 +65,7 @@ const std::string& TEditBuffer::Text() const {
         FFlat.clear();
         FFlat.reserve(FSize);
         for (std::size_t i = 0; i < FLines.size(); ++i) {
-            if (i)
-                FFlat += "\r\n";
+            if (i) FFlat += "\r\n";
             FFlat += FLines[i];
         }
         FFlatValid = true;
@@ -88,21 +84,17 @@ void TEditBuffer::SetText(std::string_view text) {
     std::string now = ToCrLf(text);
     const std::string& old = Text();
     std::size_t prefix = 0, limit = std::min(old.size(), now.size());
-    while (prefix < limit && old[prefix] == now[prefix])
-        ++prefix;
+    while (prefix < limit && old[prefix] == now[prefix]) ++prefix;
     std::size_t suffix = 0;
-    while (suffix < limit - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix])
-        ++suffix;
+    while (suffix < limit - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) ++suffix;
     // Never inside a CR LF pair of the old text.
-    while (prefix > 0 && prefix < old.size() && old[prefix - 1] == '\r' && old[prefix] == '\n')
-        --prefix;
+    while (prefix > 0 && prefix < old.size() && old[prefix - 1] == '\r' && old[prefix] == '\n') --prefix;
     while (suffix > 0 && old.size() - suffix > prefix && old[old.size() - suffix] == '\n' &&
            old[old.size() - suffix - 1] == '\r')
         --suffix;
     TTextPos from = PosOfOffset(prefix), to = PosOfOffset(old.size() - suffix);
     std::string middle = now.substr(prefix, now.size() - suffix - prefix);
-    if (from != to || !middle.empty())
-        Replace(from, to, middle);
+    if (from != to || !middle.empty()) Replace(from, to, middle);
     FModified = true;
     SetPos(0, Pos(0));
     SetPos(1, FTop);
@@ -128,22 +120,19 @@ TTextPos TEditBuffer::Clamp(TTextPos pos) const {
 std::string TEditBuffer::TextBetween(TTextPos from, TTextPos to) const {
     from = Clamp(from);
     to = Clamp(to);
-    if (to < from)
-        std::swap(from, to);
+    if (to < from) std::swap(from, to);
     const std::string& first = Line(from.Line);
     if (from.Line == to.Line)
         return first.substr(static_cast<std::size_t>(from.Col - 1), static_cast<std::size_t>(to.Col - from.Col));
     std::string out = first.substr(static_cast<std::size_t>(from.Col - 1));
-    for (int l = from.Line + 1; l < to.Line; ++l)
-        out += "\r\n" + Line(l);
+    for (int l = from.Line + 1; l < to.Line; ++l) out += "\r\n" + Line(l);
     out += "\r\n" + Line(to.Line).substr(0, static_cast<std::size_t>(to.Col - 1));
     return out;
 }
 
 TTextPos TEditBuffer::EndOf(TTextPos from, std::string_view text) const {
     std::vector<std::string> pieces = SplitLines(text);
-    if (pieces.size() == 1)
-        return {from.Line, from.Col + static_cast<int>(pieces[0].size())};
+    if (pieces.size() == 1) return {from.Line, from.Col + static_cast<int>(pieces[0].size())};
     return {from.Line + static_cast<int>(pieces.size()) - 1, static_cast<int>(pieces.back().size()) + 1};
 }
 
@@ -152,14 +141,12 @@ TTextPos TEditBuffer::RawReplace(TTextPos from, TTextPos to, std::string_view te
     const std::size_t first = static_cast<std::size_t>(from.Line - 1), last = static_cast<std::size_t>(to.Line - 1);
     std::string tail = FLines[last].substr(static_cast<std::size_t>(to.Col - 1));
     const std::size_t endCol = pieces.back().size() + (pieces.size() == 1 ? static_cast<std::size_t>(from.Col - 1) : 0);
-    for (std::size_t i = first; i <= last; ++i)
-        FSize -= FLines[i].size() + 2;
+    for (std::size_t i = first; i <= last; ++i) FSize -= FLines[i].size() + 2;
     pieces.front().insert(0, FLines[first], 0, static_cast<std::size_t>(from.Col - 1));
     pieces.back() += tail;
     const std::size_t oldCount = last - first + 1, newCount = pieces.size();
     const std::size_t common = std::min(oldCount, newCount);
-    for (std::size_t i = 0; i < common; ++i)
-        FLines[first + i] = std::move(pieces[i]);
+    for (std::size_t i = 0; i < common; ++i) FLines[first + i] = std::move(pieces[i]);
     if (newCount > oldCount)
         FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(first + common),
                       std::make_move_iterator(pieces.begin() + static_cast<std::ptrdiff_t>(common)),
@@ -183,8 +170,7 @@ TTextPos TEditBuffer::RawReplace(TTextPos from, TTextPos to, std::string_view te
 TTextPos TEditBuffer::Replace(TTextPos from, TTextPos to, std::string_view text, bool typing) {
     from = Clamp(from);
     to = Clamp(to);
-    if (to < from)
-        std::swap(from, to);
+    if (to < from) std::swap(from, to);
     std::string normal = ToCrLf(text);
     TStep step{from, TextBetween(from, to), normal, FCursor, FAnchor, {}, typing};
     TTextPos end = RawReplace(from, to, normal);
@@ -198,15 +184,13 @@ TTextPos TEditBuffer::Replace(TTextPos from, TTextPos to, std::string_view text,
         FUndo.back().CursorAfter = end;
     } else {
         FUndo.push_back(std::move(step));
-        if (FUndo.size() > UndoLimit)
-            FUndo.erase(FUndo.begin());
+        if (FUndo.size() > UndoLimit) FUndo.erase(FUndo.begin());
     }
     return end;
 }
 
 bool TEditBuffer::Undo() {
-    if (FUndo.empty())
-        return false;
+    if (FUndo.empty()) return false;
     TStep step = std::move(FUndo.back());
     FUndo.pop_back();
     RawReplace(step.From, EndOf(step.From, step.Inserted), step.Removed);
@@ -217,8 +201,7 @@ bool TEditBuffer::Undo() {
 }
 
 bool TEditBuffer::Redo() {
-    if (FRedo.empty())
-        return false;
+    if (FRedo.empty()) return false;
     TStep step = std::move(FRedo.back());
     FRedo.pop_back();
     TTextPos end = RawReplace(step.From, EndOf(step.From, step.Removed), step.Inserted);
@@ -228,19 +211,15 @@ bool TEditBuffer::Redo() {
 }
 
 host::TEditPos TEditBuffer::Pos(int index) const {
-    if (index == 0)
-        return {static_cast<std::int16_t>(std::min(FCursor.Col, 32767)), FCursor.Line};
-    if (index == 1)
-        return FTop;
+    if (index == 0) return {static_cast<std::int16_t>(std::min(FCursor.Col, 32767)), FCursor.Line};
+    if (index == 1) return FTop;
     return {};
 }
 
 void TEditBuffer::SetPos(int index, host::TEditPos pos) {
-    if (index != 0 && index != 1)
-        return;
+    if (index != 0 && index != 1) return;
     pos.Line = std::clamp<std::int32_t>(pos.Line, 1, LinesInBuffer());
-    if (pos.Col < 1)
-        pos.Col = 1;
+    if (pos.Col < 1) pos.Col = 1;
     if (index == 0)
         FAnchor = FCursor = {pos.Line, pos.Col};
     else
@@ -251,8 +230,7 @@ void TEditBuffer::SetCursor(TTextPos pos, bool extend) {
     pos.Line = std::clamp(pos.Line, 1, LinesInBuffer());
     pos.Col = std::max(pos.Col, 1);
     FCursor = pos;
-    if (!extend)
-        FAnchor = pos;
+    if (!extend) FAnchor = pos;
 }
 
 void TEditBuffer::SetTopLine(int line) { FTop.Line = std::clamp(line, 1, LinesInBuffer()); }
@@ -285,8 +263,7 @@ void TEditBuffer::InsertAtCursor(std::string_view text, bool overwrite, bool typ
 }
 
 void TEditBuffer::DeleteSelection() {
-    if (!HasSelection())
-        return;
+    if (!HasSelection()) return;
     TTextPos end = Replace(SelStart(), SelEnd(), "");
     FAnchor = FCursor = end;
 }
@@ -301,52 +278,43 @@ void TEditBuffer::Unsubscribe(int id) {
 }
 
 void TEditBuffer::Notify(const TTextChange& change) {
-    for (std::size_t i = 0; i < FListeners.size(); ++i)
-        FListeners[i].second(change);
+    for (std::size_t i = 0; i < FListeners.size(); ++i) FListeners[i].second(change);
 }
 
 bool TEditBuffer::Save() {
-    if (!WriteWholeFile(FFileName, Text()))
-        return false;
+    if (!WriteWholeFile(FFileName, Text())) return false;
     FModified = false;
     return true;
 }
 
 bool TEditBuffer::SaveAs(const std::string& fileName) {
-    if (!WriteWholeFile(fileName, Text()))
-        return false;
+    if (!WriteWholeFile(fileName, Text())) return false;
     FFileName = FullWinName(fileName);
     FModified = false;
     return true;
 }
 
 std::shared_ptr<TEditBuffer> TEditBuffers::Find(std::string_view fileName) const {
-    if (fileName.empty())
-        return nullptr;
+    if (fileName.empty()) return nullptr;
     std::string full = FullWinName(fileName);
     for (const auto& b : FBuffers)
-        if (SameWinName(b->FileName(), fileName) || SameWinName(b->FileName(), full))
-            return b;
+        if (SameWinName(b->FileName(), fileName) || SameWinName(b->FileName(), full)) return b;
     return nullptr;
 }
 
 std::shared_ptr<TEditBuffer> TEditBuffers::Open(const std::string& fileName) {
     std::string full = FullWinName(fileName);
-    if (auto b = Find(full))
-        return b;
-    if (!rtl::FileExists(full))
-        return nullptr;
+    if (auto b = Find(full)) return b;
+    if (!rtl::FileExists(full)) return nullptr;
     auto text = ReadWholeFile(full);
-    if (!text)
-        return nullptr;
+    if (!text) return nullptr;
     auto b = std::make_shared<TEditBuffer>(full, *text);
     FBuffers.push_back(b);
     return b;
 }
 
 void TEditBuffers::Close(std::string_view fileName) {
-    if (auto b = Find(fileName))
-        std::erase(FBuffers, b);
+    if (auto b = Find(fileName)) std::erase(FBuffers, b);
 }
 
 void TEditBuffers::CloseAll() { FBuffers.clear(); }
@@ -360,11 +328,9 @@ public:
     int GetText(int position, char* buffer, int count) override {
         RecordCall("Reader.GetText", {std::to_string(position), std::to_string(count)});
         auto b = FBuffer.lock();
-        if (!b || !buffer || count <= 0 || position < 0)
-            return 0;
+        if (!b || !buffer || count <= 0 || position < 0) return 0;
         const std::string& text = b->Text();
-        if (static_cast<size_t>(position) >= text.size())
-            return 0;
+        if (static_cast<size_t>(position) >= text.size()) return 0;
         size_t n = std::min(static_cast<size_t>(count), text.size() - static_cast<size_t>(position));
         std::memcpy(buffer, text.data() + position, n);
         return static_cast<int>(n);
@@ -385,8 +351,7 @@ public:
 
     ~TEditWriter() override {
         auto b = FBuffer.lock();
-        if (!b || FInserts.empty())
-            return;
+        if (!b || FInserts.empty()) return;
         std::string text = b->Text();
         size_t shift = 0;
         for (const auto& [offset, piece] : FInserts) {
@@ -399,16 +364,14 @@ public:
 
     bool CopyTo(int position) override {
         RecordCall("Writer.CopyTo", {std::to_string(position)});
-        if (position <= FPos)
-            return false;
+        if (position <= FPos) return false;
         FPos = std::min(position, FLength);
         return true;
     }
 
     bool Insert(const char* text) override {
         RecordCall("Writer.Insert", {text ? std::string(text) : std::string()});
-        if (!text || FBuffer.expired())
-            return false;
+        if (!text || FBuffer.expired()) return false;
         if (*text) {
             // CR LF as the buffer holds it, so offsets stay right for the writer's next moves.
             FInserts.emplace_back(FPos, TEditBuffer::ToCrLf(text));
@@ -435,8 +398,7 @@ public:
 
     void SetPos(int index, host::TEditPos pos) override {
         RecordCall("View.SetPos", {std::to_string(index), std::to_string(pos.Line), std::to_string(pos.Col)});
-        if (auto b = FBuffer.lock())
-            b->SetPos(index, pos);
+        if (auto b = FBuffer.lock()) b->SetPos(index, pos);
     }
 
 private:
@@ -462,8 +424,7 @@ public:
     }
     host::TIEditView* GetView(int index) override {
         RecordCall("Editor.GetView", {std::to_string(index)});
-        if (index != 0 || FBuffer.expired())
-            return nullptr;
+        if (index != 0 || FBuffer.expired()) return nullptr;
         return new TEditView(FBuffer);
     }
 
@@ -477,8 +438,7 @@ public:
 
     host::TIEditorInterface* GetEditorInterface() override {
         RecordCall("Module.GetEditorInterface");
-        if (FBuffer.expired())
-            return nullptr;
+        if (FBuffer.expired()) return nullptr;
         return new TEditorIntf(FBuffer);
     }
 

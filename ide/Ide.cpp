@@ -39,8 +39,7 @@ struct TIde::TLoadedLibrary {
 };
 
 TIde::TIde() {
-    if (GCurrent)
-        throw rtl::EInvalidOperation("The IDE is already running");
+    if (GCurrent) throw rtl::EInvalidOperation("The IDE is already running");
     GCurrent = this;
     FMenu.OnError = [this](const std::string& message) { ShowMessage(message); };
     try {
@@ -78,32 +77,26 @@ void TIde::BuildMenu() {
 // --- project and files
 
 bool TIde::OpenProject(const std::string& fileName) {
-    if (fileName.empty() || !rtl::FileExists(fileName))
-        return false;
+    if (fileName.empty() || !rtl::FileExists(fileName)) return false;
     std::string full = FullWinName(fileName);
-    if (FProject.IsOpen() && !CloseProject())
-        return false;
+    if (FProject.IsOpen() && !CloseProject()) return false;
     auto buffer = FBuffers.Open(full);
-    if (!buffer)
-        return false;
+    if (!buffer) return false;
     FProject.Open(buffer->FileName());
     FCurrentFile = buffer->FileName();
     rtl::SetCurrentDir(FProject.Folder());
-    if (FWindows)
-        FWindows->ApplyPlaces();
+    if (FWindows) FWindows->ApplyPlaces();
     return true;
 }
 
 bool TIde::QuerySave(TEditBuffer& buffer) {
-    if (!buffer.Modified())
-        return true;
+    if (!buffer.Modified()) return true;
     TSaveAnswer answer = TSaveAnswer::Yes;
     if (OnQuerySave)
         answer = OnQuerySave(buffer.FileName());
     else if (FWindows && !FShutDown)
         answer = FWindows->AskSave(buffer.FileName());
-    if (answer == TSaveAnswer::Cancel)
-        return false;
+    if (answer == TSaveAnswer::Cancel) return false;
     if (answer == TSaveAnswer::Yes && !buffer.Save()) {
         ShowMessage("Cannot save " + buffer.FileName());
         return false;
@@ -115,22 +108,17 @@ bool TIde::QueryCloseAll() {
     std::vector<std::shared_ptr<TEditBuffer>> dropped;
     // A copy: the buffers stay open while the user answers.
     for (const auto& b : std::vector(FBuffers.Buffers())) {
-        if (!QuerySave(*b))
-            return false;
-        if (b->Modified())
-            dropped.push_back(b);
+        if (!QuerySave(*b)) return false;
+        if (b->Modified()) dropped.push_back(b);
     }
-    for (const auto& b : dropped)
-        b->SetModified(false);
+    for (const auto& b : dropped) b->SetModified(false);
     return true;
 }
 
 bool TIde::CloseProject() {
-    if (!QueryCloseAll())
-        return false;
+    if (!QueryCloseAll()) return false;
     if (FProject.IsOpen()) {
-        if (FWindows)
-            FWindows->StorePlaces();
+        if (FWindows) FWindows->StorePlaces();
         FProject.WriteDesktop();
     }
     bool wasOpen = FProject.IsOpen();
@@ -141,8 +129,7 @@ bool TIde::CloseProject() {
 }
 
 bool TIde::CloseAll() {
-    if (!QueryCloseAll())
-        return false;
+    if (!QueryCloseAll()) return false;
     CloseProject();
     FBuffers.CloseAll();
     FCurrentFile.clear();
@@ -163,39 +150,32 @@ bool TIde::SaveAll() {
             ok = false;
         }
     if (FProject.IsOpen()) {
-        if (FWindows)
-            FWindows->StorePlaces();
+        if (FWindows) FWindows->StorePlaces();
         ok = FProject.WriteDesktop() && ok;
     }
     return ok;
 }
 
 bool TIde::OpenFile(const std::string& fileName) {
-    if (fileName.empty())
-        return false;
+    if (fileName.empty()) return false;
     auto buffer = FBuffers.Open(fileName);
-    if (!buffer)
-        return false;
+    if (!buffer) return false;
     FCurrentFile = buffer->FileName();
-    if (FWindows)
-        FWindows->ShowEditor(false);
+    if (FWindows) FWindows->ShowEditor(false);
     return true;
 }
 
 bool TIde::SaveFile(const std::string& fileName) {
     auto buffer = FBuffers.Find(fileName);
-    if (!buffer)
-        return false;
-    if (!buffer->Modified() || buffer->Save())
-        return true;
+    if (!buffer) return false;
+    if (!buffer->Modified() || buffer->Save()) return true;
     ShowMessage("Cannot save " + buffer->FileName());
     return false;
 }
 
 bool TIde::SaveFileAs(const std::string& fileName, const std::string& newName) {
     auto buffer = FBuffers.Find(fileName);
-    if (!buffer || newName.empty())
-        return false;
+    if (!buffer || newName.empty()) return false;
     bool wasCurrent = buffer->FileName() == FCurrentFile;
     bool wasProject = FProject.IsOpen() && SameWinName(buffer->FileName(), FProject.FileName());
     if (auto other = FBuffers.Find(newName); other && other != buffer) {
@@ -206,8 +186,7 @@ bool TIde::SaveFileAs(const std::string& fileName, const std::string& newName) {
         ShowMessage("Cannot save " + newName);
         return false;
     }
-    if (wasCurrent)
-        FCurrentFile = buffer->FileName();
+    if (wasCurrent) FCurrentFile = buffer->FileName();
     if (wasProject) {
         FProject.Open(buffer->FileName());
         rtl::SetCurrentDir(FProject.Folder());
@@ -217,8 +196,7 @@ bool TIde::SaveFileAs(const std::string& fileName, const std::string& newName) {
 
 bool TIde::CloseFile(const std::string& fileName) {
     auto buffer = FBuffers.Find(fileName);
-    if (!buffer || !QuerySave(*buffer))
-        return false;
+    if (!buffer || !QuerySave(*buffer)) return false;
     // The tab beside the closed one becomes the current file.
     const auto& all = FBuffers.Buffers();
     auto at = std::find(all.begin(), all.end(), buffer) - all.begin();
@@ -226,17 +204,17 @@ bool TIde::CloseFile(const std::string& fileName) {
     FBuffers.Close(buffer->FileName());
     if (wasCurrent) {
         const auto& rest = FBuffers.Buffers();
-        FCurrentFile = rest.empty() ? std::string()
-                                    : rest[static_cast<std::size_t>(std::min<std::ptrdiff_t>(at, std::ssize(rest) - 1))]->FileName();
+        FCurrentFile =
+            rest.empty()
+                ? std::string()
+                : rest[static_cast<std::size_t>(std::min<std::ptrdiff_t>(at, std::ssize(rest) - 1))]->FileName();
     }
     return true;
 }
 
 std::vector<std::string> TIde::UnitFiles() const {
-    if (!FProject.IsOpen())
-        return {};
-    if (auto b = FBuffers.Find(FProject.FileName()))
-        return FProject.UnitFiles(b->Text());
+    if (!FProject.IsOpen()) return {};
+    if (auto b = FBuffers.Find(FProject.FileName())) return FProject.UnitFiles(b->Text());
     auto text = ReadWholeFile(FProject.FileName());
     return FProject.UnitFiles(text ? *text : std::string());
 }
@@ -245,16 +223,13 @@ std::vector<std::string> TIde::UnitFiles() const {
 
 bool TIde::RegisterExpertProc(host::TIExpert* expert) {
     RecordCall("RegisterProc");
-    if (TIde* ide = Current())
-        return ide->RegisterExpert(expert);
-    if (expert)
-        expert->Release();
+    if (TIde* ide = Current()) return ide->RegisterExpert(expert);
+    if (expert) expert->Release();
     return false;
 }
 
 bool TIde::RegisterExpert(host::TIExpert* expert) {
-    if (!expert)
-        return false;
+    if (!expert) return false;
     if (FShutDown) {
         expert->Release();
         return false;
@@ -282,15 +257,13 @@ int TIde::LoadLibraries(const std::string& hostFolder) {
     for (TLibraryKind kind : {TLibraryKind::Delvo, TLibraryKind::Zestor, TLibraryKind::Quillor}) {
         std::string path = hostFolder + "/" + LibraryFileName(kind);
         std::error_code ec;
-        if (std::filesystem::exists(path, ec) && LoadLibrary(kind, path))
-            ++loaded;
+        if (std::filesystem::exists(path, ec) && LoadLibrary(kind, path)) ++loaded;
     }
     return loaded;
 }
 
 bool TIde::LoadLibrary(TLibraryKind kind, const std::string& hostPath) {
-    if (FShutDown || IsLoaded(kind))
-        return false;
+    if (FShutDown || IsLoaded(kind)) return false;
     rtl::HMODULE handle = rtl::LoadLibrary(rtl::WinPath(hostPath));
     if (!handle) {
         ShowMessage(rtl::LoadLibraryError());
@@ -321,15 +294,14 @@ bool TIde::LoadLibrary(TLibraryKind kind, const std::string& hostPath) {
                 host::TExpertTerminateProc terminate = nullptr;
                 RecordIdeCall(host::InitExpertName);
                 init(FToolServices, &TIde::RegisterExpertProc, &terminate);
-                if (terminate)
-                    FTerminateProcs.push_back(terminate);
+                if (terminate) FTerminateProcs.push_back(terminate);
             }
             break;
         }
         case TLibraryKind::Quillor:
-            l.QuilloCheck = reinterpret_cast<host::TQuilloCheckProc>(rtl::GetProcAddress(handle, host::QuilloCheckName));
-            if (l.QuilloCheck)
-                AddQuilloCommand();
+            l.QuilloCheck =
+                reinterpret_cast<host::TQuilloCheckProc>(rtl::GetProcAddress(handle, host::QuilloCheckName));
+            if (l.QuilloCheck) AddQuilloCommand();
             break;
         }
     } catch (...) {
@@ -340,8 +312,7 @@ bool TIde::LoadLibrary(TLibraryKind kind, const std::string& hostPath) {
 
 bool TIde::IsLoaded(TLibraryKind kind) const {
     for (const auto& l : FLibraries)
-        if (l->Kind == kind)
-            return true;
+        if (l->Kind == kind) return true;
     return false;
 }
 
@@ -368,8 +339,7 @@ std::optional<int> TIde::RunQuilloCheck() {
 }
 
 void TIde::Shutdown() {
-    if (FShutDown)
-        return;
+    if (FShutDown) return;
     FShutDown = true;
     // The experts' destructors take their items out of the menu, so it must still be there.
     std::vector<TRegisteredExpert> experts = std::move(FExperts);
@@ -405,8 +375,7 @@ void TIde::Shutdown() {
         rtl::FreeLibrary((*it)->Handle);
     }
     FLibraries.clear();
-    if (FProject.IsOpen())
-        CloseProject();
+    if (FProject.IsOpen()) CloseProject();
     FBuffers.CloseAll();
     FCurrentFile.clear();
     FWindows.reset();
@@ -416,8 +385,7 @@ void TIde::Shutdown() {
 // --- windows and messages
 
 TIdeWindows& TIde::ShowWindows() {
-    if (FShutDown)
-        throw rtl::EInvalidOperation("The IDE has shut down");
+    if (FShutDown) throw rtl::EInvalidOperation("The IDE has shut down");
     if (!FWindows) {
         FWindows = std::make_unique<TIdeWindows>(*this);
         FMainWindowHandle = reinterpret_cast<host::THandle>(FWindows->MainWindow());
@@ -444,8 +412,7 @@ int TIde::AddHookItem(const char* name, const char* caption, int shortCut, host:
     TMenuItem* item = nullptr;
     for (int i = 0; i < search->Count() && !item; ++i) {
         TMenuItem* old = search->Items(i);
-        if (rtl::SameText(old->Name, itemName) && (!itemName.empty() || old->Caption == itemCaption))
-            item = old;
+        if (rtl::SameText(old->Name, itemName) && (!itemName.empty() || old->Caption == itemCaption)) item = old;
     }
     if (item) {
         item->Caption = itemCaption;
@@ -484,24 +451,20 @@ int TIde::EditorParamInt(const std::string& name) {
 }
 
 bool TIde::GotoLine(const std::string& fileName, int line, int column) {
-    if (!OpenFile(fileName))
-        return false;
+    if (!OpenFile(fileName)) return false;
     auto buffer = CurrentBuffer();
     host::TEditPos pos;
     pos.Line = line;
     pos.Col = static_cast<std::int16_t>(std::clamp(column, 1, 32767));
     buffer->SetPos(0, pos);
     host::TEditPos cursor = buffer->Pos(0);
-    if (buffer->Pos(1).Line > cursor.Line)
-        buffer->SetPos(1, {1, cursor.Line});
-    if (FWindows)
-        FWindows->ShowEditor(true);
+    if (buffer->Pos(1).Line > cursor.Line) buffer->SetPos(1, {1, cursor.Line});
+    if (FWindows) FWindows->ShowEditor(true);
     return true;
 }
 
 bool TIde::GotoTabbedColumn(const std::string& fileName, int line, int column) {
-    if (!OpenFile(fileName))
-        return false;
+    if (!OpenFile(fileName)) return false;
     auto buffer = CurrentBuffer();
     const int stored = EditorParamInt("TabRack");
     const int tabWidth = stored > 0 ? std::min(stored, 255) : 8; // as the libraries read it
@@ -512,8 +475,7 @@ bool TIde::GotoTabbedColumn(const std::string& fileName, int line, int column) {
         character = 0;
         for (std::size_t i = 0; i < text.size() && character == 0; ++i) {
             const int width = text[i] == '\t' ? tabWidth : 1;
-            if (column < cell + width)
-                character = static_cast<int>(i) + 1;
+            if (column < cell + width) character = static_cast<int>(i) + 1;
             cell += width;
         }
         if (character == 0) // past the end of the text: as far past it as the column says

@@ -113,8 +113,7 @@ public:
     std::function<void(const std::string& text)> OnShowMessage;
 
     // --- what the hook library asks for
-    int AddHookItem(const char* name, const char* caption, int shortCut, host::TIDEHookCallback callback,
-                    void* object);
+    int AddHookItem(const char* name, const char* caption, int shortCut, host::TIDEHookCallback callback, void* object);
     // The menu item of that shortcut is chosen, as a key press in an IDE window does.
     bool PressShortCut(int shortCut);
     std::string EditorParamStr(const std::string& name);

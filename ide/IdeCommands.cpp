@@ -32,19 +32,18 @@ constexpr const char* FileFilter =
 
 void TIde::BuildFileMenu(TMenuItem& menu) {
     using namespace win;
-    AddCommand(menu, "FileOpenProjectItem", "Open &Project...", Key(VK_F11, vcl::ssCtrl), [this] { OpenCommand(true); });
+    AddCommand(menu, "FileOpenProjectItem", "Open &Project...", Key(VK_F11, vcl::ssCtrl),
+               [this] { OpenCommand(true); });
     AddCommand(menu, "FileOpenItem", "&Open...", 0, [this] { OpenCommand(false); });
     menu.Add("FileSep1", "-");
     AddCommand(menu, "FileSaveItem", "&Save", Key('S', vcl::ssCtrl), [this] {
-        if (!FCurrentFile.empty())
-            SaveFile(FCurrentFile);
+        if (!FCurrentFile.empty()) SaveFile(FCurrentFile);
     });
     AddCommand(menu, "FileSaveAsItem", "Save &As...", 0, [this] { SaveAsCommand(); });
     AddCommand(menu, "FileSaveAllItem", "Save A&ll", 0, [this] { SaveAll(); });
     menu.Add("FileSep2", "-");
     AddCommand(menu, "FileCloseItem", "&Close", 0, [this] {
-        if (!FCurrentFile.empty())
-            CloseFile(FCurrentFile);
+        if (!FCurrentFile.empty()) CloseFile(FCurrentFile);
     });
     AddCommand(menu, "FileCloseAllItem", "C&lose All", 0, [this] { CloseAll(); });
     menu.Add("FileSep3", "-");
@@ -70,32 +69,26 @@ void TIde::BuildEditMenu(TMenuItem& menu) {
 
 void TIde::BuildViewMenu(TMenuItem& menu) {
     AddCommand(menu, "ViewPrjMgrItem", "&Project Manager", Key(win::VK_F11, vcl::ssCtrl | vcl::ssAlt), [this] {
-        if (FWindows)
-            FWindows->ShowProjectManager();
+        if (FWindows) FWindows->ShowProjectManager();
     });
     AddCommand(menu, "ViewObjInspItem", "&Object Inspector", Key(win::VK_F11), [this] {
-        if (FWindows)
-            FWindows->ShowInspector();
+        if (FWindows) FWindows->ShowInspector();
     });
     AddCommand(menu, "ViewEditorItem", "&Code Editor", 0, [this] {
-        if (FWindows)
-            FWindows->ShowEditor(true);
+        if (FWindows) FWindows->ShowEditor(true);
     });
     menu.Add("ViewSep1", "-");
     AddCommand(menu, "ViewWindowListItem", "&Window List...", Key('0', vcl::ssAlt), [this] {
-        if (FWindows)
-            FWindows->ShowWindowList();
+        if (FWindows) FWindows->ShowWindowList();
     });
 }
 
 void TIde::OpenCommand(bool project) {
-    if (!FWindows)
-        return;
+    if (!FWindows) return;
     std::string initial = FProject.IsOpen() ? FProject.Folder() : rtl::GetCurrentDir();
-    std::string name = FWindows->ChooseFile(false, project ? "Open Project" : "Open", project ? ProjectFilter : FileFilter,
-                                            project ? "dpr" : "pas", initial, "");
-    if (name.empty())
-        return;
+    std::string name = FWindows->ChooseFile(false, project ? "Open Project" : "Open",
+                                            project ? ProjectFilter : FileFilter, project ? "dpr" : "pas", initial, "");
+    if (name.empty()) return;
     if (!rtl::FileExists(name)) {
         ShowMessage("File " + name + " not found");
         return;
@@ -106,10 +99,8 @@ void TIde::OpenCommand(bool project) {
             return;
         }
         // Answered Cancel, the project that is open stays.
-        if (FProject.IsOpen() && !CloseProject())
-            return;
-        if (!OpenProject(name))
-            ShowMessage("Cannot open the project " + name);
+        if (FProject.IsOpen() && !CloseProject()) return;
+        if (!OpenProject(name)) ShowMessage("Cannot open the project " + name);
         return;
     }
     if (!OpenFile(name))
@@ -120,35 +111,30 @@ void TIde::OpenCommand(bool project) {
 
 void TIde::SaveAsCommand() {
     auto buffer = CurrentBuffer();
-    if (!buffer || !FWindows)
-        return;
-    std::string name = FWindows->ChooseFile(true, "Save " + rtl::ExtractFileName(buffer->FileName()) + " As", FileFilter,
-                                            rtl::ExtractFileExt(buffer->FileName()).substr(1),
-                                            rtl::ExtractFilePath(buffer->FileName()), rtl::ExtractFileName(buffer->FileName()));
-    if (!name.empty())
-        SaveFileAs(buffer->FileName(), name);
+    if (!buffer || !FWindows) return;
+    std::string name =
+        FWindows->ChooseFile(true, "Save " + rtl::ExtractFileName(buffer->FileName()) + " As", FileFilter,
+                             rtl::ExtractFileExt(buffer->FileName()).substr(1),
+                             rtl::ExtractFilePath(buffer->FileName()), rtl::ExtractFileName(buffer->FileName()));
+    if (!name.empty()) SaveFileAs(buffer->FileName(), name);
 }
 
 void TIde::Undo() {
-    if (auto b = CurrentBuffer())
-        b->Undo();
+    if (auto b = CurrentBuffer()) b->Undo();
 }
 
 void TIde::Redo() {
-    if (auto b = CurrentBuffer())
-        b->Redo();
+    if (auto b = CurrentBuffer()) b->Redo();
 }
 
 void TIde::CopySelection() {
     auto b = CurrentBuffer();
-    if (b && b->HasSelection())
-        vcl::PutClipboardText(reinterpret_cast<win::HWND>(FMainWindowHandle), b->SelText());
+    if (b && b->HasSelection()) vcl::PutClipboardText(reinterpret_cast<win::HWND>(FMainWindowHandle), b->SelText());
 }
 
 void TIde::CutSelection() {
     auto b = CurrentBuffer();
-    if (!b || !b->HasSelection())
-        return;
+    if (!b || !b->HasSelection()) return;
     if (vcl::PutClipboardText(reinterpret_cast<win::HWND>(FMainWindowHandle), b->SelText()) ==
         vcl::TClipboardResult::crOk)
         b->DeleteSelection();
@@ -162,8 +148,7 @@ void TIde::PasteClipboard() {
 }
 
 void TIde::SelectAll() {
-    if (auto b = CurrentBuffer())
-        b->SelectAll();
+    if (auto b = CurrentBuffer()) b->SelectAll();
 }
 
 } // namespace ide

@@ -20,7 +20,7 @@ struct THighlightDefault {
 };
 constexpr THighlightDefault HighlightDefaults[] = {
     {"Plain_text", ",0,0,0,15"}, {"Identifier", ",1,1,0,15"}, {"Reserved_word", "B,1,1,0,15"},
-    {"Comment", "I,0,1,4,15"},   {"String", ",0,1,4,15"},      {"Symbol", ",1,1,0,15"},
+    {"Comment", "I,0,1,4,15"},   {"String", ",0,1,4,15"},     {"Symbol", ",1,1,0,15"},
     {"Number", ",1,1,0,15"},
 };
 
@@ -52,50 +52,39 @@ void EnsureIdeDefaults() {
     {
         rtl::TRegistry reg;
         if (reg.OpenKey(EditorKey, true)) {
-            if (!reg.ValueExists("FontName"))
-                reg.WriteString("FontName", "Courier New");
-            if (!reg.ValueExists("FontSize"))
-                reg.WriteInteger("FontSize", 10);
-            if (!reg.ValueExists("TabRack"))
-                reg.WriteInteger("TabRack", 8);
+            if (!reg.ValueExists("FontName")) reg.WriteString("FontName", "Courier New");
+            if (!reg.ValueExists("FontSize")) reg.WriteInteger("FontSize", 10);
+            if (!reg.ValueExists("TabRack")) reg.WriteInteger("TabRack", 8);
         }
     }
     {
         rtl::TRegistry reg;
         if (reg.OpenKey(HighlightKey, true))
             for (const auto& h : HighlightDefaults)
-                if (!reg.ValueExists(h.Name))
-                    reg.WriteString(h.Name, h.Value);
+                if (!reg.ValueExists(h.Name)) reg.WriteString(h.Name, h.Value);
     }
     {
         rtl::TRegistry reg;
         if (reg.OpenKey(LibraryKey, true))
             for (const auto& l : LibraryDefaults)
-                if (!reg.ValueExists(l.Name))
-                    reg.WriteString(l.Name, l.Value);
+                if (!reg.ValueExists(l.Name)) reg.WriteString(l.Name, l.Value);
     }
     EnsureIdeFiles();
 }
 
 std::string ReadEditorParamStr(const std::string& name) {
     rtl::TRegistry reg;
-    if (name.empty() || !reg.OpenKey(EditorKey, false) || !reg.ValueExists(name))
-        return {};
-    if (reg.GetDataType(name) == rtl::TRegDataType::rdInteger)
-        return std::to_string(reg.ReadInteger(name));
-    if (reg.GetDataType(name) == rtl::TRegDataType::rdString)
-        return reg.ReadString(name);
+    if (name.empty() || !reg.OpenKey(EditorKey, false) || !reg.ValueExists(name)) return {};
+    if (reg.GetDataType(name) == rtl::TRegDataType::rdInteger) return std::to_string(reg.ReadInteger(name));
+    if (reg.GetDataType(name) == rtl::TRegDataType::rdString) return reg.ReadString(name);
     return {};
 }
 
 int ReadEditorParamInt(const std::string& name) {
     rtl::TRegistry reg;
-    if (name.empty() || !reg.OpenKey(EditorKey, false) || !reg.ValueExists(name))
-        return 0;
-    if (reg.GetDataType(name) == rtl::TRegDataType::rdInteger)
-        return reg.ReadInteger(name);
-    if (reg.GetDataType(name) == rtl::TRegDataType::rdString)
-        return ToInt(reg.ReadString(name));
+    if (name.empty() || !reg.OpenKey(EditorKey, false) || !reg.ValueExists(name)) return 0;
+    if (reg.GetDataType(name) == rtl::TRegDataType::rdInteger) return reg.ReadInteger(name);
+    if (reg.GetDataType(name) == rtl::TRegDataType::rdString) return ToInt(reg.ReadString(name));
     return 0;
 }
 

@@ -27,9 +27,7 @@ namespace {
 
 using namespace vcl;
 
-bool IsModifierKey(unsigned key) {
-    return key == win::VK_SHIFT || key == win::VK_CONTROL || key == win::VK_MENU;
-}
+bool IsModifierKey(unsigned key) { return key == win::VK_SHIFT || key == win::VK_CONTROL || key == win::VK_MENU; }
 
 // The IDE's own windows, each laid out by its form file, named after the window (AppBuilder.dfm).
 // Every one hands the keys it is given to the menu, so a shortcut works in all.
@@ -38,11 +36,9 @@ public:
     TIdeForm(TComponent* AOwner, TIde& ide) : TForm(AOwner), FIde(ide) {}
 
     void FormKeyDown(TObject*, unsigned& Key, TShiftState Shift) {
-        if (IsModifierKey(Key))
-            return;
+        if (IsModifierKey(Key)) return;
         TShortCut sc = ShortCut(Key, Shift & (ssShift | ssCtrl | ssAlt));
-        if (FIde.PressShortCut(sc))
-            Key = 0;
+        if (FIde.PressShortCut(sc)) Key = 0;
     }
 
 protected:
@@ -68,8 +64,7 @@ protected:
 template <class F>
 TComponent* MakeWithIde(TComponent* owner) {
     TIde* ide = TIde::Current();
-    if (!ide)
-        throw rtl::EInvalidOperation("The IDE's windows need the IDE to be made");
+    if (!ide) throw rtl::EInvalidOperation("The IDE's windows need the IDE to be made");
     return Make<F>(owner, *ide);
 }
 
@@ -164,14 +159,11 @@ public:
     void FormClose(TObject*, TCloseAction& action) { action = TCloseAction::caHide; }
 
     void FileTabsChange(TObject*) {
-        if (FShowing)
-            return;
+        if (FShowing) return;
         int at = FileTabs->TabIndex();
-        if (at >= 0 && at < static_cast<int>(FFiles.size()))
-            FIde.OpenFile(FFiles[static_cast<std::size_t>(at)]);
+        if (at >= 0 && at < static_cast<int>(FFiles.size())) FIde.OpenFile(FFiles[static_cast<std::size_t>(at)]);
         FIde.Windows()->Refresh();
-        if (View->CanFocus())
-            View->SetFocus();
+        if (View->CanFocus()) View->SetFocus();
     }
 
     // The tabs follow the open buffers and the current file.
@@ -179,19 +171,16 @@ public:
         // The tab control tells of changes made here too; only the user's choice opens a file.
         FShowing = true;
         std::vector<std::string> files;
-        for (const auto& b : FIde.Buffers().Buffers())
-            files.push_back(b->FileName());
+        for (const auto& b : FIde.Buffers().Buffers()) files.push_back(b->FileName());
         if (files != FFiles) {
             FFiles = files;
             rtl::TStringList captions;
-            for (const std::string& f : files)
-                captions.Add(rtl::ChangeFileExt(rtl::ExtractFileName(f), ""));
+            for (const std::string& f : files) captions.Add(rtl::ChangeFileExt(rtl::ExtractFileName(f), ""));
             FileTabs->SetTabs(captions);
         }
         auto at = std::find(FFiles.begin(), FFiles.end(), FIde.CurrentFile());
         int index = at == FFiles.end() ? -1 : static_cast<int>(at - FFiles.begin());
-        if (FileTabs->TabIndex() != index)
-            FileTabs->SetTabIndex(index);
+        if (FileTabs->TabIndex() != index) FileTabs->SetTabIndex(index);
         FShowing = false;
         View->ShowBuffer(FIde.CurrentBuffer());
     }
@@ -203,8 +192,7 @@ public:
         std::string texts[] = {place, b && b->Modified() ? "Modified" : "",
                                b ? (View->Overwrite() ? "Overwrite" : "Insert") : ""};
         for (int i = 0; i < 3; ++i)
-            if (StatusBar->Panels()->Items(i)->Text() != texts[i])
-                StatusBar->Panels()->Items(i)->SetText(texts[i]);
+            if (StatusBar->Panels()->Items(i)->Text() != texts[i]) StatusBar->Panels()->Items(i)->SetText(texts[i]);
     }
 
     TStatusBar* StatusBar = nullptr;
@@ -229,12 +217,10 @@ public:
 
     void ShowUnits() {
         std::vector<std::string> files = FIde.UnitFiles();
-        if (files == FFiles)
-            return;
+        if (files == FFiles) return;
         FFiles = files;
         UnitList->Items()->Clear();
-        for (const std::string& f : files)
-            UnitList->Items()->Add(rtl::ExtractFileName(f));
+        for (const std::string& f : files) UnitList->Items()->Add(rtl::ExtractFileName(f));
     }
 
     TListBox* UnitList = nullptr;
@@ -258,9 +244,9 @@ public:
 struct TIdeFormsRegistration {
     TIdeFormsRegistration() {
         auto keys = PublishedMethod("FormKeyDown", &TIdeForm::FormKeyDown);
-        RegisterFormClass<TAppBuilder>(
-            "TAppBuilder", "TForm", {PublishedField("MainMenu", &TAppBuilder::MainMenu)},
-            {keys, PublishedMethod("FormCreate", &TAppBuilder::FormCreate)}, {}, MakeWithIde<TAppBuilder>);
+        RegisterFormClass<TAppBuilder>("TAppBuilder", "TForm", {PublishedField("MainMenu", &TAppBuilder::MainMenu)},
+                                       {keys, PublishedMethod("FormCreate", &TAppBuilder::FormCreate)}, {},
+                                       MakeWithIde<TAppBuilder>);
         RegisterFormClass<TPropertyInspector>("TPropertyInspector", "TForm", {}, {keys}, {},
                                               MakeWithIde<TPropertyInspector>);
         using E = TEditWindow;
@@ -295,8 +281,8 @@ struct TIdeWindows::TForms {
 TIdeWindows::TIdeWindows(TIde& ide) : FIde(ide), FForms(std::make_unique<TForms>()) {
     // A window system reset since the library started leaves the application's window behind;
     // an IDE that was left (its main window closed) leaves it terminated.
-    if (Application && ((Application->HandleAllocated() && !win::IsWindow(Application->Handle())) ||
-                        Application->Terminated()))
+    if (Application &&
+        ((Application->HandleAllocated() && !win::IsWindow(Application->Handle())) || Application->Terminated()))
         DoneApplication();
     InitApplication();
     Application->SetTitle("Delphi 2.0");
@@ -318,8 +304,7 @@ TIdeWindows::TIdeWindows(TIde& ide) : FIde(ide), FForms(std::make_unique<TForms>
 
 TIdeWindows::~TIdeWindows() {
     FIde.Menu().OnChange = nullptr;
-    if (Application)
-        Application->OnIdle = nullptr;
+    if (Application) Application->OnIdle = nullptr;
     delete FForms->Manager;
     delete FForms->Editor;
     delete FForms->Inspector;
@@ -347,9 +332,7 @@ void TIdeWindows::ApplyPlaces() {
 }
 
 void TIdeWindows::StorePlaces() {
-    auto place = [](TForm* form) {
-        return TWindowPlace{form->Left(), form->Top(), form->Width(), form->Height()};
-    };
+    auto place = [](TForm* form) { return TWindowPlace{form->Left(), form->Top(), form->Width(), form->Height()}; };
     FIde.Project().PropertyInspector = place(FForms->Inspector);
     FIde.Project().EditWindow = place(FForms->Editor);
 }
@@ -359,13 +342,11 @@ void TIdeWindows::Refresh() {
     const TProject& p = FIde.Project();
     std::string project = p.IsOpen() ? rtl::ChangeFileExt(rtl::ExtractFileName(p.FileName()), "") : "";
     std::string caption = project.empty() ? "Delphi 2.0" : "Delphi 2.0 - " + project;
-    if (f.Main->Caption() != caption)
-        f.Main->SetCaption(caption);
+    if (f.Main->Caption() != caption) f.Main->SetCaption(caption);
     auto buffer = FIde.CurrentBuffer();
     std::string file = buffer ? buffer->FileName() : "";
     std::string editCaption = file.empty() ? "" : rtl::ExtractFileName(file);
-    if (f.Editor->Caption() != editCaption)
-        f.Editor->SetCaption(editCaption);
+    if (f.Editor->Caption() != editCaption) f.Editor->SetCaption(editCaption);
     f.Editor->ShowFiles();
     f.Editor->View->Sync();
     if (f.Manager->Visible()) {
@@ -381,13 +362,11 @@ void TIdeWindows::Refresh() {
 
 void TIdeWindows::ShowEditor(bool activate) {
     TEditWindow* e = FForms->Editor;
-    if (!e->Visible())
-        e->Show();
+    if (!e->Visible()) e->Show();
     if (activate) {
         e->BringToFront();
         win::SetActiveWindow(e->Handle());
-        if (e->View->CanFocus())
-            e->View->SetFocus();
+        if (e->View->CanFocus()) e->View->SetFocus();
     }
     Refresh();
 }
@@ -416,28 +395,23 @@ void TIdeWindows::ShowWindowList() {
     };
     auto form = std::unique_ptr<TWindowList>(Make<TWindowList>(Application));
     TListBox* list = form->WindowListBox;
-    for (const TEntry& e : entries)
-        list->Items()->Add(e.Caption);
+    for (const TEntry& e : entries) list->Items()->Add(e.Caption);
     list->SetItemIndex(1);
-    if (form->ShowModal() != mrOk)
-        return;
+    if (form->ShowModal() != mrOk) return;
     int at = list->ItemIndex();
-    if (at >= 0 && at < static_cast<int>(entries.size()))
-        entries[static_cast<std::size_t>(at)].Show();
+    if (at >= 0 && at < static_cast<int>(entries.size())) entries[static_cast<std::size_t>(at)].Show();
 }
 
 std::vector<std::string> TIdeWindows::FileTabs() const {
     std::vector<std::string> captions;
     rtl::TStrings* tabs = FForms->Editor->FileTabs->Tabs();
-    for (int i = 0; i < tabs->Count(); ++i)
-        captions.push_back(tabs->Get(i));
+    for (int i = 0; i < tabs->Count(); ++i) captions.push_back(tabs->Get(i));
     return captions;
 }
 
 bool TIdeWindows::TabPlace(int index, win::HWND& wnd, win::POINT& point) const {
     TRect r = FForms->Editor->FileTabs->TabRect(index);
-    if (r.right <= r.left)
-        return false;
+    if (r.right <= r.left) return false;
     wnd = FForms->Editor->FileTabs->Handle();
     point = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     return true;
@@ -468,41 +442,32 @@ std::string TIdeWindows::ChooseFile(bool save, const std::string& title, const s
 
 void TIdeWindows::MenuChanged() { FForms->Main->BuildMenu(); }
 
-void TIdeWindows::ShowMessageBox(const std::string& text) {
-    MessageDlg(text, TMsgDlgType::mtError, mbOK, 0);
-}
+void TIdeWindows::ShowMessageBox(const std::string& text) { MessageDlg(text, TMsgDlgType::mtError, mbOK, 0); }
 
 bool TIdeWindows::ItemPlace(const std::string& name, win::HWND& wnd, win::POINT& point) {
     TMenuItem* item = FIde.Menu().Find(name);
-    if (!item || !item->Parent() || !(item->Flags & host::mfVisible))
-        return false;
+    if (!item || !item->Parent() || !(item->Flags & host::mfVisible)) return false;
     // The shown menu that holds the item: the bar, or a drop-down menu that is open.
     int position = 0;
-    for (int i = 0; i < item->Index(); ++i)
-        position += (item->Parent()->Items(i)->Flags & host::mfVisible) != 0;
+    for (int i = 0; i < item->Index(); ++i) position += (item->Parent()->Items(i)->Flags & host::mfVisible) != 0;
     win::HWND main = FForms->Main->Handle();
     win::HMENU shown = win::GetMenu(main);
     std::vector<int> path;
     for (TMenuItem* p = item->Parent(); p && p->Parent(); p = p->Parent()) {
         int at = 0;
-        for (int i = 0; i < p->Index(); ++i)
-            at += (p->Parent()->Items(i)->Flags & host::mfVisible) != 0;
+        for (int i = 0; i < p->Index(); ++i) at += (p->Parent()->Items(i)->Flags & host::mfVisible) != 0;
         path.insert(path.begin(), at);
     }
-    for (int at : path)
-        shown = win::GetSubMenu(shown, at);
+    for (int at : path) shown = win::GetSubMenu(shown, at);
     win::RECT r{};
-    if (!shown || !win::GetMenuItemRect(main, shown, win::UINT(position), &r))
-        return false;
+    if (!shown || !win::GetMenuItemRect(main, shown, win::UINT(position), &r)) return false;
     wnd = main;
     point = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     win::ScreenToClient(main, &point);
     return true;
 }
 
-void TIdeWindows::Run() {
-    Application->Run();
-}
+void TIdeWindows::Run() { Application->Run(); }
 
 void TIdeWindows::ProcessMessages() {
     Refresh();

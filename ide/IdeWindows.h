@@ -43,8 +43,8 @@ public:
     // "Save changes to <file>?" with Yes, No and Cancel.
     TSaveAnswer AskSave(const std::string& fileName);
     // The open (or save) dialog; the full name chosen, empty when cancelled.
-    std::string ChooseFile(bool save, const std::string& title, const std::string& filter, const std::string& defaultExt,
-                           const std::string& initialDir, const std::string& fileName);
+    std::string ChooseFile(bool save, const std::string& title, const std::string& filter,
+                           const std::string& defaultExt, const std::string& initialDir, const std::string& fileName);
 
     // Moves the Object Inspector and the code editor to the project's window places.
     void ApplyPlaces();

@@ -20,8 +20,7 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 void MenuChanged() {
-    if (TIde* ide = TIde::Current())
-        ide->Menu().Changed();
+    if (TIde* ide = TIde::Current()) ide->Menu().Changed();
 }
 
 class TMainMenuIntf final : public host::TIMainMenuIntf {
@@ -31,8 +30,7 @@ public:
     host::TIMenuItemIntf* GetMenuItems() override {
         RecordCall("MainMenu.GetMenuItems");
         TMainMenu* menu = *FAnchor;
-        if (!menu)
-            return nullptr;
+        if (!menu) return nullptr;
         auto* intf = menu->Root().Intf();
         intf->AddRef();
         return intf;
@@ -42,8 +40,7 @@ public:
         RecordCall("MainMenu.FindMenuItem", {name});
         TMainMenu* menu = *FAnchor;
         TMenuItem* item = menu ? menu->Find(name) : nullptr;
-        if (!item)
-            return nullptr;
+        if (!item) return nullptr;
         item->Intf()->AddRef();
         return item->Intf();
     }
@@ -64,11 +61,9 @@ TMenuItem::~TMenuItem() {
 }
 
 int TMenuItem::Index() const {
-    if (!FParent)
-        return -1;
+    if (!FParent) return -1;
     for (size_t i = 0; i < FParent->FItems.size(); ++i)
-        if (FParent->FItems[i].get() == this)
-            return static_cast<int>(i);
+        if (FParent->FItems[i].get() == this) return static_cast<int>(i);
     return -1;
 }
 
@@ -86,62 +81,50 @@ TMenuItem* TMenuItem::Add(std::string name, std::string caption) {
 
 void TMenuItem::Remove(TMenuItem* child) {
     auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == child; });
-    if (it == FItems.end())
-        return;
+    if (it == FItems.end()) return;
     // Out of the tree first, so that the tree is whole while the item's objects are torn down.
     std::unique_ptr<TMenuItem> gone = std::move(*it);
     FItems.erase(it);
 }
 
 TMenuItem* TMenuItem::Find(std::string_view name) {
-    if (!Name.empty() && SameText(Name, name))
-        return this;
+    if (!Name.empty() && SameText(Name, name)) return this;
     for (const auto& child : FItems)
-        if (TMenuItem* found = child->Find(name))
-            return found;
+        if (TMenuItem* found = child->Find(name)) return found;
     return nullptr;
 }
 
 TMenuItem* TMenuItem::FindByShortCut(int shortCut) {
-    if (shortCut == 0)
-        return nullptr;
-    if (ShortCut == shortCut && FParent)
-        return this;
+    if (shortCut == 0) return nullptr;
+    if (ShortCut == shortCut && FParent) return this;
     for (const auto& child : FItems)
-        if (TMenuItem* found = child->FindByShortCut(shortCut))
-            return found;
+        if (TMenuItem* found = child->FindByShortCut(shortCut)) return found;
     return nullptr;
 }
 
-TMainMenu::TMainMenu()
-    : FRoot(std::make_unique<TMenuItem>("", "")), FAnchor(std::make_shared<TMainMenu*>(this)) {}
+TMainMenu::TMainMenu() : FRoot(std::make_unique<TMenuItem>("", "")), FAnchor(std::make_shared<TMainMenu*>(this)) {}
 
 TMainMenu::~TMainMenu() { *FAnchor = nullptr; }
 
 void TMainMenu::Changed() {
-    if (OnChange)
-        OnChange();
+    if (OnChange) OnChange();
 }
 
 bool TMainMenu::Click(TMenuItem* item) {
-    if (!item || !(item->Flags & host::mfEnabled))
-        return false;
+    if (!item || !(item->Flags & host::mfEnabled)) return false;
     // Held for the click, so that an item destroyed by its own handler stays a valid Sender.
     host::TInterfaceRef<TMenuItemIntf> sender(item->Intf());
     sender->AddRef();
     host::TIMenuClickEvent handler = item->OnClick;
-    if (!handler)
-        return true;
+    if (!handler) return true;
     auto report = [&](const std::string& message) {
-        if (OnError)
-            OnError(message);
+        if (OnError) OnError(message);
     };
     try {
         handler(sender.Get());
     } catch (const rtl::EAbort&) {
     } catch (const rtl::Exception& e) {
-        if (std::strcmp(e.ClassName(), "EAbort") != 0)
-            report(e.Message());
+        if (std::strcmp(e.ClassName(), "EAbort") != 0) report(e.Message());
     } catch (const std::exception& e) {
         report(e.what());
     } catch (...) {
@@ -156,8 +139,7 @@ host::TIMainMenuIntf* TMainMenu::NewIntf() { return new TMainMenuIntf(FAnchor); 
 
 bool TMenuItemIntf::DestroyMenuItem() {
     RecordCall("MenuItem.DestroyMenuItem", {FItem ? FItem->Name : std::string()});
-    if (!FItem || !FItem->Parent())
-        return false;
+    if (!FItem || !FItem->Parent()) return false;
     FItem->Parent()->Remove(FItem); // detaches this object
     MenuChanged();
     return true;
@@ -170,22 +152,19 @@ int TMenuItemIntf::GetIndex() {
 
 host::TIMenuItemIntf* TMenuItemIntf::GetParent() {
     RecordCall("MenuItem.GetParent", {FItem ? FItem->Name : std::string()});
-    if (!FItem || !FItem->Parent())
-        return nullptr;
+    if (!FItem || !FItem->Parent()) return nullptr;
     auto* intf = FItem->Parent()->Intf();
     intf->AddRef();
     return intf;
 }
 
 host::TIMenuItemIntf* TMenuItemIntf::InsertItem(int index, const std::string& caption, const std::string& name,
-                                                const std::string& hint, int shortCut, int context,
-                                                int groupIndex, host::TIMenuFlags flags,
-                                                host::TIMenuClickEvent eventHandler) {
-    RecordCall("MenuItem.InsertItem", {FItem ? FItem->Name : std::string(), std::to_string(index), caption, name,
-                                       hint, std::to_string(shortCut), std::to_string(context),
-                                       std::to_string(groupIndex), std::to_string(flags)});
-    if (!FItem)
-        return nullptr;
+                                                const std::string& hint, int shortCut, int context, int groupIndex,
+                                                host::TIMenuFlags flags, host::TIMenuClickEvent eventHandler) {
+    RecordCall("MenuItem.InsertItem",
+               {FItem ? FItem->Name : std::string(), std::to_string(index), caption, name, hint,
+                std::to_string(shortCut), std::to_string(context), std::to_string(groupIndex), std::to_string(flags)});
+    if (!FItem) return nullptr;
     auto item = std::make_unique<TMenuItem>(name, caption);
     item->Hint = hint;
     item->ShortCut = shortCut;
@@ -200,4 +179,3 @@ host::TIMenuItemIntf* TMenuItemIntf::InsertItem(int index, const std::string& ca
 }
 
 } // namespace ide
-

@@ -91,9 +91,8 @@ public:
     int GetIndex() override;
     host::TIMenuItemIntf* GetParent() override;
     host::TIMenuItemIntf* InsertItem(int index, const std::string& caption, const std::string& name,
-                                     const std::string& hint, int shortCut, int context,
-                                     int groupIndex, host::TIMenuFlags flags,
-                                     host::TIMenuClickEvent eventHandler) override;
+                                     const std::string& hint, int shortCut, int context, int groupIndex,
+                                     host::TIMenuFlags flags, host::TIMenuClickEvent eventHandler) override;
 
     TMenuItem* Item() const { return FItem; }
     void Detach() { FItem = nullptr; }

@@ -29,8 +29,7 @@ public:
 
     TToken Next() {
         SkipBlanksAndComments();
-        if (FPos >= FText.size())
-            return {};
+        if (FPos >= FText.size()) return {};
         char c = FText[FPos];
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t start = FPos;
@@ -51,8 +50,7 @@ public:
                     ++FPos;
                     break;
                 }
-                if (FText[FPos] == '\r' || FText[FPos] == '\n')
-                    break; // an unclosed string ends with its line
+                if (FText[FPos] == '\r' || FText[FPos] == '\n') break; // an unclosed string ends with its line
                 s += FText[FPos++];
             }
             return {TTokenKind::String, s};
@@ -95,7 +93,8 @@ TWindowPlace ReadPlace(const rtl::TIniFile& ini, const std::string& section, TWi
 
 // Only the values that differ are written, so that saving an unchanged desktop rewrites nothing.
 void WritePlace(rtl::TIniFile& ini, const std::string& section, const TWindowPlace& p) {
-    const std::pair<const char*, int> values[] = {{"Left", p.Left}, {"Top", p.Top}, {"Width", p.Width}, {"Height", p.Height}};
+    const std::pair<const char*, int> values[] = {
+        {"Left", p.Left}, {"Top", p.Top}, {"Width", p.Width}, {"Height", p.Height}};
     for (const auto& [key, value] : values) {
         const std::string text = std::to_string(value);
         if (ini.ReadString(section, key, "") != text) ini.WriteString(section, key, text);
@@ -130,33 +129,28 @@ std::vector<TUsesEntry> TProject::ParseUses(std::string_view text) {
     } while (t.Kind != TTokenKind::End && !(t.Kind == TTokenKind::Ident && SameText(t.Text, "uses")));
     while (t.Kind != TTokenKind::End) {
         t = tokens.Next();
-        if (t.Kind != TTokenKind::Ident)
-            break;
+        if (t.Kind != TTokenKind::Ident) break;
         TUsesEntry entry{t.Text, {}};
         t = tokens.Next();
         while (t.Kind == TTokenKind::Symbol && t.Text == ".") { // dotted names
             t = tokens.Next();
-            if (t.Kind == TTokenKind::Ident)
-                entry.UnitName += "." + t.Text;
+            if (t.Kind == TTokenKind::Ident) entry.UnitName += "." + t.Text;
             t = tokens.Next();
         }
         if (t.Kind == TTokenKind::Ident && SameText(t.Text, "in")) {
             t = tokens.Next();
-            if (t.Kind == TTokenKind::String)
-                entry.InFile = t.Text;
+            if (t.Kind == TTokenKind::String) entry.InFile = t.Text;
             t = tokens.Next();
         }
         entries.push_back(std::move(entry));
-        if (!(t.Kind == TTokenKind::Symbol && t.Text == ","))
-            break;
+        if (!(t.Kind == TTokenKind::Symbol && t.Text == ",")) break;
     }
     return entries;
 }
 
 std::vector<std::string> TProject::UnitFiles(std::string_view projectText) const {
     std::vector<std::string> files;
-    if (!IsOpen())
-        return files;
+    if (!IsOpen()) return files;
     files.push_back(FFileName);
     std::string folder = Folder();
     for (const TUsesEntry& e : ParseUses(projectText)) {
@@ -165,8 +159,7 @@ std::vector<std::string> TProject::UnitFiles(std::string_view projectText) const
         std::string full = FullWinName(rooted ? name : folder + name);
         // A name without "in" is mostly a library unit (Forms, SysUtils): the project's own only
         // when its file stands beside the project.
-        if (e.InFile.empty() && !rtl::FileExists(full))
-            continue;
+        if (e.InFile.empty() && !rtl::FileExists(full)) continue;
         files.push_back(std::move(full));
     }
     return files;
@@ -179,8 +172,7 @@ void TProject::ReadDesktop() {
 }
 
 bool TProject::WriteDesktop() const {
-    if (!IsOpen())
-        return false;
+    if (!IsOpen()) return false;
     rtl::TIniFile ini(DesktopFile());
     try {
         WritePlace(ini, "EditWindow0", EditWindow);

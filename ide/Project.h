@@ -27,8 +27,8 @@ public:
     bool IsOpen() const { return !FFileName.empty(); }
     // Full Windows-form names.
     const std::string& FileName() const { return FFileName; }
-    std::string Folder() const;       // with its trailing '\'
-    std::string DesktopFile() const;  // the project file with ".DSK"
+    std::string Folder() const;      // with its trailing '\'
+    std::string DesktopFile() const; // the project file with ".DSK"
 
     // Takes the project file (full name) and reads its desktop file.
     void Open(const std::string& fileName);

@@ -45,11 +45,10 @@ public:
     }
     std::string GetUnitName(int index) override {
         RecordCall("GetUnitName", {std::to_string(index)});
-        if (!FIde)
-            return {};
+        if (!FIde) return {};
         auto units = FIde->UnitFiles();
         return index >= 0 && static_cast<size_t>(index) < units.size() ? units[static_cast<size_t>(index)]
-                                                                        : std::string();
+                                                                       : std::string();
     }
     std::string GetCurrentFile() override {
         RecordCall("GetCurrentFile");
@@ -65,8 +64,7 @@ public:
     }
     void RaiseException(const std::string& message) override {
         RecordCall("RaiseException", {message});
-        if (FIde)
-            FIde->ShowMessage(message);
+        if (FIde) FIde->ShowMessage(message);
     }
 
 private:
@@ -78,8 +76,7 @@ private:
 host::TIToolServices* NewToolServices(TIde* ide) { return new TToolServices(ide); }
 
 void DetachToolServices(host::TIToolServices* services) {
-    if (services)
-        static_cast<TToolServices*>(services)->Detach();
+    if (services) static_cast<TToolServices*>(services)->Detach();
 }
 
 } // namespace ide

@@ -24,15 +24,12 @@ bool SameWinName(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view winName) {
-    if (!rtl::FileExists(winName))
-        return std::nullopt;
+    if (!rtl::FileExists(winName)) return std::nullopt;
     std::ifstream in(rtl::HostPath(winName), std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     std::ostringstream s;
     s << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
+    if (in.bad()) return std::nullopt;
     return s.str();
 }
 

@@ -62,12 +62,11 @@ private:
 
 } // namespace
 
-TIniRecord::TIniRecord(std::string sectionName, std::string aliasName, std::string libraryFile,
-                       std::string searchPath, std::string unitAliases, int mapFile, bool saveSource,
-                       bool debugInfo, bool hints, bool warnings)
+TIniRecord::TIniRecord(std::string sectionName, std::string aliasName, std::string libraryFile, std::string searchPath,
+                       std::string unitAliases, int mapFile, bool saveSource, bool debugInfo, bool hints, bool warnings)
     : SectionName(std::move(sectionName)), AliasName(std::move(aliasName)), LibraryFile(std::move(libraryFile)),
-      SearchPath(std::move(searchPath)), UnitAliases(std::move(unitAliases)), MapFile(mapFile),
-      SaveSource(saveSource), DebugInfo(debugInfo), Hints(hints), Warnings(warnings) {}
+      SearchPath(std::move(searchPath)), UnitAliases(std::move(unitAliases)), MapFile(mapFile), SaveSource(saveSource),
+      DebugInfo(debugInfo), Hints(hints), Warnings(warnings) {}
 
 TAliasValues ValuesOf(const TIniRecord& r) {
     TAliasValues v;
@@ -108,12 +107,11 @@ std::unique_ptr<TIniRecord> ReadAlias(const rtl::TIniFile& ini, int number) {
     const std::string section = SectionName(number);
     std::string alias = ini.ReadString(section, "Alias", "");
     if (alias.empty()) return nullptr;
-    return std::make_unique<TIniRecord>(section, alias, ini.ReadString(section, "Filename", ""),
-                                        ini.ReadString(section, "Path", ""), ini.ReadString(section, "Unit Aliases", ""),
-                                        ini.ReadInteger(section, "MapFile", 0), ini.ReadInteger(section, "SaveSource", 0) != 0,
-                                        ini.ReadInteger(section, "DebugInfo", 0) != 0,
-                                        ini.ReadInteger(section, "Hints", 0) != 0,
-                                        ini.ReadInteger(section, "Warnings", 0) != 0);
+    return std::make_unique<TIniRecord>(
+        section, alias, ini.ReadString(section, "Filename", ""), ini.ReadString(section, "Path", ""),
+        ini.ReadString(section, "Unit Aliases", ""), ini.ReadInteger(section, "MapFile", 0),
+        ini.ReadInteger(section, "SaveSource", 0) != 0, ini.ReadInteger(section, "DebugInfo", 0) != 0,
+        ini.ReadInteger(section, "Hints", 0) != 0, ini.ReadInteger(section, "Warnings", 0) != 0);
 }
 
 void TAliasStore::LoadAll() {
@@ -135,9 +133,9 @@ void TAliasStore::Save(const TAliasValues& v, TIniRecord* record) {
     rtl::TIniFile ini(FFileName);
     WriteValues(ini, section, v);
     if (!record) {
-        auto made = std::make_unique<TIniRecord>(section, v.AliasName, v.LibraryFile, JoinText(v.SearchPath),
-                                                 v.UnitAliases, v.MapFile, v.SaveSource, v.DebugInfo, v.Hints,
-                                                 v.Warnings);
+        auto made =
+            std::make_unique<TIniRecord>(section, v.AliasName, v.LibraryFile, JoinText(v.SearchPath), v.UnitAliases,
+                                         v.MapFile, v.SaveSource, v.DebugInfo, v.Hints, v.Warnings);
         FAliases.AddObject(v.AliasName, made.get());
         made.release();
         return;

@@ -45,7 +45,9 @@ struct TCaptureHook {
         if (Button && H == Wnd) {
             if (Msg >= win::WM_MOUSEFIRST && Msg <= win::WM_MOUSELAST) {
                 TMessage m{Msg, WParam,
-                           win::MAKELPARAM(win::GET_X_LPARAM(LParam) - Button->Left(), win::GET_Y_LPARAM(LParam) - Button->Top()), 0};
+                           win::MAKELPARAM(win::GET_X_LPARAM(LParam) - Button->Left(),
+                                           win::GET_Y_LPARAM(LParam) - Button->Top()),
+                           0};
                 // As the class library's own window procedure does: an error of the click's
                 // handler is the application's to report, never the end of the message loop.
                 TExplorerButton* button = Button;
@@ -124,7 +126,8 @@ void TExplorerButton::SetAllowAllUp(bool Value) {
     FAllowAllUp = Value;
     if (FGroupIndex != 0 && Parent())
         for (int i = 0; i < Parent()->ControlCount(); ++i)
-            if (auto* b = dynamic_cast<TExplorerButton*>(Parent()->Controls(i)); b && b != this && b->FGroupIndex == FGroupIndex)
+            if (auto* b = dynamic_cast<TExplorerButton*>(Parent()->Controls(i));
+                b && b != this && b->FGroupIndex == FGroupIndex)
                 b->FAllowAllUp = Value;
     Invalidate();
 }
@@ -350,8 +353,7 @@ void TExplorerButton::WMLButtonDown(TMessage& Message) {
         FPressed = true;
         FHot = true;
         Invalidate();
-        MouseDown(TMouseButton::mbLeft, ssLeft, win::GET_X_LPARAM(Message.LParam),
-                  win::GET_Y_LPARAM(Message.LParam));
+        MouseDown(TMouseButton::mbLeft, ssLeft, win::GET_X_LPARAM(Message.LParam), win::GET_Y_LPARAM(Message.LParam));
         if (FDropDownMenu) {
             // The menu's loop takes the mouse: the button lets go of it first, so that it stays
             // pressed and hot, and shows its sunken face under the open menu.
@@ -370,8 +372,7 @@ void TExplorerButton::WMLButtonDblClk(TMessage& Message) { WMLButtonDown(Message
 
 void TExplorerButton::AfterMenu() {
     win::MSG msg;
-    while (win::PeekMessage(&msg, nullptr, win::WM_MOUSEFIRST, win::WM_MOUSELAST, win::PM_REMOVE)) {
-    }
+    while (win::PeekMessage(&msg, nullptr, win::WM_MOUSEFIRST, win::WM_MOUSELAST, win::PM_REMOVE)) {}
     LoseCapture();
     FHot = PointerOver();
     FPressed = false;
@@ -545,7 +546,7 @@ void TExplorerButton::Paint() {
         picTop = (H - ph) / 2;
         textTop = (H - h) / 2;
         int total = pw + gap + w;
-        int start = FAlignment == TAlignment::taLeftJustify ? 3
+        int start = FAlignment == TAlignment::taLeftJustify    ? 3
                     : FAlignment == TAlignment::taRightJustify ? W - 3 - total
                                                                : (W - total) / 2;
         if (FLayout == TButtonLayout::blBitmapLeft) {
@@ -592,7 +593,8 @@ void TExplorerButton::Paint() {
             DrawCaption(text, moved(box, FBevelStyle == TButtonBevel::bsLowered ? 1 : 0),
                         FHot ? Font()->Color() : FUnselectedFontColor);
         TBitmap* shown = FBitmap.get();
-        if (!FHot && (FOptions & boMonoDisplay)) shown = !FNoFocusBitmap->Empty() ? FNoFocusBitmap.get() : FMonoBitmap.get();
+        if (!FHot && (FOptions & boMonoDisplay))
+            shown = !FNoFocusBitmap->Empty() ? FNoFocusBitmap.get() : FMonoBitmap.get();
         DrawTransparentBitmap(shown, picLeft, picTop);
     }
     if (mark) {
@@ -613,31 +615,38 @@ struct TRegistration {
         using B = TExplorerButton;
         auto control = ControlProperties<B>();
         std::erase_if(control, [](const TPropInfo& p) { return p.Name == "Caption"; });
-        RegisterClass<B>("TExplorerButton", "", With<B>(std::move(control), {
-            EnumProperty<B>("Alignment", &B::Alignment, &B::SetAlignment, {"taLeftJustify", "taRightJustify", "taCenter"})
-                .WithDefault(int(TAlignment::taCenter)),
-            BooleanProperty<B>("AllowAllUp", &B::AllowAllUp, &B::SetAllowAllUp).WithDefault(0),
-            EnumProperty<B>("BevelStyle", &B::BevelStyle, &B::SetBevelStyle, {"bsLowered", "bsRaised"})
-                .WithDefault(int(TButtonBevel::bsRaised)),
-            StringProperty<B>("Caption", &B::Caption, &B::SetCaption),
-            IntegerProperty<B>("GroupIndex", &B::GroupIndex, &B::SetGroupIndex).WithDefault(0),
-            BooleanProperty<B>("Down", &B::Down, &B::SetDown).WithDefault(0),
-            EnumProperty<B>("Layout", &B::Layout, &B::SetLayout,
-                            {"blBitmapTop", "blBitmapBottom", "blBitmapLeft", "blBitmapRight"})
-                .WithDefault(0),
-            SetProperty<B>("Options", &B::Options, &B::SetOptions, {"boMonoDisplay", "boIconOnly", "boPopupMark"})
-                .WithDefault(boMonoDisplay | boPopupMark),
-            EnumProperty<B>("ShadingType", &B::ShadingType, &B::SetShadingType, {"stLight", "stMedium", "stDark"})
-                .WithDefault(int(TShadingType::stMedium)),
-            BooleanProperty<B>("ShowDownPattern", &B::ShowDownPattern, &B::SetShowDownPattern).WithDefault(1),
-            ColorProperty<B>("UnselectedFontColor", &B::UnselectedFontColor, &B::SetUnselectedFontColor)
-                .WithDefault(clWindowText),
-            BooleanProperty<B>("WordWrap", &B::WordWrap, &B::SetWordWrap).WithDefault(0),
-            ClassProperty<B>("Bitmap", &B::Bitmap),
-            ClassProperty<B>("NoFocusBitmap", &B::NoFocusBitmap),
-            ClassProperty<B>("DisabledBitmap", &B::DisabledBitmap),
-            ComponentProperty<B>("DropDownMenu", &B::DropDownMenu, &B::SetDropDownMenu),
-        }));
+        RegisterClass<B>(
+            "TExplorerButton", "",
+            With<B>(
+                std::move(control),
+                {
+                    EnumProperty<B>("Alignment", &B::Alignment, &B::SetAlignment,
+                                    {"taLeftJustify", "taRightJustify", "taCenter"})
+                        .WithDefault(int(TAlignment::taCenter)),
+                    BooleanProperty<B>("AllowAllUp", &B::AllowAllUp, &B::SetAllowAllUp).WithDefault(0),
+                    EnumProperty<B>("BevelStyle", &B::BevelStyle, &B::SetBevelStyle, {"bsLowered", "bsRaised"})
+                        .WithDefault(int(TButtonBevel::bsRaised)),
+                    StringProperty<B>("Caption", &B::Caption, &B::SetCaption),
+                    IntegerProperty<B>("GroupIndex", &B::GroupIndex, &B::SetGroupIndex).WithDefault(0),
+                    BooleanProperty<B>("Down", &B::Down, &B::SetDown).WithDefault(0),
+                    EnumProperty<B>("Layout", &B::Layout, &B::SetLayout,
+                                    {"blBitmapTop", "blBitmapBottom", "blBitmapLeft", "blBitmapRight"})
+                        .WithDefault(0),
+                    SetProperty<B>("Options", &B::Options, &B::SetOptions,
+                                   {"boMonoDisplay", "boIconOnly", "boPopupMark"})
+                        .WithDefault(boMonoDisplay | boPopupMark),
+                    EnumProperty<B>("ShadingType", &B::ShadingType, &B::SetShadingType,
+                                    {"stLight", "stMedium", "stDark"})
+                        .WithDefault(int(TShadingType::stMedium)),
+                    BooleanProperty<B>("ShowDownPattern", &B::ShowDownPattern, &B::SetShowDownPattern).WithDefault(1),
+                    ColorProperty<B>("UnselectedFontColor", &B::UnselectedFontColor, &B::SetUnselectedFontColor)
+                        .WithDefault(clWindowText),
+                    BooleanProperty<B>("WordWrap", &B::WordWrap, &B::SetWordWrap).WithDefault(0),
+                    ClassProperty<B>("Bitmap", &B::Bitmap),
+                    ClassProperty<B>("NoFocusBitmap", &B::NoFocusBitmap),
+                    ClassProperty<B>("DisabledBitmap", &B::DisabledBitmap),
+                    ComponentProperty<B>("DropDownMenu", &B::DropDownMenu, &B::SetDropDownMenu),
+                }));
     }
 } registration;
 

@@ -81,15 +81,18 @@ namespace {
 // The properties a stored form keeps of the label.
 struct TRegistration {
     TRegistration() {
-        RegisterClass<TLuLabel>("TLuLabel", "TLabel", {
-            StringProperty<TLuLabel>("Caption", &TLuLabel::Caption, &TLuLabel::SetCaption),
-            EnumProperty<TLuLabel>("TextStyle", &TLuLabel::TextStyle, &TLuLabel::SetTextStyle,
-                                   {"tsNone", "tsRaised", "tsRecessed", "tsShadow"})
-                .WithDefault(int(TTextStyle::tsRecessed)),
-            IntegerProperty<TLuLabel>("ShadowDepth", &TLuLabel::ShadowDepth, &TLuLabel::SetShadowDepth).WithDefault(2),
-            ColorProperty<TLuLabel>("ShadowColor", &TLuLabel::ShadowColor, &TLuLabel::SetShadowColor)
-                .WithDefault(clBtnShadow),
-        });
+        RegisterClass<TLuLabel>(
+            "TLuLabel", "TLabel",
+            {
+                StringProperty<TLuLabel>("Caption", &TLuLabel::Caption, &TLuLabel::SetCaption),
+                EnumProperty<TLuLabel>("TextStyle", &TLuLabel::TextStyle, &TLuLabel::SetTextStyle,
+                                       {"tsNone", "tsRaised", "tsRecessed", "tsShadow"})
+                    .WithDefault(int(TTextStyle::tsRecessed)),
+                IntegerProperty<TLuLabel>("ShadowDepth", &TLuLabel::ShadowDepth, &TLuLabel::SetShadowDepth)
+                    .WithDefault(2),
+                ColorProperty<TLuLabel>("ShadowColor", &TLuLabel::ShadowColor, &TLuLabel::SetShadowColor)
+                    .WithDefault(clBtnShadow),
+            });
     }
 } registration;
 

@@ -189,8 +189,8 @@ void TForm1::btnSaveClick(TObject*) {
     TAliasValues v = ShownValues();
     TIniRecord* record = FEditKind == TEditKind::ekExisting ? FStore->Record(FShownIndex) : nullptr;
     if (record) {
-        if (MessageDlg("Ok to overwrite library configuration for \n'" + v.AliasName + "'?", TMsgDlgType::mtConfirmation,
-                       mbYes | mbNo, 0) != mrYes)
+        if (MessageDlg("Ok to overwrite library configuration for \n'" + v.AliasName + "'?",
+                       TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) != mrYes)
             return;
     }
     if (rtl::Trim(v.AliasName).empty()) {

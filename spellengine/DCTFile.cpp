@@ -15,8 +15,7 @@ namespace spellengine {
 void RaiseDictionaryCorrupt() { throw TEDictionaryCorrupt("Dictionary Corrupt."); }
 
 TDCTFile::TDCTFile(std::string FileName) : FFileName(std::move(FileName)) {
-    if (!rtl::FileExists(FFileName))
-        throw rtl::EFOpenError("Dictionary not found : " + FFileName);
+    if (!rtl::FileExists(FFileName)) throw rtl::EFOpenError("Dictionary not found : " + FFileName);
     Open();
 }
 
@@ -25,8 +24,7 @@ TDCTFile::~TDCTFile() { Close(); }
 void TDCTFile::Open() {
     const std::string host = rtl::HostPath(FFileName);
     int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw rtl::EInOutError(std::strerror(errno), errno);
+    if (fd < 0) throw rtl::EInOutError(std::strerror(errno), errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         int err = errno;
@@ -59,16 +57,14 @@ void TDCTFile::Open() {
 }
 
 void TDCTFile::Close() {
-    if (FData)
-        ::munmap(const_cast<unsigned char*>(FData), FMapSize);
+    if (FData) ::munmap(const_cast<unsigned char*>(FData), FMapSize);
     FData = nullptr;
     FMapSize = 0;
     FNodeCount = 0;
 }
 
 TNode TDCTFile::GetNode(std::uint32_t K) const {
-    if (K < 1 || K > FNodeCount)
-        RaiseDictionaryCorrupt();
+    if (K < 1 || K > FNodeCount) RaiseDictionaryCorrupt();
     const unsigned char* p = FData + DctHeaderSize + 4 * std::size_t(K - 1);
     return TNode(p[0]) | TNode(p[1]) << 8 | TNode(p[2]) << 16 | TNode(p[3]) << 24;
 }
@@ -77,8 +73,7 @@ TNode TDCTFile::FindSibling(std::uint32_t Start, char Ch) const {
     // Bounded by the file: a run without its last-sibling mark ends in GetNode's check.
     for (std::uint32_t k = Start;; ++k) {
         TNode node = GetNode(k);
-        if (NodeChar(node) == Ch || IsLastSibling(node))
-            return node;
+        if (NodeChar(node) == Ch || IsLastSibling(node)) return node;
     }
 }
 
@@ -87,11 +82,9 @@ bool TDCTFile::Lookup(std::string_view Word) const {
     std::uint32_t start = 1;
     while (start != 0 && !Word.empty()) {
         TNode node = FindSibling(start, Word.front());
-        if (NodeChar(node) != Word.front())
-            return false;
+        if (NodeChar(node) != Word.front()) return false;
         Word.remove_prefix(1);
-        if (Word.empty() && IsEndOfWord(node))
-            return true;
+        if (Word.empty() && IsEndOfWord(node)) return true;
         start = ChildIndex(node);
     }
     return false;

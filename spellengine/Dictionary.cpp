@@ -16,8 +16,7 @@ bool GDictionaryInUse = false;
 std::string LowerAZ(std::string_view Word) {
     std::string s(Word);
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
     return s;
 }
 
@@ -41,8 +40,7 @@ TDictionary::~TDictionary() {
         Close();
     } catch (const std::exception& e) {
         EngineMessage(e.what());
-    } catch (...) {
-    }
+    } catch (...) {}
     GDictionaryInUse = false;
 }
 
@@ -51,8 +49,7 @@ std::string TDictionary::MainFolder() const {
 }
 
 bool TDictionary::OpenMain(const std::string& FileName) {
-    if (IsOpen(FileName))
-        return true;
+    if (IsOpen(FileName)) return true;
     std::unique_ptr<TDCTFile> file;
     try {
         file = std::make_unique<TDCTFile>(FileName);
@@ -70,8 +67,7 @@ bool TDictionary::IsOpen(std::string_view FileName) const {
     const std::string host = rtl::HostPath(name);
     for (TLinkedListNode* n = FFiles.Head(); n; n = n->Next) {
         const std::string open = rtl::CharUpperStr(rtl::ExpandFileName(static_cast<TDCTFile*>(n)->FileName()));
-        if (open == name || (!host.empty() && rtl::HostPath(open) == host))
-            return true;
+        if (open == name || (!host.empty() && rtl::HostPath(open) == host)) return true;
     }
     return false;
 }
@@ -80,8 +76,7 @@ bool TDictionary::OpenCustom(const std::string& FileName) {
     std::string name = FileName;
     if (name == "CUSTOM.DIC") {
         std::string shared = rtl::GetWindowsDirectory() + "\\MSAPPS\\PROOF\\" + "CUSTOM.DIC";
-        if (rtl::FileExists(shared))
-            name = shared;
+        if (rtl::FileExists(shared)) name = shared;
     }
     FUserListPath = rtl::ExtractFilePath(name).empty() ? MainFolder() + name : name;
     FUserStamp = GetFileStamp(FUserListPath);
@@ -99,8 +94,7 @@ bool TDictionary::OpenExclude(const std::string& FileName) {
     std::string name = FileName;
     if (!rtl::FileExists(name)) {
         name = MainFolder() + rtl::ExtractFileName(FileName);
-        if (!rtl::FileExists(name))
-            return false;
+        if (!rtl::FileExists(name)) return false;
     }
     auto list = std::make_unique<rtl::TStringList>();
     list->LoadFromFile(name);
@@ -110,41 +104,33 @@ bool TDictionary::OpenExclude(const std::string& FileName) {
 
 bool TDictionary::IsKnownWord(std::string_view Word) const {
     std::string w = LowerAZ(Word.substr(0, MaxWordLength));
-    if (w.ends_with("'s"))
-        w.resize(w.size() - 2);
-    if (FExcludedWords && FExcludedWords->IndexOf(w) >= 0)
-        return false;
+    if (w.ends_with("'s")) w.resize(w.size() - 2);
+    if (FExcludedWords && FExcludedWords->IndexOf(w) >= 0) return false;
     int index = 0;
-    if (FUserWords->Find(w, index))
-        return true;
+    if (FUserWords->Find(w, index)) return true;
     for (TLinkedListNode* n = FFiles.Head(); n; n = n->Next)
-        if (static_cast<TDCTFile*>(n)->Lookup(w))
-            return true;
+        if (static_cast<TDCTFile*>(n)->Lookup(w)) return true;
     return false;
 }
 
 bool TDictionary::AddWord(std::string_view Word) {
-    if (IsKnownWord(Word))
-        return false;
+    if (IsKnownWord(Word)) return false;
     FUserWords->Add(LowerAZ(Word.substr(0, MaxWordLength)));
     FModified = true;
     return true;
 }
 
 void TDictionary::SaveCustom() {
-    if (FUserListPath.empty())
-        return; // no user list was opened: there is nowhere to keep the words
+    if (FUserListPath.empty()) return; // no user list was opened: there is nowhere to keep the words
     const TFileStamp now = GetFileStamp(FUserListPath);
     // Nothing added here and nothing changed there: the file already holds the list.
-    if (!FModified && now.Exists && now == FUserStamp)
-        return;
+    if (!FModified && now.Exists && now == FUserStamp) return;
     // Another writer changed the file since it was read: keep its words too. A file deleted
     // meanwhile has nothing to add.
     if (now.Exists && now != FUserStamp) {
         rtl::TStringList theirs;
         theirs.LoadFromFile(FUserListPath);
-        for (int i = 0; i < theirs.Count(); ++i)
-            FUserWords->Add(theirs.Get(i));
+        for (int i = 0; i < theirs.Count(); ++i) FUserWords->Add(theirs.Get(i));
     }
     rtl::WriteFileAtomic(FUserListPath, FUserWords->Text());
     FUserStamp = GetFileStamp(FUserListPath);
@@ -160,8 +146,7 @@ void TDictionary::Close() {
             d.FOpened = false;
         }
     } freeFiles{*this}; // also when the save fails: the words stay and Modified stays set
-    if (FModified)
-        SaveCustom();
+    if (FModified) SaveCustom();
 }
 
 std::int64_t TDictionary::GetUserFileSize() const {

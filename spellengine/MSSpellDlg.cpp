@@ -28,8 +28,8 @@ void TMSSpellDlg::ApplyLabelLanguage() {
     TAbsSpellDialog::ApplyLabelLanguage();
     const auto& t = kMSCaptions[std::size_t(LabelLanguage())];
     lblFound->SetCaption(t[0]);
-    TControl* const controls[] = {lblReplace, lblSuggestions, btnReplace,     btnReplaceAll, btnAdd,
-                                  btnSkip,    btnSkipAll,     btnSuggest,     btnClose,      btnAutoCorrect,
+    TControl* const controls[] = {lblReplace, lblSuggestions, btnReplace, btnReplaceAll, btnAdd,
+                                  btnSkip,    btnSkipAll,     btnSuggest, btnClose,      btnAutoCorrect,
                                   btnOptions, btnUndo,        btnHelp};
     for (std::size_t i = 0; i < std::size(controls); ++i) controls[i]->SetCaption(t[i + 2]);
 }

@@ -195,9 +195,7 @@ bool TSpellDlg::OpenDictionary() {
     return true;
 }
 
-void TSpellDlg::FreeDictionary() {
-    SetActiveDictionary(nullptr);
-}
+void TSpellDlg::FreeDictionary() { SetActiveDictionary(nullptr); }
 
 bool TSpellDlg::Open() {
     if (OpenDictionary()) return true;
@@ -394,9 +392,8 @@ TSpellCheckResult TSpellDlg::CheckBuffer(TAbsBuffer& Buffer) {
                 case srAdd:
                     if (IsWordOK(w)) {
                         InfoBox(Format(kInDictionary[lang], ansi));
-                    } else if (!FConfirmAdd ||
-                               MessageDlg(Format(kAddWord[lang], ansi), TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) ==
-                                   mrYes) {
+                    } else if (!FConfirmAdd || MessageDlg(Format(kAddWord[lang], ansi), TMsgDlgType::mtConfirmation,
+                                                          mbYes | mbNo, 0) == mrYes) {
                         if (ActiveDictionary()) ActiveDictionary()->AddWord(w);
                     }
                     if (FDialog) FDialog->FocusReplacement();
@@ -561,27 +558,31 @@ namespace {
 struct TSpellDlgRegistration {
     TSpellDlgRegistration() {
         using S = TSpellDlg;
-        RegisterClass<S>("TSpellDlg", "", {
-            SetProperty<S>("AccentIcons", &S::AccentIcons, &S::SetAccentIcons, {"acSpanish"}).WithDefault(0),
-            StringProperty<S>("AutoCorrectList", &S::AutoCorrectList, &S::SetAutoCorrectList),
-            BooleanProperty<S>("AutoShift", &S::AutoShift, &S::SetAutoShift).WithDefault(0),
-            BooleanProperty<S>("AutoSuggest", &S::AutoSuggest, &S::SetAutoSuggest).WithDefault(1),
-            BooleanProperty<S>("ConfirmAdd", &S::ConfirmAdd, &S::SetConfirmAdd).WithDefault(1),
-            EnumProperty<S>("DialogStyle", &S::DialogStyle, &S::SetDialogType, {"dtWordPerfect", "dtMSWord", "dtWordPro96"})
-                .WithDefault(int(TDialogTypes::dtWordPerfect)),
-            StringProperty<S>("DictionaryName", &S::DictionaryName, &S::SetDictionaryName),
-            StringProperty<S>("DictionaryPath", &S::DictionaryPath, &S::SetDictionaryPath),
-            EnumProperty<S>("DictionaryType", &S::DictionaryType, &S::SetDictionaryType, {"lgEnglish"}).WithDefault(0),
-            StringProperty<S>("ExclusionList", &S::ExclusionList, &S::SetExclusionList),
-            ClassProperty<S>("Font", &S::Font),
-            BooleanProperty<S>("ForceModal", &S::ForceModal, &S::SetForceModal).WithDefault(0),
-            IntegerProperty<S>("HelpContext", &S::HelpContext, &S::SetHelpContext).WithDefault(0),
-            EnumProperty<S>("LabelLanguage", &S::LabelLanguage, &S::SetLabelLanguage, {"lgEnglish"}).WithDefault(0),
-            IntegerProperty<S>("Suggestions", &S::Suggestions, &S::SetSuggestions).WithDefault(10),
-            BooleanProperty<S>("ShowGlyphs", &S::ShowGlyphs, &S::SetShowGlyphs).WithDefault(1),
-            BooleanProperty<S>("SupportHTML", &S::SupportHTML, &S::SetSupportHTML).WithDefault(0),
-            StringProperty<S>("UserDictionary", &S::UserDictionary, &S::SetUserDictionary),
-        });
+        RegisterClass<S>(
+            "TSpellDlg", "",
+            {
+                SetProperty<S>("AccentIcons", &S::AccentIcons, &S::SetAccentIcons, {"acSpanish"}).WithDefault(0),
+                StringProperty<S>("AutoCorrectList", &S::AutoCorrectList, &S::SetAutoCorrectList),
+                BooleanProperty<S>("AutoShift", &S::AutoShift, &S::SetAutoShift).WithDefault(0),
+                BooleanProperty<S>("AutoSuggest", &S::AutoSuggest, &S::SetAutoSuggest).WithDefault(1),
+                BooleanProperty<S>("ConfirmAdd", &S::ConfirmAdd, &S::SetConfirmAdd).WithDefault(1),
+                EnumProperty<S>("DialogStyle", &S::DialogStyle, &S::SetDialogType,
+                                {"dtWordPerfect", "dtMSWord", "dtWordPro96"})
+                    .WithDefault(int(TDialogTypes::dtWordPerfect)),
+                StringProperty<S>("DictionaryName", &S::DictionaryName, &S::SetDictionaryName),
+                StringProperty<S>("DictionaryPath", &S::DictionaryPath, &S::SetDictionaryPath),
+                EnumProperty<S>("DictionaryType", &S::DictionaryType, &S::SetDictionaryType, {"lgEnglish"})
+                    .WithDefault(0),
+                StringProperty<S>("ExclusionList", &S::ExclusionList, &S::SetExclusionList),
+                ClassProperty<S>("Font", &S::Font),
+                BooleanProperty<S>("ForceModal", &S::ForceModal, &S::SetForceModal).WithDefault(0),
+                IntegerProperty<S>("HelpContext", &S::HelpContext, &S::SetHelpContext).WithDefault(0),
+                EnumProperty<S>("LabelLanguage", &S::LabelLanguage, &S::SetLabelLanguage, {"lgEnglish"}).WithDefault(0),
+                IntegerProperty<S>("Suggestions", &S::Suggestions, &S::SetSuggestions).WithDefault(10),
+                BooleanProperty<S>("ShowGlyphs", &S::ShowGlyphs, &S::SetShowGlyphs).WithDefault(1),
+                BooleanProperty<S>("SupportHTML", &S::SupportHTML, &S::SetSupportHTML).WithDefault(0),
+                StringProperty<S>("UserDictionary", &S::UserDictionary, &S::SetUserDictionary),
+            });
     }
 } spellDlgRegistration;
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace rtl { class TStrings; }
+namespace rtl {
+class TStrings;
+}
 
 namespace spellengine {
 

@@ -15,8 +15,8 @@ namespace {
 
 // The layout's captions, one row per language.
 constexpr std::array<std::array<const char*, 9>, 1> kW96Captions = {{
-    {"Spell Check", "Word Found:", "Word in Question:", "&Replace", "Replace All", "&Add", "Skip &Once",
-     "Skip &Always", "&Done"},
+    {"Spell Check", "Word Found:", "Word in Question:", "&Replace", "Replace All", "&Add", "Skip &Once", "Skip &Always",
+     "&Done"},
 }};
 
 } // namespace

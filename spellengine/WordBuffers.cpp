@@ -21,19 +21,15 @@ namespace {
 TCharSet MakeWordChars() {
     TCharSet s;
     s.set('\'');
-    for (int c = '0'; c <= '9'; ++c)
-        s.set(std::size_t(c));
-    for (int c = 'A'; c <= 'Z'; ++c)
-        s.set(std::size_t(c)), s.set(std::size_t(c + 32));
-    for (int c = 128; c <= 165; ++c)
-        s.set(std::size_t(c));
+    for (int c = '0'; c <= '9'; ++c) s.set(std::size_t(c));
+    for (int c = 'A'; c <= 'Z'; ++c) s.set(std::size_t(c)), s.set(std::size_t(c + 32));
+    for (int c = 128; c <= 165; ++c) s.set(std::size_t(c));
     return s;
 }
 
 TCharSet MakeDigits() {
     TCharSet s;
-    for (int c = '0'; c <= '9'; ++c)
-        s.set(std::size_t(c));
+    for (int c = '0'; c <= '9'; ++c) s.set(std::size_t(c));
     return s;
 }
 
@@ -68,9 +64,7 @@ TWordCountProgress SetWordCountProgress(TWordCountProgress Proc) {
     return std::exchange(CountProgress(), std::move(Proc));
 }
 
-TWordCountStart SetWordCountStart(TWordCountStart Proc) {
-    return std::exchange(CountStart(), std::move(Proc));
-}
+TWordCountStart SetWordCountStart(TWordCountStart Proc) { return std::exchange(CountStart(), std::move(Proc)); }
 
 bool TAbsBuffer::GetModified() const { AbstractCall(); }
 void TAbsBuffer::SetModified(bool) { AbstractCall(); }
@@ -96,15 +90,13 @@ void TAbsBuffer::CountWords(int& Total, int& Unique) {
     Total = 0;
     Unique = 0;
     std::unordered_set<std::string> distinct;
-    if (CountStart())
-        CountStart()();
+    if (CountStart()) CountStart()();
     std::string word;
     for (;;) {
         GetNextWord(word);
         std::string upper = word;
         for (char& c : upper)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 32);
+            if (c >= 'a' && c <= 'z') c = char(c - 32);
         if (!upper.empty()) {
             ++Total;
             distinct.insert(upper);
@@ -114,8 +106,7 @@ void TAbsBuffer::CountWords(int& Total, int& Unique) {
             distinct.clear();
             break;
         }
-        if (upper.empty())
-            break;
+        if (upper.empty()) break;
     }
     Unique = int(distinct.size());
 }
@@ -126,14 +117,12 @@ void TAbsBuffer::Reset() {
 }
 
 char* TAbsBuffer::TextStore(std::size_t Bytes) {
-    if (FBuffer.size() < Bytes)
-        FBuffer.resize(Bytes + BufferSlack, '\0');
+    if (FBuffer.size() < Bytes) FBuffer.resize(Bytes + BufferSlack, '\0');
     return FBuffer.data();
 }
 
 unsigned char TAbsBuffer::CharAt(std::int32_t Pos) const {
-    if (Pos < 1 || Pos > FTextLength || std::size_t(Pos) > FBuffer.size())
-        return 0;
+    if (Pos < 1 || Pos > FTextLength || std::size_t(Pos) > FBuffer.size()) return 0;
     return static_cast<unsigned char>(FBuffer[std::size_t(Pos - 1)]);
 }
 
@@ -165,23 +154,20 @@ void TPCharBuffer::GetNextWord(std::string& Word) {
     while ((!wordChars[CharAt(FPosition)] || inMarkup) && FPosition < FTextLength) {
         if (FSupportHTML) {
             if (inMarkup) {
-                if (CharAt(FPosition) == '>')
-                    inMarkup = false;
+                if (CharAt(FPosition) == '>') inMarkup = false;
             } else if (CharAt(FPosition) == '<') {
                 inMarkup = true;
             }
         }
         ++FPosition;
     }
-    if (FPosition >= FTextLength)
-        return;
+    if (FPosition >= FTextLength) return;
     FWordStart = FPosition;
     while (wordChars[CharAt(FPosition)] && FPosition < FTextLength) {
         unsigned char c = CharAt(FPosition);
         Word.push_back(char(c));
         ++FPosition;
-        if (!DigitChars()[c])
-            FAllDigits = false;
+        if (!DigitChars()[c]) FAllDigits = false;
         FWordEnd = FPosition;
         if (FWordEnd == FWordStart + std::int32_t(MaxWordLength)) {
             EngineMessage("Aborting spell check (Invalid word): \r" + rtl::OemToAnsi(Word));
@@ -193,8 +179,7 @@ void TPCharBuffer::GetNextWord(std::string& Word) {
 }
 
 void TPCharBuffer::MoveToWordStart() {
-    while (WordChars()[CharAt(FPosition)] && FPosition >= 2)
-        --FPosition;
+    while (WordChars()[CharAt(FPosition)] && FPosition >= 2) --FPosition;
 }
 
 void TPCharBuffer::LoadText() {
@@ -215,8 +200,7 @@ bool TCEBuffer::GetModified() const { return Edit()->Modified(); }
 void TCEBuffer::SetModified(bool Value) { Edit()->SetModified(Value); }
 
 int TCEBuffer::GetWordScreenY() const {
-    if (auto* memo = dynamic_cast<vcl::TCustomMemo*>(Edit()))
-        return CaretScreenY(memo);
+    if (auto* memo = dynamic_cast<vcl::TCustomMemo*>(Edit())) return CaretScreenY(memo);
     return Edit()->ClientOrigin().y;
 }
 
@@ -239,8 +223,7 @@ void TCEBuffer::SelectWord() {
 
 void TCEBuffer::ReplaceWord(std::string_view NewWord) {
     vcl::TCustomEdit* edit = Edit();
-    if (edit->CanFocus())
-        edit->SetFocus();
+    if (edit->CanFocus()) edit->SetFocus();
     SelectWord();
     FPosition -= FWordEnd - FWordStart;
     edit->SetSelText(std::string(NewWord));

@@ -153,8 +153,7 @@ void NoteCopyInHand(const std::string& TextName, const std::string& FormBytes) {
     try {
         rtl::TIniFile ini(SettingsFileName);
         ini.WriteString(CopiesSection, CopyKey(TextName), Fingerprint(FormBytes));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void ForgetCopy(const std::string& TextName) {
@@ -162,8 +161,7 @@ void ForgetCopy(const std::string& TextName) {
         rtl::TIniFile ini(SettingsFileName);
         const std::string key = CopyKey(TextName);
         if (!ini.ReadString(CopiesSection, key, "").empty()) ini.DeleteKey(CopiesSection, key);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 bool WriteFormBack(const std::string& FileName, const std::string& TextName) {

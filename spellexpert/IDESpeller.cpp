@@ -19,9 +19,7 @@ using namespace vcl;
 // Laid out by its form file, QuilloEdit32.dfm.
 TIDESpeller::TIDESpeller(TComponent* AOwner) : TForm(AOwner) {}
 
-TIDESpeller::~TIDESpeller() {
-    SyntaxList.reset();
-}
+TIDESpeller::~TIDESpeller() { SyntaxList.reset(); }
 
 void TIDESpeller::AttachPainter(bool On) {
     // The painter is the handler the form file binds; kept while it is detached.
@@ -111,14 +109,12 @@ void TIDESpeller::ShowFileInEditor(const std::string& FileName) {
         if (n == shown) {
             Editor1->Invalidate();
             Application->ProcessMessages();
-            if (!SyntaxList)
-                return; // closed meanwhile
+            if (!SyntaxList) return; // closed meanwhile
         }
     }
     // A screen shown coloured above stays as it is: the colours of a line follow from the lines
     // before it alone.
-    if (shown < 1 || Editor1->ParaCount() < shown)
-        Editor1->Invalidate();
+    if (shown < 1 || Editor1->ParaCount() < shown) Editor1->Invalidate();
     Application->ProcessMessages();
 }
 

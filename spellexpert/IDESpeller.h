@@ -36,9 +36,9 @@ public:
     // A check in progress ends as cancelled; the window is hidden, not freed.
     void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
     // Draws a source line in its syntax colours (SyntaxColour.h).
-    void Editor1DrawLine(vcl::TObject* Sender, vcl::TCanvas* EditorCanvas, vcl::TRect LineRect, const char* S,
-                         int Len, std::int32_t Line, int LinePos, int Count, std::int32_t HBLine, int HBCol,
-                         std::int32_t HELine, int HECol, bool& WasDrawn);
+    void Editor1DrawLine(vcl::TObject* Sender, vcl::TCanvas* EditorCanvas, vcl::TRect LineRect, const char* S, int Len,
+                         std::int32_t Line, int LinePos, int Count, std::int32_t HBLine, int HBCol, std::int32_t HELine,
+                         int HECol, bool& WasDrawn);
     void Editor1TopLineChanged(vcl::TObject* Sender, std::int32_t Line);
 
     vcl::TTabControl* TabControl1 = nullptr;

@@ -35,8 +35,10 @@ std::vector<std::string> Copy(const rtl::TStrings& List) {
 void TProjectCheck::SetWindows(TIDESpeller* Speller, TOpenDialog* OpenDialog) {
     FSpeller = Speller;
     FOpenDialog = OpenDialog;
-    if (Speller) FUnitList = std::make_unique<rtl::TStringList>();
-    else FUnitList.reset();
+    if (Speller)
+        FUnitList = std::make_unique<rtl::TStringList>();
+    else
+        FUnitList.reset();
 }
 
 void TProjectCheck::ClearNames() {
@@ -82,8 +84,7 @@ bool TProjectCheck::PlaceWindows() {
     const rtl::TIniFile desktop(rtl::ChangeFileExt(FProjectFile, ".DSK"));
     auto place = [&](TControl* Window, const char* Section, int Left, int Top, int Width, int Height) {
         Window->SetBounds(desktop.ReadInteger(Section, "Left", Left), desktop.ReadInteger(Section, "Top", Top),
-                          desktop.ReadInteger(Section, "Width", Width),
-                          desktop.ReadInteger(Section, "Height", Height));
+                          desktop.ReadInteger(Section, "Width", Width), desktop.ReadInteger(Section, "Height", Height));
     };
     place(FSpeller, "EditWindow0", 210, 119, 430, 300);
     FSpeller->Show();
@@ -128,8 +129,10 @@ void TProjectCheck::CheckFiles(TMyBuffer::TFilterMode Mode, bool WholeProject) {
     FIncludeList.reset();
     if (result == TFileCheck::fcCancelled) return;
     // A file that could not be checked leaves the check unfinished, and the user is told so.
-    if (FNotChecked == 0) MessageDlg(CompleteMessage, TMsgDlgType::mtInformation, mbOK, 0);
-    else MessageDlg(NotCompleteMessage(FNotChecked), TMsgDlgType::mtWarning, mbOK, 0);
+    if (FNotChecked == 0)
+        MessageDlg(CompleteMessage, TMsgDlgType::mtInformation, mbOK, 0);
+    else
+        MessageDlg(NotCompleteMessage(FNotChecked), TMsgDlgType::mtWarning, mbOK, 0);
 }
 
 TFileCheck TProjectCheck::SkipFile(const std::string& Message) {
@@ -149,7 +152,8 @@ TFileCheck TProjectCheck::CheckFile(const std::string& Name) {
     // Anything but a regular file is refused before it is opened: a pipe would hold the check
     // for ever, a device would be read (or backed up) without end.
     if (!IsRegularFile(fileName))
-        return SkipFile("Cannot open file " + fileName + ": it is not a regular file\r" + fileName + " was not checked.");
+        return SkipFile("Cannot open file " + fileName + ": it is not a regular file\r" + fileName +
+                        " was not checked.");
     // A file that could not be written back is not offered word by word: no answer would be
     // saved. A source is still read for the include files it names, which are checked.
     const bool form = IsFormFile(fileName);

@@ -36,9 +36,11 @@ void TQuilloDlg::FormResize(TObject*) {
     const int fieldWidth = 120;
     const int labels = std::max(lblFound->Left() + lblFound->Width(), lblChange->Left() + lblChange->Width()) + 2;
     const int left = std::max(w - 2 - fieldWidth, std::min(labels, w - 2 - 40));
-    for (TControl* c : std::initializer_list<TControl*>{edtCurWord, edtWord}) c->SetBounds(left, c->Top(), w - 2 - left, c->Height());
+    for (TControl* c : std::initializer_list<TControl*>{edtCurWord, edtWord})
+        c->SetBounds(left, c->Top(), w - 2 - left, c->Height());
     Image1->SetLeft(w / 2 - Image1->Width() / 2);
-    for (TButton* b : std::initializer_list<TButton*>{btnSuggest, btnReplace, btnSkip, btnHelp}) b->SetBounds(1, b->Top(), w / 2 - 1, b->Height());
+    for (TButton* b : std::initializer_list<TButton*>{btnSuggest, btnReplace, btnSkip, btnHelp})
+        b->SetBounds(1, b->Top(), w / 2 - 1, b->Height());
     for (TButton* b : std::initializer_list<TButton*>{btnAdd, btnReplaceAll, btnSkipAll, btnClose}) {
         b->SetWidth(w / 2 - 1);
         b->SetLeft(w - b->Width() - 1);

@@ -94,8 +94,7 @@ void TMainForm::btnHtlpClick(TObject*) { Application->HelpContext(MainHelpContex
 int QuilloCheck(host::TIToolServices* Services) {
     if (!TheMainForm) {
         ToolServices = Services;
-        if (ToolServices)
-            Application->SetHandle(reinterpret_cast<win::HWND>(ToolServices->GetParentHandle()));
+        if (ToolServices) Application->SetHandle(reinterpret_cast<win::HWND>(ToolServices->GetParentHandle()));
         Application->SetHelpFile(rtl::ExtractFilePath(rtl::GetModuleFileName()) + "QUILLO.HLP");
         // Owned by the library's application, so it goes when the library is unloaded.
         TheMainForm = Make<TMainForm>(Application);

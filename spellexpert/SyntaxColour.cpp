@@ -56,33 +56,92 @@ constexpr TNamedCode HighlightNames[] = {
 };
 
 constexpr std::string_view ReservedWords[] = {
-    "and",       "array",      "as",        "asm",       "begin",          "case",
-    "class",     "const",      "constructor", "destructor", "div",          "do",
-    "downto",    "else",       "end",       "except",    "exports",        "file",
-    "finalization", "finally", "for",       "function",  "goto",           "if",
-    "implementation", "in",    "inherited", "initialization", "inline",    "interface",
-    "is",        "label",      "library",   "mod",       "nil",            "not",
-    "object",    "of",         "or",        "packed",    "private",        "procedure",
-    "program",   "property",   "public",    "raise",     "record",         "repeat",
-    "set",       "shl",        "shr",       "string",    "then",           "to",
-    "try",       "type",       "unit",      "until",     "uses",           "var",
-    "while",     "with",       "xor",
+    "and",
+    "array",
+    "as",
+    "asm",
+    "begin",
+    "case",
+    "class",
+    "const",
+    "constructor",
+    "destructor",
+    "div",
+    "do",
+    "downto",
+    "else",
+    "end",
+    "except",
+    "exports",
+    "file",
+    "finalization",
+    "finally",
+    "for",
+    "function",
+    "goto",
+    "if",
+    "implementation",
+    "in",
+    "inherited",
+    "initialization",
+    "inline",
+    "interface",
+    "is",
+    "label",
+    "library",
+    "mod",
+    "nil",
+    "not",
+    "object",
+    "of",
+    "or",
+    "packed",
+    "private",
+    "procedure",
+    "program",
+    "property",
+    "public",
+    "raise",
+    "record",
+    "repeat",
+    "set",
+    "shl",
+    "shr",
+    "string",
+    "then",
+    "to",
+    "try",
+    "type",
+    "unit",
+    "until",
+    "uses",
+    "var",
+    "while",
+    "with",
+    "xor",
 };
 
 bool IsSymbolChar(char c) {
     switch (c) {
-    case ';': case '(': case ')': case '[': case ']': case ':': case ',': case '.':
-    case '+': case '=': case '/': case '>': case '<':
-        return true;
-    default:
-        return false;
+    case ';':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case ':':
+    case ',':
+    case '.':
+    case '+':
+    case '=':
+    case '/':
+    case '>':
+    case '<': return true;
+    default: return false;
     }
 }
 
 // Underscore joins identifiers: "my_end" is one identifier, not "my" and a reserved "end".
-bool IsWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 int FieldNumber(std::string_view s) {
     int n = 0;
@@ -92,8 +151,7 @@ int FieldNumber(std::string_view s) {
 
 // A value of the wrong type reads as missing.
 bool ReadRegString(rtl::TRegistry& Reg, const std::string& Name, std::string& Out) {
-    if (!Reg.ValueExists(Name) || Reg.GetDataType(Name) != rtl::TRegDataType::rdString)
-        return false;
+    if (!Reg.ValueExists(Name) || Reg.GetDataType(Name) != rtl::TRegDataType::rdString) return false;
     Out = Reg.ReadString(Name);
     return true;
 }
@@ -102,9 +160,9 @@ bool ReadRegString(rtl::TRegistry& Reg, const std::string& Name, std::string& Ou
 
 vcl::TColor IdeColour(int Index) {
     static constexpr vcl::TColor Palette[16] = {
-        vcl::clBlack, vcl::clMaroon, vcl::clGreen, vcl::clOlive,  vcl::clNavy, vcl::clPurple,
-        vcl::clTeal,  vcl::clSilver, vcl::clGray,  vcl::clRed,    vcl::clLime, vcl::clYellow,
-        vcl::clBlue,  vcl::clFuchsia, vcl::clAqua, vcl::clWhite,
+        vcl::clBlack, vcl::clMaroon,  vcl::clGreen, vcl::clOlive, vcl::clNavy, vcl::clPurple,
+        vcl::clTeal,  vcl::clSilver,  vcl::clGray,  vcl::clRed,   vcl::clLime, vcl::clYellow,
+        vcl::clBlue,  vcl::clFuchsia, vcl::clAqua,  vcl::clWhite,
     };
     return Index >= 0 && Index < 16 ? Palette[Index] : vcl::clBlack;
 }
@@ -114,8 +172,7 @@ void SetDefaultAttributes() { Looks() = DefaultLooks(); }
 TSyntaxAttr& AttributeRecord(char Code) {
     auto& attrs = Looks().Attrs;
     for (auto& a : attrs)
-        if (a.AttrCode == Code)
-            return a;
+        if (a.AttrCode == Code) return a;
     return attrs[0];
 }
 
@@ -130,28 +187,21 @@ void ReadAttributeValue(TSyntaxAttr& Attr, const std::string& Value) {
     for (;;) {
         auto comma = rest.find(',');
         f.push_back(rest.substr(0, comma));
-        if (comma == std::string_view::npos)
-            break;
+        if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
     }
-    if (Value.empty() || f.size() < 5)
-        return;
+    if (Value.empty() || f.size() < 5) return;
     const auto n = f.size();
     const TSyntaxAttr& plain = AttributeRecord('d');
     Attr.BackColor = IdeColour(FieldNumber(f[n - 1]));
     Attr.FontColor = IdeColour(FieldNumber(f[n - 2]));
-    if (FieldNumber(f[n - 3]) == 1)
-        Attr.BackColor = plain.BackColor;
-    if (FieldNumber(f[n - 4]) == 1)
-        Attr.FontColor = plain.FontColor;
+    if (FieldNumber(f[n - 3]) == 1) Attr.BackColor = plain.BackColor;
+    if (FieldNumber(f[n - 4]) == 1) Attr.FontColor = plain.FontColor;
     const std::string_view letters = f[n - 5].substr(0, 3);
     vcl::TFontStyles style = 0;
-    if (letters.find('B') != std::string_view::npos)
-        style |= vcl::fsBold;
-    if (letters.find('I') != std::string_view::npos)
-        style |= vcl::fsItalic;
-    if (letters.find('U') != std::string_view::npos)
-        style |= vcl::fsUnderline;
+    if (letters.find('B') != std::string_view::npos) style |= vcl::fsBold;
+    if (letters.find('I') != std::string_view::npos) style |= vcl::fsItalic;
+    if (letters.find('U') != std::string_view::npos) style |= vcl::fsUnderline;
     Attr.Style = style;
 }
 
@@ -162,31 +212,26 @@ void ReadIDEHighlight() {
             std::string v;
             // Plain text first: the others may take its colours.
             for (const auto& h : HighlightNames)
-                if (ReadRegString(reg, h.Name, v))
-                    ReadAttributeValue(AttributeRecord(h.Code), v);
+                if (ReadRegString(reg, h.Name, v)) ReadAttributeValue(AttributeRecord(h.Code), v);
         }
     }
     rtl::TRegistry reg;
-    if (!reg.OpenKey(std::string(IdeKey) + "\\Editor", false))
-        return;
+    if (!reg.OpenKey(std::string(IdeKey) + "\\Editor", false)) return;
     std::string name;
     std::string& fontName = Looks().FontName;
     int& fontSize = Looks().FontSize;
-    if (ReadRegString(reg, "FontName", name) && !name.empty())
-        fontName = name.substr(0, 40);
+    if (ReadRegString(reg, "FontName", name) && !name.empty()) fontName = name.substr(0, 40);
     if (reg.ValueExists("FontSize")) {
         if (reg.GetDataType("FontSize") == rtl::TRegDataType::rdInteger)
             fontSize = reg.ReadInteger("FontSize");
         else if (ReadRegString(reg, "FontSize", name) && FieldNumber(name) > 0)
             fontSize = FieldNumber(name);
     }
-    if (fontSize <= 0)
-        fontSize = 9;
+    if (fontSize <= 0) fontSize = 9;
 }
 
 bool IsReservedWord(std::string_view Word) {
-    if (Word.size() > 14)
-        return false;
+    if (Word.size() > 14) return false;
     char lower[16];
     for (std::size_t i = 0; i < Word.size(); ++i)
         lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(Word[i])));
@@ -199,8 +244,7 @@ std::string ColourLine(std::string_view Line, TSyntaxState& State) {
     std::string attr(len, State.InBrace || State.InParen ? 'c' : 'i');
     // A token's code runs on over the blanks after it, up to the next token.
     auto fill = [&](std::size_t from, char code) {
-        if (from < len)
-            std::fill(attr.begin() + static_cast<std::ptrdiff_t>(from), attr.end(), code);
+        if (from < len) std::fill(attr.begin() + static_cast<std::ptrdiff_t>(from), attr.end(), code);
     };
     auto at = [&](std::size_t i) { return i < len ? Line[i] : '\0'; };
     std::size_t p = 0;
@@ -218,8 +262,7 @@ std::string ColourLine(std::string_view Line, TSyntaxState& State) {
             } else {
                 ++p;
             }
-            if (!State.InBrace && !State.InParen)
-                fill(p, 'i');
+            if (!State.InBrace && !State.InParen) fill(p, 'i');
         } else if (State.InString) {
             if (ch == '\'') {
                 State.InString = false;
@@ -278,8 +321,7 @@ void TSyntaxList::AddLine(bool& InBrace, bool& InParen, bool& InString, std::str
 }
 
 const TSyntaxStr* TSyntaxList::Entry(std::int32_t Line) const {
-    if (Line < 1 || Line > LineCount())
-        return nullptr;
+    if (Line < 1 || Line > LineCount()) return nullptr;
     return FLines[static_cast<std::size_t>(Line - 1)];
 }
 
@@ -293,8 +335,7 @@ void TSyntaxList::Recolour(std::int32_t Line, const std::function<std::string(st
         TSyntaxStr* s = FLines[static_cast<std::size_t>(n - 1)];
         if (n > Line) {
             const TSyntaxState& before = FLines[static_cast<std::size_t>(n - 2)]->EndState;
-            if (s->StartState == before)
-                break;
+            if (s->StartState == before) break;
             s->StartState = before;
         }
         TSyntaxState st = s->StartState;

@@ -27,21 +27,18 @@ void TMyBuffer::Create(vcl::TControl* AControl) {
 }
 
 void TMyBuffer::SetMode(std::uint8_t Value) {
-    if (Value != fmStrings && Value != fmComments)
-        return;
+    if (Value != fmStrings && Value != fmComments) return;
     FMode = static_cast<TFilterMode>(Value);
     spellengine::TCharSet& chars = spellengine::WordChars();
     chars = FSavedWordChars;
     chars.set('&');
     // Apostrophes delimit the strings being walked.
-    if (FMode == fmStrings)
-        chars.reset('\'');
+    if (FMode == fmStrings) chars.reset('\'');
 }
 
 char TMyBuffer::AttrAt(std::int32_t Pos) const {
     const TSyntaxStr* entry = SyntaxList ? SyntaxList->Entry(FCurrentPara) : nullptr;
-    if (!entry || entry->Attributes.empty() || Pos < 1 || Pos >= FTextLength)
-        return 0;
+    if (!entry || entry->Attributes.empty() || Pos < 1 || Pos >= FTextLength) return 0;
     const auto i = std::min<std::size_t>(static_cast<std::size_t>(Pos), entry->Attributes.size()) - 1;
     return entry->Attributes[i];
 }
@@ -52,8 +49,7 @@ bool TMyBuffer::NextParagraph() {
         ++FCurrentPara;
         Reset();
         LoadText();
-        if (FTextLength <= 1)
-            continue;
+        if (FTextLength <= 1) continue;
         // Strings end with their line; comments are read from the colouring of each character.
         FInside = false;
         return true;
@@ -62,14 +58,17 @@ bool TMyBuffer::NextParagraph() {
 }
 
 char TMyBuffer::AnsiAt(std::int32_t Pos) const {
-    return Pos >= 1 && Pos <= static_cast<std::int32_t>(FAnsiText.size()) ? FAnsiText[static_cast<std::size_t>(Pos - 1)] : 0;
+    return Pos >= 1 && Pos <= static_cast<std::int32_t>(FAnsiText.size()) ? FAnsiText[static_cast<std::size_t>(Pos - 1)]
+                                                                          : 0;
 }
 
 void TMyBuffer::LoadText() {
     TCalvexEditor::LoadText();
     TZelCustomEditor* editor = Editor();
-    if (FCurrentPara >= 1 && FCurrentPara <= editor->ParaCount()) FAnsiText = editor->GetPara(FCurrentPara);
-    else FAnsiText.clear();
+    if (FCurrentPara >= 1 && FCurrentPara <= editor->ParaCount())
+        FAnsiText = editor->GetPara(FCurrentPara);
+    else
+        FAnsiText.clear();
 }
 
 bool TMyBuffer::WalkToWord() {
@@ -82,19 +81,15 @@ bool TMyBuffer::WalkToWord() {
             return false;
         }
         if (FPosition >= FTextLength) {
-            if (!NextParagraph())
-                return false;
+            if (!NextParagraph()) return false;
             continue;
         }
         // Where strings and comments lie is read from the text as it stands, never from its OEM
         // form: typographic quotes become apostrophes there. A comment is what the colouring
         // made one, whatever closers of the other kind it holds.
-        if (FMode == fmComments)
-            FInside = AttrAt(FPosition) == 'c';
-        if (FInside && wordChars[CharAt(FPosition)])
-            return true;
-        if (FMode == fmStrings && AnsiAt(FPosition) == '\'' && AttrAt(FPosition) == 's')
-            FInside = !FInside;
+        if (FMode == fmComments) FInside = AttrAt(FPosition) == 'c';
+        if (FInside && wordChars[CharAt(FPosition)]) return true;
+        if (FMode == fmStrings && AnsiAt(FPosition) == '\'' && AttrAt(FPosition) == 's') FInside = !FInside;
         ++FPosition;
     }
 }
@@ -112,23 +107,19 @@ void TMyBuffer::GetNextWord(std::string& Word) {
         FAmpChar = 0;
         FFoundWord.clear();
         FAborted = false;
-        if (!WalkToWord())
-            return;
+        if (!WalkToWord()) return;
         // A run too long to be a word (a key, a code) is passed over rather than ending the check.
         std::int32_t end = FPosition;
-        while (end < FTextLength && spellengine::WordChars()[CharAt(end)])
-            ++end;
+        while (end < FTextLength && spellengine::WordChars()[CharAt(end)]) ++end;
         if (end - FPosition >= static_cast<std::int32_t>(spellengine::MaxWordLength)) {
             FPosition = end;
             continue;
         }
         TPCharBuffer::GetNextWord(Word);
-        if (Word.empty())
-            return;
+        if (Word.empty()) return;
         const auto amp = Word.find('&');
         if (Word.size() >= 2 && amp != std::string::npos) {
-            if (amp + 1 < Word.size() && Word[amp + 1] == '&')
-                continue; // "&&" stands for itself: not a word to check
+            if (amp + 1 < Word.size() && Word[amp + 1] == '&') continue; // "&&" stands for itself: not a word to check
             if (amp + 1 == Word.size()) {
                 // Nothing follows the mark: it stays in the text, outside the word.
                 Word.pop_back();
@@ -163,8 +154,7 @@ void TMyBuffer::ReplaceWord(std::string_view NewWord) {
     }
     // The word kept as it stands (the question cancelled) is not written at all: the text and
     // its modified flag stay as they are, and the walk goes on after the word.
-    if (word == FFoundWord && !FFoundWord.empty())
-        return;
+    if (word == FFoundWord && !FFoundWord.empty()) return;
     // Inside a string literal (of a source or of a form's text) an apostrophe is written twice,
     // or the replacement would end the string and break the file.
     if (FMode == fmStrings) {

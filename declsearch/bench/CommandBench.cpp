@@ -30,7 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 // Processor time beside the wall clock, which a busy machine stretches.
 double ProcessCpuSeconds() {
@@ -55,7 +57,8 @@ bool IsPascal(const fs::path& p) {
 void PaintAll(win::HWND wnd) {
     win::UpdateWindow(wnd);
     win::EnumChildWindows(
-        wnd, [](win::HWND child, win::LPARAM) -> win::BOOL {
+        wnd,
+        [](win::HWND child, win::LPARAM) -> win::BOOL {
             win::UpdateWindow(child);
             return 1;
         },

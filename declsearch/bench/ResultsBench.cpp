@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     int rows = dlg.ListBox->Items()->Count();
     std::printf("%zu files, %d rows (%d hits)\n", files.size(), rows, dlg.Results().HitCount());
     std::printf("scan %.3f s; from the scan's end: rows into the list %.3f s, window shown and painted %.3f s, "
-                "together %.3f s (%ld rows painted)\n", scan, fill, shown, fill + shown, firstPaint);
+                "together %.3f s (%ld rows painted)\n",
+                scan, fill, shown, fill + shown, firstPaint);
 
     dlg.ListBox->SetFocus();
     dlg.ListBox->SetItemIndex(0);

@@ -51,8 +51,10 @@ TEST(BitPool, FindsTheFirstClearBitAndGrowsZeroFilled) {
 }
 
 TEST_F(GlyphTest, StripWidthGivesTheNumberOfImages) {
-    struct Case { int W, H; int Images; } cases[] = {
-        {64, 16, 4}, {80, 16, 1}, {32, 16, 2}, {16, 16, 1}, {17, 16, 3} /* not a multiple: kept */};
+    struct Case {
+        int W, H;
+        int Images;
+    } cases[] = {{64, 16, 4}, {80, 16, 1}, {32, 16, 2}, {16, 16, 1}, {17, 16, 3} /* not a multiple: kept */};
     for (auto& k : cases) {
         TOwner owner;
         TButtonGlyph glyph(&owner);
@@ -163,7 +165,10 @@ TEST_F(GlyphTest, LayoutPlacesPictureAndCaptionByAlignment) {
     int tw = c->TextWidth("Go");
     auto strip = Strip(1, 16);
     struct Case {
-        TAlignment Align; TButtonLayout Layout; int Margin, Spacing; int TextLeft;
+        TAlignment Align;
+        TButtonLayout Layout;
+        int Margin, Spacing;
+        int TextLeft;
     } cases[] = {
         {TAlignment::taLeftJustify, blGlyphLeft, -1, -1, 10 + 1 + 16 + 4},
         {TAlignment::taLeftJustify, blGlyphRight, -1, -1, 10 + 1},

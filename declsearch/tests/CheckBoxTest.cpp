@@ -84,7 +84,10 @@ TEST_F(CheckBoxTest, MarksInCheckColourAndTheGrayedSquare) {
     Box->SetCheckColor(clRed);
     TRect inside = Rect(2, 5, 13, 16);
     EXPECT_EQ(Count(clRed, inside), 0);
-    struct Case { TKwCheckStyle Style; int Min, Max; } cases[] = {{csCross, 25, 60}, {csOK, 12, 30}, {csPoint, 25, 25}};
+    struct Case {
+        TKwCheckStyle Style;
+        int Min, Max;
+    } cases[] = {{csCross, 25, 60}, {csOK, 12, 30}, {csPoint, 25, 25}};
     Box->SetChecked(true);
     for (auto& k : cases) {
         Box->SetCheckStyle(k.Style);

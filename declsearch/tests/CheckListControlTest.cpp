@@ -115,7 +115,7 @@ TEST_F(CheckListControl, ClickSpaceAndAcceleratorsToggle) {
     TRobot robot;
     TRect r2 = List->ItemRect(2);
     robot.ClickAt(List->Handle(), Point(30, (r2.top + r2.bottom) / 2)); // selects and toggles on release
-    robot.Key(win::VK_SPACE);                                              // and off again
+    robot.Key(win::VK_SPACE);                                           // and off again
     robot.Key(win::VK_SPACE);
     robot.Key(win::VK_DOWN);
     robot.Key(win::VK_SPACE); // refused by OnCheck

@@ -31,7 +31,8 @@ TEST_F(CheckItems, CheckedKeysFollowTheItemOrder) {
     Items.SetItemChecked(0, true); // nothing checked before it: first
     Items.SetItemChecked(3, true);
     Items.SetItemChecked(1, true);
-    EXPECT_EQ(Keys(*Items.Checked()), (std::vector<std::string>{"System.pas", "Classes.pas", "Forms.pas", "Dialogs.pas"}));
+    EXPECT_EQ(Keys(*Items.Checked()),
+              (std::vector<std::string>{"System.pas", "Classes.pas", "Forms.pas", "Dialogs.pas"}));
     EXPECT_EQ(Changes, 4);
     Items.SetItemChecked(1, true); // already there
     Items.SetItemChecked(1, false);

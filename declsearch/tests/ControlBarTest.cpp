@@ -44,9 +44,7 @@ protected:
         return c;
     }
     static TColor Rgb(TColor C) { return TColor(ColorToRGB(C)); }
-    void Run(TRobot& Robot) {
-        ASSERT_TRUE(testing_support::PlayOut(Robot, 60, 5)) << Robot.Describe();
-    }
+    void Run(TRobot& Robot) { ASSERT_TRUE(testing_support::PlayOut(Robot, 60, 5)) << Robot.Describe(); }
 
     TForm* Form = nullptr;
     TKWControlBar* Bar = nullptr;
@@ -121,9 +119,15 @@ TEST_F(ControlBarTest, GroupsKeepOneSectionDown) {
     one->OnClick = [&](TObject*) { ++clicks; };
     TRobot robot;
     robot.ClickAt(Bar->Handle(), Point(40, 10));
-    robot.Do([&] { EXPECT_TRUE(one->Down()); EXPECT_EQ(one->State(), bsExclusive); });
+    robot.Do([&] {
+        EXPECT_TRUE(one->Down());
+        EXPECT_EQ(one->State(), bsExclusive);
+    });
     robot.ClickAt(Bar->Handle(), Point(40, 10)); // without AllowAllUp it stays down
-    robot.Do([&] { EXPECT_TRUE(one->Down()); EXPECT_EQ(one->State(), bsExclusive); });
+    robot.Do([&] {
+        EXPECT_TRUE(one->Down());
+        EXPECT_EQ(one->State(), bsExclusive);
+    });
     robot.ClickAt(Bar->Handle(), Point(70, 10));
     robot.Drag(Bar->Handle(), Point(40, 10), Point(200, 10)); // let go outside: no change
     Run(robot);
@@ -160,7 +164,10 @@ TEST_F(ControlBarTest, FacesAndFramesInTheOldAndNewLook) {
     auto* info = Add<TKWInfoSection>(60, 10, 80, 30);
     button->SetCaption("Go");
     info->SetCaption("3 found");
-    struct Case { TButtonStyle Style; TColor Bar00, Bar11, Button00, Info00; } cases[] = {
+    struct Case {
+        TButtonStyle Style;
+        TColor Bar00, Bar11, Button00, Info00;
+    } cases[] = {
         {bsNew, clBtnFace, clBtnHighlight, clBtnFace, clWindowFrame},
         {bsWin31, clBtnHighlight, clBtnFace, clWindowFrame, clBtnShadow},
     };

@@ -258,7 +258,8 @@ TEST_F(Delvo32Test, TheOptionsButtonAfterAnEarlierGotoLeadsToANewSearchAndNoMove
     robot.Key(win::VK_ESCAPE);
     Ide->CallLog().Clear();
     Press('R', robot);
-    EXPECT_EQ(captions, (std::vector<std::string>{"Browse Search Results", "Delvo + Options", "Browse Search Results"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Browse Search Results", "Delvo + Options", "Browse Search Results"}));
     EXPECT_EQ(Calls("IDEActivate").size(), 6u);
     std::vector<std::string> ints = Calls("GetIDEParamInt");
     EXPECT_EQ(std::count(ints.begin(), ints.end(), "GetIDEParamInt(TabRack)"), 1) << "one new search";
@@ -275,7 +276,8 @@ TEST_F(Delvo32Test, ALongStoredFileNameIsSearchedAndTheResultsComeUpCentred) {
     ASSERT_GT(longName.size(), 64u);
     {
         std::ofstream(rtl::HostPath(Demo) + "/" + longName, std::ios::binary)
-            << "unit LongOne;\r\ninterface\r\nprocedure OnlyHere;\r\nimplementation\r\nprocedure OnlyHere;\r\nbegin\r\nend;\r\nend.\r\n";
+            << "unit LongOne;\r\ninterface\r\nprocedure OnlyHere;\r\nimplementation\r\nprocedure "
+               "OnlyHere;\r\nbegin\r\nend;\r\nend.\r\n";
         auto store = OpenOptionsStore();
         store->WriteInteger("Files", "Option", 3);
         store->WriteString("User Defined", "Path", Demo + "*.pas");
@@ -309,7 +311,8 @@ TEST_F(Delvo32Test, ALongStoredFileNameIsSearchedAndTheResultsComeUpCentred) {
     EXPECT_FALSE(store->ReadBool("User Defined", "No File", false));
     std::vector<TProcLine> rows = VisibleRows(Ide->CurrentFile());
     ASSERT_GE(rows.size(), 2u);
-    for (const TProcLine& row : rows) EXPECT_TRUE(rtl::SameText(rtl::ExtractFileName(row.FileName), longName)) << row.FileName;
+    for (const TProcLine& row : rows)
+        EXPECT_TRUE(rtl::SameText(rtl::ExtractFileName(row.FileName), longName)) << row.FileName;
     // Once hidden, the window's place is stored and used the next time it is made.
     EXPECT_EQ(store->ReadInteger("Main Coords", "Left", -1), place.left);
 }
@@ -334,8 +337,8 @@ TEST_F(Delvo32Test, ExtensionsAreComparedOnTheirFirstFourCharacters) {
         EXPECT_EQ(SearchedCurrentFile(c.Name), c.Searched) << c.Name;
         EXPECT_EQ(IsSearchedUnit(c.Name), c.Unit) << c.Name;
     }
-    for (auto [name, command] : {std::pair{"SearchExecute", 1}, {"searchoptions", 2}, {"SEARCHRESULTS", 3},
-                                 {"Search", 0}, {"", 0}})
+    for (auto [name, command] :
+         {std::pair{"SearchExecute", 1}, {"searchoptions", 2}, {"SEARCHRESULTS", 3}, {"Search", 0}, {"", 0}})
         EXPECT_EQ(CommandOfName(name), command) << name;
 }
 

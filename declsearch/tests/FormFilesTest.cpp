@@ -15,14 +15,13 @@ namespace {
 class FormFilesTest : public testing_support::UiTest {};
 
 TEST_F(FormFilesTest, EveryFormResourceReadsBackAsItsFormFile) {
-  testing_support::ExpectOwnFormsReadBack(
-      {"TABOUTDLG", "TOPTIONSDLG", "TMAINDLG"}, vcl::FormResourceNames(),
-      vcl::FormResourceMismatches());
+    testing_support::ExpectOwnFormsReadBack({"TABOUTDLG", "TOPTIONSDLG", "TMAINDLG"}, vcl::FormResourceNames(),
+                                            vcl::FormResourceMismatches());
 }
 
 } // namespace
 TEST_F(FormFilesTest, EveryCaptionFitsItsControlAndNoLabelIsCovered) {
-  EXPECT_EQ(vcl::FormLayoutProblems(), std::vector<std::string>{});
+    EXPECT_EQ(vcl::FormLayoutProblems(), std::vector<std::string>{});
 }
 
 } // namespace declsearch

@@ -15,12 +15,12 @@ TEST(DeclLineRules, WholeWordLooksAtEveryOccurrence) {
     } cases[] = {
         {"class", "tfoo = class(tobject)", true},
         {"class", "class", true},
-        {"class", "subclass = class", true},  // the second occurrence stands alone
+        {"class", "subclass = class", true}, // the second occurrence stands alone
         {"class", "tclasslist = class(tlist)", true},
         {"class", "tclasslist = tsubclass", false},
         {"end", "end;", true},
-        {"end", "\"end\"", true},             // the double quote counts as a delimiter
-        {"end", "x.end", false},              // the dot does not
+        {"end", "\"end\"", true}, // the double quote counts as a delimiter
+        {"end", "x.end", false},  // the dot does not
         {"interface", "{interface}", true},
         {"unit", "units", false},
         {"unit", "", false},
@@ -61,10 +61,10 @@ TEST(DeclLineRules, StripCommentRemovesOneCommentThatClosesOnTheLine) {
     } cases[] = {
         {"a { b } c", "a  c"},
         {"a (* b *) c", "a  c"},
-        {"{ a } (* b *) c", " (* b *) c"},  // braces win
-        {"a { b", "a { b"},                 // not closed on the line
-        {"a } b { c", "a } b { c"},         // closing before opening
-        {"{ one } { two }", " { two }"},    // only the first
+        {"{ a } (* b *) c", " (* b *) c"}, // braces win
+        {"a { b", "a { b"},                // not closed on the line
+        {"a } b { c", "a } b { c"},        // closing before opening
+        {"{ one } { two }", " { two }"},   // only the first
         {"x (*) y", "x  y"},
         {"no comment", "no comment"},
     };
@@ -103,7 +103,7 @@ TEST(DeclLineRules, TokensAndKeywordLookups) {
 TEST(DeclLineRules, TabsPaddingAndPrefixes) {
     EXPECT_EQ(ExpandTabs("a\tb", 3), "a   b");
     EXPECT_EQ(ExpandTabs("\t\tx", 2), "    x"); // a fixed count, not a tab stop
-    EXPECT_EQ(ExpandTabs("a\tb", 0), "a b"); // a TAB always separates words
+    EXPECT_EQ(ExpandTabs("a\tb", 0), "a b");    // a TAB always separates words
     EXPECT_EQ(PadRight("12", 6, ' '), "12    ");
     EXPECT_EQ(PadRight("1234567", 6, ' '), "123456");
     EXPECT_EQ(PadRight("ab   ", 3, '.'), "ab.");

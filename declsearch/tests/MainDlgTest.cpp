@@ -346,7 +346,6 @@ TEST_F(MainDlgTest, PlacementIsStoredAndRestored) {
     EXPECT_EQ(info.ptMinTrackSize.y, 100);
 }
 
-
 TEST_F(MainDlgTest, EachSearchShowsItsOwnFileAsTheCurrentFile) {
     Store->WriteInteger("Files", "Option", 1);
     SearchAndShow();

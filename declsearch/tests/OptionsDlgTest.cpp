@@ -124,7 +124,8 @@ TEST_F(OptionsDlgTest, EveryControlShowsItsStoredValueAndOkStoresItBack) {
         {"Options Last", "Property", "1", box(&TOptionsDlg::cbProperty)},
         {"Options Last", "Case Sensitive", "1", box(&TOptionsDlg::cbCase)},
         {"Options Last", "Word Search", "1", box(&TOptionsDlg::cbWord)},
-        {"Options Last", "Given Class", "1", [](TOptionsDlg* d) { return std::string(d->cbGivenClass->Checked() ? "1" : "0"); }},
+        {"Options Last", "Given Class", "1",
+         [](TOptionsDlg* d) { return std::string(d->cbGivenClass->Checked() ? "1" : "0"); }},
         {"Options Last", "Class Name", "TForm1", [](TOptionsDlg* d) { return d->cbClassName->Text(); }},
         {"Options Last", "Search Text", "Caption", [](TOptionsDlg* d) { return d->cbSearch->Text(); }},
         {"Files", "Option", "3", [](TOptionsDlg* d) { return std::to_string(d->rgFiles->ItemIndex() + 1); }},
@@ -132,7 +133,8 @@ TEST_F(OptionsDlgTest, EveryControlShowsItsStoredValueAndOkStoresItBack) {
         {"User Defined", "File0", "data.pas", [](TOptionsDlg* d) { return CheckedItems(d->lbFile); }},
         {"Interface", "Font Name", "Courier", [](TOptionsDlg* d) { return d->cbFontName->Text(); }},
         {"Interface", "Font Size", "11", [](TOptionsDlg* d) { return d->cbFontSize->Text(); }},
-        {"Interface", "Color Index", "4", [](TOptionsDlg* d) { return std::to_string(d->ColorGrid->ForegroundIndex()); }},
+        {"Interface", "Color Index", "4",
+         [](TOptionsDlg* d) { return std::to_string(d->ColorGrid->ForegroundIndex()); }},
         {"Interface", "Comment", "1", box(&TOptionsDlg::cbComment)},
         {"Interface", "Indent", "1", box(&TOptionsDlg::cbIndentation)},
     };
@@ -164,7 +166,8 @@ TEST_F(OptionsDlgTest, EveryControlShowsItsStoredValueAndOkStoresItBack) {
 
 TEST_F(OptionsDlgTest, FirstShowingDefaultsSavedDefaultsClearAllAndCancel) {
     TOptionsDlg* d = Shown();
-    for (TCheckBox* b : {d->cbFunction, d->cbProcedure, d->cbInterface, d->cbImplementation, d->cbComment, d->cbIndentation})
+    for (TCheckBox* b :
+         {d->cbFunction, d->cbProcedure, d->cbInterface, d->cbImplementation, d->cbComment, d->cbIndentation})
         EXPECT_FALSE(b->Checked()) << b->Name();
     EXPECT_FALSE(d->OKBtn->Enabled());
     EXPECT_FALSE(d->cbClassName->Enabled());
@@ -474,8 +477,10 @@ TEST_F(OptionsDlgTest, F1OnEachPageAndTheHelpButtonShowTheirTopicsOfDelvosHelpFi
                 d->rgFiles->SetItemIndex(2);
                 if (c.Focus) c.Focus->SetFocus();
             });
-            if (c.Focus) robot.Key(win::VK_F1);
-            else robot.Click(TBy::Name("HelpBtn"), TBy::Caption("Delvo + Options"));
+            if (c.Focus)
+                robot.Key(win::VK_F1);
+            else
+                robot.Click(TBy::Name("HelpBtn"), TBy::Caption("Delvo + Options"));
             robot.Do([&] { shown.push_back(ShownHelpTopic("DELVO.HLP")); });
             // Escape in the help window closes it; the options stay.
             robot.Key(win::VK_ESCAPE);
@@ -484,7 +489,7 @@ TEST_F(OptionsDlgTest, F1OnEachPageAndTheHelpButtonShowTheirTopicsOfDelvosHelpFi
     });
     d->ShowModal();
     EXPECT_TRUE(robot.Done()) << robot.Describe();
-    EXPECT_EQ(shown, (std::vector<std::string>{"The Search Options page", "The File Options page", "The Display Options page",
-                                               "The Delvo + Options window"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"The Search Options page", "The File Options page",
+                                               "The Display Options page", "The Delvo + Options window"}));
     EXPECT_EQ(ShownHelpTopic("DELVO.HLP"), "");
 }

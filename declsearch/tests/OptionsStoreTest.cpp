@@ -59,8 +59,7 @@ TEST(DeclOptionsStore, ReadsGiveTheDefaultForWhatIsNotThere) {
         int defaultValue;
         int read;
     } cases[] = {
-        {nullptr, 7, 7}, {"42", 7, 42}, {"0x1F", 7, 31}, {"-5", 7, -5},
-        {"abc", 7, 7},   {"12abc", 7, 7}, {"", 7, 7},
+        {nullptr, 7, 7}, {"42", 7, 42}, {"0x1F", 7, 31}, {"-5", 7, -5}, {"abc", 7, 7}, {"12abc", 7, 7}, {"", 7, 7},
     };
     for (const Case& c : cases) {
         store->DeleteKey("Interface", "Color");

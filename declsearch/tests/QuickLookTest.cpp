@@ -41,7 +41,7 @@ std::vector<std::string> ReaderLines(const std::string& text, bool marked) {
 // either case, at every offset of a 16-byte block and of a 64-bit word, split by a comment,
 // glued to other characters, and across every kind of line break.
 std::string TrickyText() {
-    const std::vector<std::string> keywords = {"interface", "implementation", "procedure", "function",
+    const std::vector<std::string> keywords = {"interface", "implementation", "procedure",  "function",
                                                "class",     "constructor",    "destructor", "property"};
     const std::vector<std::string> breaks = {"\r\n", "\n", "\r"};
     std::string text;
@@ -85,8 +85,10 @@ std::string TrickyText() {
 } // namespace
 
 TEST(DeclQuickLook, LinesSplitAsTheClassLibraryDoes) {
-    std::vector<std::string> texts = {"", "a", "\n", "\r\n", "\r", "a\n", "a\n\n", "a\r\rb", "a\n\rb", "a\r\r\nb",
-                                      "x\ry\r\nz\n", std::string("a\0b\nc", 5), TrickyText()};
+    std::vector<std::string> texts = {"",          "a",        "\n",          "\r\n",
+                                      "\r",        "a\n",      "a\n\n",       "a\r\rb",
+                                      "a\n\rb",    "a\r\r\nb", "x\ry\r\nz\n", std::string("a\0b\nc", 5),
+                                      TrickyText()};
     // Breaks on both sides of a 64-byte word's edge, and in a last block shorter than 18 bytes.
     for (std::size_t at : {15u, 16u, 17u, 62u, 63u, 64u, 65u, 127u, 128u}) {
         for (const char* brk : {"\n", "\r", "\r\n"}) {
@@ -150,8 +152,8 @@ TEST(DeclQuickLook, RowsEqualThoseOfAFullLookAtEveryLine) {
 
     TSearchSettings defaults;
     TSearchSettings all;
-    all.Class = all.Constructor = all.Destructor = all.Field = all.ClassFunction = all.ClassProcedure =
-        all.Property = true;
+    all.Class = all.Constructor = all.Destructor = all.Field = all.ClassFunction = all.ClassProcedure = all.Property =
+        true;
     TSearchSettings plain;
     plain.Function = plain.Procedure = false;
     plain.SearchText = "integer";

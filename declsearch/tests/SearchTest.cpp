@@ -126,15 +126,17 @@ TEST_F(DeclSearchStore, ScopeGivesTheFileList) {
         std::vector<std::string> headers;
     } cases[] = {
         {"current file by default", 0, {}, {"C:\\PROJ\\UNIT1.PAS"}},
-        {"project units", 2, {"c:/proj/UNIT2.pas", "C:\\Proj\\Unit1.pas"}, {"C:/PROJ/UNIT2.PAS", "C:\\PROJ\\UNIT1.PAS"}},
+        {"project units",
+         2,
+         {"c:/proj/UNIT2.pas", "C:\\Proj\\Unit1.pas"},
+         {"C:/PROJ/UNIT2.PAS", "C:\\PROJ\\UNIT1.PAS"}},
         {"project without units: the current file", 2, {}, {"C:\\PROJ\\UNIT1.PAS"}},
         {"folder by mask", 3, {}, {"C:\\PROJ\\UNIT1.PAS", "C:\\PROJ\\UNIT2.PAS"}},
         {"another scope: no file", 7, {}, {"Nothing found"}},
     };
     store->WriteString("User Defined", "Path", "C:\\PROJ\\*.pas");
     for (const Case& c : cases) {
-        if (c.option)
-            store->WriteInteger("Files", "Option", c.option);
+        if (c.option) store->WriteInteger("Files", "Option", c.option);
         model.SetProjectUnits(c.units);
         model.Search(*store, noHooks);
         EXPECT_EQ(Headers(), c.headers) << c.name;

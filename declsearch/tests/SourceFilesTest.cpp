@@ -74,16 +74,11 @@ TEST(DeclSourceFiles, OneReaderForManyFiles) {
         std::string text;
     };
     const Case cases[] = {
-        {"C:\\Proj\\Big.pas", true, big},
-        {"C:\\Proj\\Small.pas", true, "ab"},    // the same folder
-        {"c:\\PROJ\\SMALL.PAS", true, "ab"},    // not there as written
-        {"C:\\Proj\\Empty.pas", true, ""},
-        {"C:\\Other\\Unit.pas", true, "other"}, // another folder
-        {"C:\\Proj\\none.pas", false, ""},
-        {"C:\\Proj\\sub.pas", false, ""},       // a folder
-        {"C:\\Proj\\", false, ""},
-        {"C:\\Nowhere\\Big.pas", false, ""},
-        {"", false, ""},
+        {"C:\\Proj\\Big.pas", true, big},    {"C:\\Proj\\Small.pas", true, "ab"},    // the same folder
+        {"c:\\PROJ\\SMALL.PAS", true, "ab"},                                         // not there as written
+        {"C:\\Proj\\Empty.pas", true, ""},   {"C:\\Other\\Unit.pas", true, "other"}, // another folder
+        {"C:\\Proj\\none.pas", false, ""},   {"C:\\Proj\\sub.pas", false, ""},       // a folder
+        {"C:\\Proj\\", false, ""},           {"C:\\Nowhere\\Big.pas", false, ""},    {"", false, ""},
         {"C:\\Proj\\Big.pas", true, big},
     };
     for (const Case& c : cases) {

@@ -15,9 +15,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Microseconds per key of typing Keys keys (a line break every 64) and then as many Backspaces.
 void Typing(std::int32_t paras, bool wrap) {
@@ -30,8 +28,10 @@ void Typing(std::int32_t paras, bool wrap) {
     const std::string text = "the quick brown fox jumps over the lazy dog ";
     auto start = Clock::now();
     for (int i = 0; i < keys; ++i) {
-        if (i % 64 == 63) editor.ProcessCommand(ccNewLine, 0);
-        else editor.ProcessCommand(ccChar, static_cast<unsigned char>(text[i % text.size()]));
+        if (i % 64 == 63)
+            editor.ProcessCommand(ccNewLine, 0);
+        else
+            editor.ProcessCommand(ccChar, static_cast<unsigned char>(text[i % text.size()]));
     }
     const double typed = Seconds(start) * 1e6 / keys;
     start = Clock::now();
@@ -51,7 +51,8 @@ void Paste() {
     for (std::int32_t paras : {0, 1000000}) {
         TZelCustomEditor editor(nullptr);
         editor.SetWordWrap(paras > 0);
-        for (std::int32_t i = 0; i < paras; ++i) (void)editor.AppendPara("procedure TForm1.Button1Click(Sender: TObject);");
+        for (std::int32_t i = 0; i < paras; ++i)
+            (void)editor.AppendPara("procedure TForm1.Button1Click(Sender: TObject);");
         if (paras > 0) editor.SetCaretPosition(editor.LineCount() / 2, 10);
         const std::int32_t before = editor.ParaCount();
         auto start = Clock::now();

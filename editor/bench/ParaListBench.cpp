@@ -23,9 +23,7 @@ void Check(TParaResult r) {
     }
 }
 
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Resident memory: a load's large blocks come straight from the system, outside the heap's
 // counts.
@@ -39,8 +37,8 @@ std::size_t Resident() {
 }
 
 std::string Paragraph(std::mt19937& rng) {
-    static const char* words[] = {"procedure", "begin", "end;", "the", "value", "of", "x",
-                                  ":=", "if", "then", "Result", "while", "do", "-", "inc(i);"};
+    static const char* words[] = {"procedure", "begin", "end;",   "the",   "value", "of", "x",      ":=",
+                                  "if",        "then",  "Result", "while", "do",    "-",  "inc(i);"};
     std::string s;
     std::size_t target = 20 + rng() % 120;
     while (s.size() < target) {
@@ -103,9 +101,8 @@ int main() {
             std::int32_t para = 1 + static_cast<std::int32_t>(rng() % n);
             return std::pair{para, 1 + static_cast<std::int32_t>(rng() % (list->ParaLength(para) + 1))};
         });
-        std::printf("%10d %10.1f %12.1f %12.1f %12.1f %12.1f %12.1f %12.1f\n", n,
-                    double(list->TextSize()) / n, perPara, mb / load,
-                    mb / rewrap, local, typed, random);
+        std::printf("%10d %10.1f %12.1f %12.1f %12.1f %12.1f %12.1f %12.1f\n", n, double(list->TextSize()) / n, perPara,
+                    mb / load, mb / rewrap, local, typed, random);
         delete list;
     }
 }

@@ -96,8 +96,7 @@ int main() {
         ++pages;
     }
     const double paging = Seconds(start);
-    std::printf("page down through the file: %d pages, %.2f s (%.3f ms a page)\n", pages, paging,
-                paging * 1e3 / pages);
+    std::printf("page down through the file: %d pages, %.2f s (%.3f ms a page)\n", pages, paging, paging * 1e3 / pages);
 
     start = Clock::now();
     const TFindReplaceResult r = editor->FindReplace("the", "THE", frWholeText | frReplaceAll | frMatchCase);

@@ -96,18 +96,12 @@ TEST_F(EditorCommands, CaretMoves) {
 
 TEST_F(EditorCommands, SelectionExtends) {
     const TCommandCase cases[] = {
-        {"a|bcd", ccExtendRight, 0, "a{b|}cd"},
-        {"a{b|}cd", ccExtendRight, 0, "a{bc|}d"},
-        {"a{bc|}d", ccExtendLeft, 0, "a{b|}cd"},
-        {"a{|b}cd", ccExtendLeft, 0, "{|ab}cd"},
-        {"a{|b}cd", ccExtendRight, 0, "ab|cd"},
-        {"ab|c\nde", ccExtendDown, 0, "ab{c\nde|}"},
-        {"ab{c\nde|}", ccExtendUp, 0, "ab|c\nde"},
-        {"ab|cd", ccExtendHome, 0, "{|ab}cd"},
-        {"ab|cd", ccExtendEnd, 0, "ab{cd|}"},
-        {"|one two", ccExtWordRight, 0, "{one |}two"},
-        {"one two|", ccExtWordLeft, 0, "one {|two}"},
-        {"a|b\ncd", ccExtLastPage, 0, "a{b\ncd|}"},
+        {"a|bcd", ccExtendRight, 0, "a{b|}cd"},       {"a{b|}cd", ccExtendRight, 0, "a{bc|}d"},
+        {"a{bc|}d", ccExtendLeft, 0, "a{b|}cd"},      {"a{|b}cd", ccExtendLeft, 0, "{|ab}cd"},
+        {"a{|b}cd", ccExtendRight, 0, "ab|cd"},       {"ab|c\nde", ccExtendDown, 0, "ab{c\nde|}"},
+        {"ab{c\nde|}", ccExtendUp, 0, "ab|c\nde"},    {"ab|cd", ccExtendHome, 0, "{|ab}cd"},
+        {"ab|cd", ccExtendEnd, 0, "ab{cd|}"},         {"|one two", ccExtWordRight, 0, "{one |}two"},
+        {"one two|", ccExtWordLeft, 0, "one {|two}"}, {"a|b\ncd", ccExtLastPage, 0, "a{b\ncd|}"},
         {"ab\nc|d", ccExtFirstPage, 0, "{|ab\nc}d"},
     };
     Run(cases, std::size(cases));
@@ -209,8 +203,8 @@ TEST_F(EditorCommands, DispatcherResultsAndEvents) {
     EXPECT_EQ(changes, 0);
     // Editing commands tell of a change even when nothing changed, read-only included.
     e.SetReadOnly(true);
-    for (std::uint16_t code : std::initializer_list<std::uint16_t>{ccBack, ccCut, ccDel, ccDelEol, ccDelLine, ccDelWord, ccNewLine,
-                               ccPaste, ccRedo, ccTab, ccUndo, ccChar})
+    for (std::uint16_t code : std::initializer_list<std::uint16_t>{ccBack, ccCut, ccDel, ccDelEol, ccDelLine, ccDelWord,
+                                                                   ccNewLine, ccPaste, ccRedo, ccTab, ccUndo, ccChar})
         e.ProcessCommand(code, 'x');
     EXPECT_EQ(changes, 12);
     EXPECT_EQ(e.GetPara(1), "abc");
@@ -379,12 +373,14 @@ TEST_F(EditorCommands, UndoAndRedoOfMixedCommandsReturnToEachText) {
     type("ov");
     const std::string final = [&] {
         std::string s;
-        for (std::int32_t p = 1; p <= e.ParaCount(); ++p) s += std::string(e.GetPara(p)) + (p < e.ParaCount() ? "\n" : "");
+        for (std::int32_t p = 1; p <= e.ParaCount(); ++p)
+            s += std::string(e.GetPara(p)) + (p < e.ParaCount() ? "\n" : "");
         return s;
     }();
     auto text = [&] {
         std::string s;
-        for (std::int32_t p = 1; p <= e.ParaCount(); ++p) s += std::string(e.GetPara(p)) + (p < e.ParaCount() ? "\n" : "");
+        for (std::int32_t p = 1; p <= e.ParaCount(); ++p)
+            s += std::string(e.GetPara(p)) + (p < e.ParaCount() ? "\n" : "");
         return s;
     };
     EXPECT_NE(final, original);

@@ -27,9 +27,7 @@ std::string Lines(int n, const char* word = "line") {
 
 class EditorViewTest : public EditorTest {
 protected:
-    void Run(testing_support::TRobot& Robot) {
-        ASSERT_TRUE(testing_support::PlayOut(Robot, 200)) << Robot.Describe();
-    }
+    void Run(testing_support::TRobot& Robot) { ASSERT_TRUE(testing_support::PlayOut(Robot, 200)) << Robot.Describe(); }
     win::COLORREF Pixel(int x, int y) {
         Editor->Update();
         win::HDC dc = win::GetDC(Editor->Handle());
@@ -57,9 +55,8 @@ TEST_F(EditorViewTest, LinesSelectionAndOnDrawLineArePainted) {
     Load(*Editor, Lines(300));
     Editor->SetParaSelection(3, 1, 3, 7, true);
     std::vector<std::int32_t> asked;
-    Editor->OnDrawLine = [&](vcl::TObject*, vcl::TCanvas* c, vcl::TRect r, const char* S, int Len,
-                             std::int32_t Line, int, int Count, std::int32_t HB, int, std::int32_t HE, int,
-                             bool& Drawn) {
+    Editor->OnDrawLine = [&](vcl::TObject*, vcl::TCanvas* c, vcl::TRect r, const char* S, int Len, std::int32_t Line,
+                             int, int Count, std::int32_t HB, int, std::int32_t HE, int, bool& Drawn) {
         asked.push_back(Line);
         EXPECT_EQ(Count, Editor->GetVisibleColumns());
         if (Line == 3) {
@@ -79,11 +76,11 @@ TEST_F(EditorViewTest, LinesSelectionAndOnDrawLineArePainted) {
     const win::COLORREF black = win::RGB(0, 0, 0);
     const win::COLORREF highlight = vcl::ColorToRGB(vcl::clHighlight);
     EXPECT_EQ(asked.size(), static_cast<std::size_t>(Editor->GetVisibleLines()));
-    EXPECT_GT(CountInRow(2, red), 1000);           // the handler's row
+    EXPECT_GT(CountInRow(2, red), 1000); // the handler's row
     EXPECT_EQ(CountInRow(1, red), 0);
-    EXPECT_GT(CountInRow(1, black), 20);           // the editor's own text
-    EXPECT_GT(CountInRow(3, highlight), 50);       // "line 3" selected ...
-    EXPECT_EQ(CountInRow(4, highlight), 0);        // ... and nothing else
+    EXPECT_GT(CountInRow(1, black), 20);     // the editor's own text
+    EXPECT_GT(CountInRow(3, highlight), 50); // "line 3" selected ...
+    EXPECT_EQ(CountInRow(4, highlight), 0);  // ... and nothing else
 }
 
 TEST_F(EditorViewTest, AHiddenSelectionShowsOnlyWithTheFocus) {
@@ -264,22 +261,39 @@ TEST_F(EditorViewTest, ScrollsPaintOnceWhenTheMessagesHaveRunAsAWholeRepaintWoul
     auto vert = [h](int code, int pos = 0) { win::SendMessage(h, win::WM_VSCROLL, win::MAKEWPARAM(code, pos), 0); };
     auto horz = [h](int code, int pos = 0) { win::SendMessage(h, win::WM_HSCROLL, win::MAKEWPARAM(code, pos), 0); };
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"three lines down", [&] { for (int i = 0; i < 3; ++i) vert(win::SB_LINEDOWN); }},
-        {"a page down and a line up", [&] { vert(win::SB_PAGEDOWN); vert(win::SB_LINEUP); }},
-        {"right, then down, then left", [&] { horz(win::SB_LINERIGHT); vert(win::SB_LINEDOWN); horz(win::SB_LINELEFT); }},
-        {"the thumb dragged along", [&] { horz(win::SB_THUMBTRACK, 3); horz(win::SB_THUMBTRACK, 1); }},
-        {"an edited row scrolled away", [&] {
+        {"three lines down",
+         [&] {
+             for (int i = 0; i < 3; ++i) vert(win::SB_LINEDOWN);
+         }},
+        {"a page down and a line up",
+         [&] {
+             vert(win::SB_PAGEDOWN);
+             vert(win::SB_LINEUP);
+         }},
+        {"right, then down, then left",
+         [&] {
+             horz(win::SB_LINERIGHT);
+             vert(win::SB_LINEDOWN);
+             horz(win::SB_LINELEFT);
+         }},
+        {"the thumb dragged along",
+         [&] {
+             horz(win::SB_THUMBTRACK, 3);
+             horz(win::SB_THUMBTRACK, 1);
+         }},
+        {"an edited row scrolled away",
+         [&] {
              win::SendMessage(h, win::WM_CHAR, 'x', 0);
              vert(win::SB_LINEDOWN);
              vert(win::SB_LINEDOWN);
          }},
-        {"a selection far down", [&] {
+        {"a selection far down",
+         [&] {
              Editor->SetParaSelection(150, 1, 150, 5, true);
              Editor->RefreshView(false);
          }},
-        {"a selection a line below the page", [&] {
-             Editor->SetParaSelection(Editor->GetVisibleLines() + 1, 2, Editor->GetVisibleLines() + 1, 6, true);
-         }},
+        {"a selection a line below the page",
+         [&] { Editor->SetParaSelection(Editor->GetVisibleLines() + 1, 2, Editor->GetVisibleLines() + 1, 6, true); }},
     };
     for (const auto& [name, act] : cases) {
         Editor->SetCaretPosition(1, 1);
@@ -344,7 +358,7 @@ TEST_F(EditorViewTest, ClicksDoubleClicksAndDragsSelect) {
     Run(Robot);
     ASSERT_TRUE(Editor->GetSelection(l1, c1, l2, c2));
     EXPECT_EQ(l1, 5);
-    EXPECT_EQ(c1, 8);  // "of "
+    EXPECT_EQ(c1, 8); // "of "
     EXPECT_EQ(c2, 11);
 
     // The margin: a click on line 5, then dragging up to line 2.

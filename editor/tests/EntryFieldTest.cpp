@@ -37,17 +37,15 @@ protected:
         UiTest::TearDown();
     }
 
-    TTestEntryField* AddField(const std::string& Name, std::uint8_t Mode, std::uint8_t Type,
-                              const std::string& Mask, int Top, int Width = 150) {
+    TTestEntryField* AddField(const std::string& Name, std::uint8_t Mode, std::uint8_t Type, const std::string& Mask,
+                              int Top, int Width = 150) {
         auto* field = new TTestEntryField(Form, Mode, Type, Mask);
         field->SetName(Name);
         field->SetParent(Form);
         field->SetBounds(100, Top, Width, field->Height());
         return field;
     }
-    void Run(TRobot& Robot) {
-        ASSERT_TRUE(testing_support::PlayOut(Robot, 100)) << Robot.Describe();
-    }
+    void Run(TRobot& Robot) { ASSERT_TRUE(testing_support::PlayOut(Robot, 100)) << Robot.Describe(); }
     // The client point of a character boundary of the field.
     static win::POINT PointAt(TTestEntryField* Field, int Pos) {
         int x = Field->TextMargin() - 1;
@@ -370,10 +368,12 @@ TEST_F(EntryFieldUi, TabMovesThroughTheFieldsInTabOrderWithTheirEditEvents) {
     c->SetTabOrder(0); // c, a, b
     std::vector<std::string> events;
     Controller->OnPreEdit = [&](vcl::TObject* s, vcl::TWinControl* losing) {
-        events.push_back("pre " + static_cast<vcl::TComponent*>(s)->Name() + " from " + (losing ? losing->Name() : "-"));
+        events.push_back("pre " + static_cast<vcl::TComponent*>(s)->Name() + " from " +
+                         (losing ? losing->Name() : "-"));
     };
     Controller->OnPostEdit = [&](vcl::TObject* s, vcl::TWinControl* gaining) {
-        events.push_back("post " + static_cast<vcl::TComponent*>(s)->Name() + " to " + (gaining ? gaining->Name() : "-"));
+        events.push_back("post " + static_cast<vcl::TComponent*>(s)->Name() + " to " +
+                         (gaining ? gaining->Name() : "-"));
     };
     Form->Show();
     c->SetFocus();
@@ -386,8 +386,8 @@ TEST_F(EntryFieldUi, TabMovesThroughTheFieldsInTabOrderWithTheirEditEvents) {
     robot.Key(win::VK_TAB, true);
     robot.Do([&] { EXPECT_EQ(win::GetFocus(), a->Handle()); });
     Run(robot);
-    const std::vector<std::string> expected = {"post efC to efA", "pre efA from efC", "post efA to efB",
-                                               "pre efB from efA", "post efB to efA", "pre efA from efB"};
+    const std::vector<std::string> expected = {"post efC to efA",  "pre efA from efC", "post efA to efB",
+                                               "pre efB from efA", "post efB to efA",  "pre efA from efB"};
     EXPECT_EQ(events, expected);
 }
 

@@ -315,11 +315,21 @@ TEST_F(EntryPictures, ValueSizesFollowTheDataType) {
         {fdString | fdNoLiterals, 14, "(999) 999-9999", false, 15},
         {fdString | fdNoLiterals, 12, "$###,###.99", true, 12}, // "$" and "," count as input
         {fdString | fdNoLiterals, 1, "---", true, 1},           // never below the length byte
-        {fdChar, 1, "X", false, 1}, {fdBoolean, 1, "B", false, 1}, {fdYesNo, 1, "Y", false, 1},
-        {fdLongInt, 9, "9", false, 4}, {fdWord, 5, "9", false, 2}, {fdInteger, 6, "#", false, 2},
-        {fdByte, 3, "9", false, 1}, {fdShortInt, 4, "#", false, 1}, {fdReal, 9, "E", false, 6},
-        {fdExtended, 9, "E", false, 10}, {fdDouble, 9, "E", false, 8}, {fdSingle, 9, "E", false, 4},
-        {fdComp, 9, "E", false, 8}, {fdDate, 10, "mm/dd/yyyy", false, 4}, {fdTime, 8, "hh:mm:ss", false, 4},
+        {fdChar, 1, "X", false, 1},
+        {fdBoolean, 1, "B", false, 1},
+        {fdYesNo, 1, "Y", false, 1},
+        {fdLongInt, 9, "9", false, 4},
+        {fdWord, 5, "9", false, 2},
+        {fdInteger, 6, "#", false, 2},
+        {fdByte, 3, "9", false, 1},
+        {fdShortInt, 4, "#", false, 1},
+        {fdReal, 9, "E", false, 6},
+        {fdExtended, 9, "E", false, 10},
+        {fdDouble, 9, "E", false, 8},
+        {fdSingle, 9, "E", false, 4},
+        {fdComp, 9, "E", false, 8},
+        {fdDate, 10, "mm/dd/yyyy", false, 4},
+        {fdTime, 8, "hh:mm:ss", false, 4},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -439,14 +449,18 @@ TEST_F(EntryPictures, ForcedInsertStateIgnoresTheToggleAndTheSharedState) {
 TEST_F(EntryPictures, ControlCharactersShowAsLettersAndCopyAsThemselves) {
     TTestEntryField* f = Field(fmSimple, fdString, "X");
     f->SetFocus();
-    f->SetStrText(std::string("a\x01" "b", 3));
+    f->SetStrText(std::string("a\x01"
+                              "b",
+                              3));
     EXPECT_EQ(f->GetDisplayString(), "aAb");
     f->SetSelection(0, 3);
     win::SendMessage(f->Handle(), win::WM_COPY, 0, 0);
     ASSERT_TRUE(win::OpenClipboard(nullptr));
     win::HGLOBAL mem = win::GetClipboardData(win::CF_TEXT);
     ASSERT_NE(mem, nullptr);
-    EXPECT_EQ(std::string(static_cast<const char*>(win::GlobalLock(mem))), std::string("a\x01" "b", 3));
+    EXPECT_EQ(std::string(static_cast<const char*>(win::GlobalLock(mem))), std::string("a\x01"
+                                                                                       "b",
+                                                                                       3));
     win::GlobalUnlock(mem);
     win::CloseClipboard();
 }

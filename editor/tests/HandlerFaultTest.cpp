@@ -81,8 +81,8 @@ TEST_F(HandlerFault, EveryEditUndoAndRedoSurvivesAFailingTopLineHandler) {
         {"a block inserted",
          {At(4, 2), [](TZelCustomEditor& e) { (void)e.InsertString("one\r\ntwo\r\nthree\r\n"); }, Undo(), Redo(),
           Undo()}},
-        {"two lines deleted", {At(3, 1), Command(ccDelLine), At(7, 1), Command(ccDelLine), Undo(), Undo(), Redo(),
-                               Redo(), Undo(), Undo()}},
+        {"two lines deleted",
+         {At(3, 1), Command(ccDelLine), At(7, 1), Command(ccDelLine), Undo(), Undo(), Redo(), Redo(), Undo(), Undo()}},
     };
     for (const auto& c : cases) {
         for (int failAt = 1;; ++failAt) {
@@ -102,8 +102,8 @@ TEST_F(HandlerFault, EveryEditUndoAndRedoSurvivesAFailingTopLineHandler) {
                 } catch (const rtl::Exception&) {
                     ++raised;
                 }
-                const std::string where = std::string(c.Name) + ", step " + std::to_string(i) + ", failing at call " +
-                                          std::to_string(failAt);
+                const std::string where =
+                    std::string(c.Name) + ", step " + std::to_string(i) + ", failing at call " + std::to_string(failAt);
                 ASSERT_EQ(Text(*tried.Main), Text(*plain.Main)) << where;
                 ASSERT_EQ(tried.Main->CanUndo(), plain.Main->CanUndo()) << where;
                 ASSERT_EQ(tried.Main->CanRedo(), plain.Main->CanRedo()) << where;

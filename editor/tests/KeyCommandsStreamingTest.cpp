@@ -28,9 +28,11 @@ private:
 class KeyCommandsStreaming : public ::testing::Test {
 protected:
     void SetUp() override {
-        vcl::RegisterClass<TCommandHost>("TCommandHost", "", {
-            vcl::ClassProperty<TCommandHost>("EntryCommands", &TCommandHost::EntryCommands),
-        });
+        vcl::RegisterClass<TCommandHost>(
+            "TCommandHost", "",
+            {
+                vcl::ClassProperty<TCommandHost>("EntryCommands", &TCommandHost::EntryCommands),
+            });
     }
 
     static std::string Bytes(rtl::TMemoryStream& s) {
@@ -100,22 +102,21 @@ TEST_F(KeyCommandsStreaming, TextFormListsTablesWithTheirDifferences) {
     TCommandHost host(nullptr);
     TZelCommandProcessor& p = *host.EntryCommands();
     p.LoadTables({{"Default", true, {{90 | 4 << 8, 0}}}, {"Mine", false, {{'A' | 4 << 8, 300}}}, {"None", true, {}}});
-    EXPECT_EQ(ToText(Write(host)),
-              "object TCommandHost\r\n"
-              "  EntryCommands.TableList = (\r\n"
-              "    'Default'\r\n"
-              "    True\r\n"
-              "    (\r\n"
-              "      1114\r\n"
-              "      0)\r\n"
-              "    'Mine'\r\n"
-              "    False\r\n"
-              "    (\r\n"
-              "      1089\r\n"
-              "      300)\r\n"
-              "    'None'\r\n"
-              "    True)\r\n"
-              "end\r\n");
+    EXPECT_EQ(ToText(Write(host)), "object TCommandHost\r\n"
+                                   "  EntryCommands.TableList = (\r\n"
+                                   "    'Default'\r\n"
+                                   "    True\r\n"
+                                   "    (\r\n"
+                                   "      1114\r\n"
+                                   "      0)\r\n"
+                                   "    'Mine'\r\n"
+                                   "    False\r\n"
+                                   "    (\r\n"
+                                   "      1089\r\n"
+                                   "      300)\r\n"
+                                   "    'None'\r\n"
+                                   "    True)\r\n"
+                                   "end\r\n");
 
     // Without tables nothing is written.
     p.LoadTables({});
@@ -124,21 +125,20 @@ TEST_F(KeyCommandsStreaming, TextFormListsTablesWithTheirDifferences) {
 
 TEST_F(KeyCommandsStreaming, MalformedTableListLeavesTheTables) {
     const char* bodies[] = {
-        "('Default')",             // no Active flag
-        "('Default' 1)",           // Active not a Boolean
-        "(3 True)",                // name not a string
-        "('Mine' True (1089))",    // a key sequence without its command
+        "('Default')",                  // no Active flag
+        "('Default' 1)",                // Active not a Boolean
+        "(3 True)",                     // name not a string
+        "('Mine' True (1089))",         // a key sequence without its command
         "('Mine' True (4294967296 1))", // beyond 32 bits
-        "'Default'",               // not a list
+        "'Default'",                    // not a list
     };
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
         TCommandHost host(nullptr);
         TZelCommandProcessor before;
-        EXPECT_THROW(Read(ToBinary(std::string("object TCommandHost\n  EntryCommands.TableList = ") + body +
-                                   "\nend\n"),
-                          host),
-                     rtl::EReadError);
+        EXPECT_THROW(
+            Read(ToBinary(std::string("object TCommandHost\n  EntryCommands.TableList = ") + body + "\nend\n"), host),
+            rtl::EReadError);
         ExpectSameTables(before, *host.EntryCommands());
     }
 }

@@ -28,8 +28,7 @@ void Activate(TZelCommandProcessor& p, std::initializer_list<const char*> names)
 
 void ExpectPresses(TZelCommandProcessor& p, const std::vector<Press>& presses, const char* what) {
     for (std::size_t i = 0; i < presses.size(); ++i) {
-        EXPECT_EQ(p.TranslateKey(presses[i].key, presses[i].shift), presses[i].expected)
-            << what << ", press " << i;
+        EXPECT_EQ(p.TranslateKey(presses[i].key, presses[i].shift), presses[i].expected) << what << ", press " << i;
     }
 }
 
@@ -40,9 +39,7 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 } // namespace
 
@@ -69,31 +66,49 @@ TEST(KeyCommands, Translation) {
         std::vector<Press> presses;
     };
     const Case cases[] = {
-        {"single keys", {"Default"},
-         {{'Z', ssCtrl, ccUndo}, {'Z', ssCtrl | ssShift, ccRedo}, {37, 0, ccLeft},
-          {37, ssShift | ssCtrl, ccExtWordLeft}, {'Z', 0, tkNothing}, {'Z', ssAlt, tkNothing},
+        {"single keys",
+         {"Default"},
+         {{'Z', ssCtrl, ccUndo},
+          {'Z', ssCtrl | ssShift, ccRedo},
+          {37, 0, ccLeft},
+          {37, ssShift | ssCtrl, ccExtWordLeft},
+          {'Z', 0, tkNothing},
+          {'Z', ssAlt, tkNothing},
           {8, ssAlt, ccRestore}}},
-        {"modifier and lock keys alone", {"Default"},
-         {{VK_SHIFT, ssShift, tkNothing}, {VK_CONTROL, ssCtrl, tkNothing},
-          {VK_CAPITAL, 0, tkNothing}, {VK_NUMLOCK, 0, tkNothing}, {145, 0, tkNothing},
+        {"modifier and lock keys alone",
+         {"Default"},
+         {{VK_SHIFT, ssShift, tkNothing},
+          {VK_CONTROL, ssCtrl, tkNothing},
+          {VK_CAPITAL, 0, tkNothing},
+          {VK_NUMLOCK, 0, tkNothing},
+          {145, 0, tkNothing},
           {18, ssAlt, tkNothing}}},
-        {"two keys, second with or without Ctrl", {"WordStar"},
-         {{'Q', ssCtrl, tkFirstOfPair}, {'S', 0, ccHome},
-          {'Q', ssCtrl, tkFirstOfPair}, {'S', ssCtrl, ccHome},
-          {'Q', ssCtrl, tkFirstOfPair}, {'S', ssShift, tkBrokenPair},
+        {"two keys, second with or without Ctrl",
+         {"WordStar"},
+         {{'Q', ssCtrl, tkFirstOfPair},
+          {'S', 0, ccHome},
+          {'Q', ssCtrl, tkFirstOfPair},
+          {'S', ssCtrl, ccHome},
+          {'Q', ssCtrl, tkFirstOfPair},
+          {'S', ssShift, tkBrokenPair},
           {'S', ssCtrl, ccLeft}}},
-        {"a modifier inside a sequence keeps it", {"WordStar"},
-         {{'Q', ssCtrl, tkFirstOfPair}, {VK_CONTROL, ssCtrl, tkFirstOfPair},
-          {VK_SHIFT, ssShift, tkFirstOfPair}, {'Y', ssCtrl, ccDelEol}}},
-        {"an unknown second key breaks the sequence", {"WordStar"},
+        {"a modifier inside a sequence keeps it",
+         {"WordStar"},
+         {{'Q', ssCtrl, tkFirstOfPair},
+          {VK_CONTROL, ssCtrl, tkFirstOfPair},
+          {VK_SHIFT, ssShift, tkFirstOfPair},
+          {'Y', ssCtrl, ccDelEol}}},
+        {"an unknown second key breaks the sequence",
+         {"WordStar"},
          {{'K', ssCtrl, tkFirstOfPair}, {'Z', 0, tkBrokenPair}, {'Z', ssCtrl, ccScrollDown}}},
-        {"the key after ccCtrlChar is not translated", {"WordStar"},
-         {{'P', ssCtrl, ccCtrlChar}, {VK_SHIFT, ssShift, tkNothing}, {'S', ssCtrl, tkNothing},
-          {'S', ssCtrl, ccLeft}}},
-        {"the first active table wins", {"Default", "WordStar"},
-         {{'Z', ssCtrl, ccUndo}, {'S', ssCtrl, ccLeft}, {'Q', ssCtrl, tkFirstOfPair},
-          {'5', 0, ccGotoMarker5}}},
-        {"tables in list order, not activation order", {"WordStar", "Default"},
+        {"the key after ccCtrlChar is not translated",
+         {"WordStar"},
+         {{'P', ssCtrl, ccCtrlChar}, {VK_SHIFT, ssShift, tkNothing}, {'S', ssCtrl, tkNothing}, {'S', ssCtrl, ccLeft}}},
+        {"the first active table wins",
+         {"Default", "WordStar"},
+         {{'Z', ssCtrl, ccUndo}, {'S', ssCtrl, ccLeft}, {'Q', ssCtrl, tkFirstOfPair}, {'5', 0, ccGotoMarker5}}},
+        {"tables in list order, not activation order",
+         {"WordStar", "Default"},
          {{'Z', ssCtrl, ccUndo}, {'X', ssCtrl, ccCut}}},
         {"grid", {"Grid"}, {{113, 0, ccTableEdit}, {'Z', ssCtrl, ccRestore}, {38, ssCtrl, ccTopLeftCell}}},
         {"nothing active", {}, {{37, 0, tkNothing}}},
@@ -121,7 +136,10 @@ TEST(KeyCommands, ACommandOfZeroFallsThroughToTheNextTable) {
 }
 
 TEST(KeyCommands, AddTableMakesNamesUnique) {
-    struct Case { std::vector<std::string> existing; std::string name, expected; };
+    struct Case {
+        std::vector<std::string> existing;
+        std::string name, expected;
+    };
     const Case cases[] = {
         {{}, "Default", "Default1"},
         {{"Default1"}, "Default", "Default2"},
@@ -170,8 +188,8 @@ TEST(KeyCommands, StoredFormKeepsOnlyDifferencesOfBuiltInTables) {
     ASSERT_EQ(stored[0].CommandList.size(), 1u);
     EXPECT_EQ(stored[0].CommandList[0], (TStoredCommand{90 | 4 << 8, 0}));
 
-    def.Replace(0, {37, 0, 0, 0, ccHome});        // a changed command
-    def.Add({'W', ssCtrl, 0, 0, 999});            // a new binding
+    def.Replace(0, {37, 0, 0, 0, ccHome}); // a changed command
+    def.Add({'W', ssCtrl, 0, 0, 999});     // a new binding
     p.CreateTable("Custom", false);
     p.AddCommand("Custom", {'A', 4, 'B', 128, 7});
     stored = p.StoreTables();
@@ -239,7 +257,10 @@ TEST(KeyCommands, TableFileRoundTrip) {
 TEST(KeyCommands, BadTableFilesAddNothing) {
     testing_support::TempWinRoot root;
     const std::string file = root.Path() + "/bad.tbl";
-    struct Case { std::string text; int line; };
+    struct Case {
+        std::string text;
+        int line;
+    };
     const Case cases[] = {
         {"", 1},
         {"T\n1 2 3 4\n", 2},
@@ -249,7 +270,7 @@ TEST(KeyCommands, BadTableFilesAddNothing) {
         {"T\n1 2 3 4 -1\n", 2},
         {"T\n1 2 3 4 x\n", 2},
         {"T\n1 2 3 4 5\n\n1 2 3 4 6\n", 3},
-        {"T\n1 2 3 4 5\n1 2 3 4 6\n", 3},  // the same key sequence twice
+        {"T\n1 2 3 4 5\n1 2 3 4 6\n", 3}, // the same key sequence twice
     };
     for (const auto& c : cases) {
         WriteFile(file, c.text);
@@ -259,8 +280,7 @@ TEST(KeyCommands, BadTableFilesAddNothing) {
             ADD_FAILURE() << "no error for \"" << c.text << "\"";
         } catch (const rtl::EInOutError& e) {
             EXPECT_NE(e.Message().find(file), std::string::npos) << e.Message();
-            EXPECT_NE(e.Message().find("line " + std::to_string(c.line)), std::string::npos)
-                << e.Message();
+            EXPECT_NE(e.Message().find("line " + std::to_string(c.line)), std::string::npos) << e.Message();
         }
         EXPECT_EQ(p.TableCount(), 3);
     }

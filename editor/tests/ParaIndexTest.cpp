@@ -22,12 +22,8 @@ TEST(ParaIndex, FindsEveryParagraphAndLineAsAWalkDoes) {
         bool Bulk; // pastes of many lines at one place and deletions of many paragraphs
     };
     const Case cases[] = {
-        {1, true, 7, 0, 8192, false},
-        {2, true, 12, 300, 8192, false},
-        {3, false, 80, 300, 2000, false},
-        {4, true, 5, 40, 65535, false},
-        {5, true, 30, 1000, 600, false},
-        {6, true, 9, 400, 65535, true},
+        {1, true, 7, 0, 8192, false},     {2, true, 12, 300, 8192, false}, {3, false, 80, 300, 2000, false},
+        {4, true, 5, 40, 65535, false},   {5, true, 30, 1000, 600, false}, {6, true, 9, 400, 65535, true},
         {7, false, 80, 600, 65535, true},
     };
     for (const Case& c : cases) {
@@ -35,7 +31,8 @@ TEST(ParaIndex, FindsEveryParagraphAndLineAsAWalkDoes) {
         TParaList list(nullptr, c.Wrap, c.UndoSize);
         list.SetWrapColumn(c.Column);
         std::string text = "the quick brown fox jumps over the lazy dog\n\nsome-hyphenated-words\tand tabs";
-        for (int i = 0; i < c.Paragraphs; ++i) text += "\nline " + std::to_string(i) + std::string(i % 37, 'x') + " end";
+        for (int i = 0; i < c.Paragraphs; ++i)
+            text += "\nline " + std::to_string(i) + std::string(i % 37, 'x') + " end";
         Load(list, text);
         RandomEditor editor(list, c.Seed);
         std::mt19937 rng(c.Seed);
@@ -90,10 +87,12 @@ TEST(ParaIndex, PastesOfManyLinesAnywhereAreFoundAsAWalkFindsThem) {
         bool Twice; // a second paste elsewhere before anything is looked up
     };
     const Case cases[] = {
-        {0, 1, Start, false, false},      {0, 65, Start, false, false},     {0, 5000, End, true, false},
-        {1, 64, InsideAParagraph, true, false}, {100, 33, Middle, false, false}, {100, 200, Middle, true, true},
-        {3000, 65, Start, false, false},  {3000, 1000, Middle, true, false}, {3000, 4097, End, false, true},
-        {3000, 777, InsideAParagraph, true, true}, {5000, 20000, Middle, false, false},
+        {0, 1, Start, false, false},         {0, 65, Start, false, false},
+        {0, 5000, End, true, false},         {1, 64, InsideAParagraph, true, false},
+        {100, 33, Middle, false, false},     {100, 200, Middle, true, true},
+        {3000, 65, Start, false, false},     {3000, 1000, Middle, true, false},
+        {3000, 4097, End, false, true},      {3000, 777, InsideAParagraph, true, true},
+        {5000, 20000, Middle, false, false},
     };
     std::mt19937 rng(57);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -102,10 +101,12 @@ TEST(ParaIndex, PastesOfManyLinesAnywhereAreFoundAsAWalkFindsThem) {
         TParaList list(nullptr, c.Wrap, 65535);
         list.SetWrapColumn(11);
         std::string text;
-        for (int p = 0; p < c.Paragraphs; ++p) text += (p ? "\n" : "") + std::string(p % 29, 'a') + " word " + std::to_string(p);
+        for (int p = 0; p < c.Paragraphs; ++p)
+            text += (p ? "\n" : "") + std::string(p % 29, 'a') + " word " + std::to_string(p);
         Load(list, text);
         std::string block;
-        for (int l = 0; l < c.Pasted; ++l) block += "pasted line " + std::to_string(l) + std::string(l % 23, 'b') + "\n";
+        for (int l = 0; l < c.Pasted; ++l)
+            block += "pasted line " + std::to_string(l) + std::string(l % 23, 'b') + "\n";
         auto paste = [&](std::int32_t para) {
             std::int32_t at = 1;
             switch (c.At) {

@@ -53,7 +53,11 @@ TEST(ParaListAlloc, FailedAllocationsChangeNothing) {
         {"replace", [](TParaList& l) { return l.ReplaceText(2, "a longer replacement", 4, 6); }},
         {"paragraph before", [](TParaList& l) { return l.InsertParaBefore(2, "new paragraph text"); }},
         {"paragraph after", [](TParaList& l) { return l.InsertParaAfter(2, "new paragraph text"); }},
-        {"split", [](TParaList& l) { std::int32_t i = 0; return l.SplitPara(2, true, i, 0, 12); }},
+        {"split",
+         [](TParaList& l) {
+             std::int32_t i = 0;
+             return l.SplitPara(2, true, i, 0, 12);
+         }},
         {"join", [](TParaList& l) { return l.JoinParas(1, 30); }},
         {"region", [](TParaList& l) { return l.DeleteRegion(1, 7, 3, 3); }},
         {"region from a start", [](TParaList& l) { return l.DeleteRegion(1, 1, 2, 8); }},
@@ -122,8 +126,7 @@ TEST(ParaListAlloc, FailedUndoAndRedoChangeNothing) {
             FailCountdown = n;
             TParaResult r = redo ? list.Redo(para, pos) : list.Undo(para, pos);
             FailCountdown = -1;
-            SCOPED_TRACE(std::string(redo ? "redo" : "undo") + " failing from allocation " +
-                         std::to_string(n));
+            SCOPED_TRACE(std::string(redo ? "redo" : "undo") + " failing from allocation " + std::to_string(n));
             ASSERT_NO_FATAL_FAILURE(CheckList(list));
             if (r == TParaResult::Ok) {
                 succeeded = true;
@@ -149,8 +152,7 @@ TEST(ParaListAlloc, TheIndexStaysRightWithoutMemoryForItsGroups) {
     std::mt19937 rng(3);
     TParaList list(nullptr, true);
     list.SetWrapColumn(12);
-    for (int i = 0; i < 3000; ++i)
-        EXPECT_OK(list.AddPara("paragraph " + std::to_string(i) + " of a long load", false));
+    for (int i = 0; i < 3000; ++i) EXPECT_OK(list.AddPara("paragraph " + std::to_string(i) + " of a long load", false));
     FailOn = true;
     FailCountdown = 0;
     (void)list.FindPara(1500); // the load's paragraphs join the index here

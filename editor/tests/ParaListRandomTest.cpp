@@ -24,7 +24,11 @@ const char* const Start = "the quick brown fox jumps over the lazy dog\n\nsome-h
 } // namespace
 
 TEST(ParaListRandom, EditsMatchAFullReWrap) {
-    struct Setup { unsigned seed; std::int32_t column; std::uint8_t tab; };
+    struct Setup {
+        unsigned seed;
+        std::int32_t column;
+        std::uint8_t tab;
+    };
     for (auto s : {Setup{1, 5, 4}, Setup{2, 8, 8}, Setup{3, 13, 4}, Setup{4, 80, 8}}) {
         TParaList list(nullptr, true);
         list.SetWrapColumn(s.column);
@@ -131,10 +135,15 @@ TEST(ParaListRandom, MixedUndoRedoAndEditsKeepTheListWhole) {
         std::int32_t para = 0, pos = 0;
         for (int step = 0; step < 700; ++step) {
             switch (editor.Below(10)) {
-            case 0: case 1: EXPECT_OK(list.Undo(para, pos)); break;
+            case 0:
+            case 1: EXPECT_OK(list.Undo(para, pos)); break;
             case 2: EXPECT_OK(list.Redo(para, pos)); break;
-            case 3: if (editor.Below(10) == 0) list.SetModified(false); break;
-            case 4: if (editor.Below(40) == 0) list.SetUndoSize(300 + editor.Below(900)); break;
+            case 3:
+                if (editor.Below(10) == 0) list.SetModified(false);
+                break;
+            case 4:
+                if (editor.Below(40) == 0) list.SetUndoSize(300 + editor.Below(900));
+                break;
             default: editor.Edit(); break;
             }
             SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));

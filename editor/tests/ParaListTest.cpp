@@ -39,19 +39,23 @@ TEST(ParaList, NewListHoldsOneEmptyParagraph) {
 }
 
 TEST(ParaList, WrapsAtBlanksAndHyphens) {
-    struct Case { std::string text; std::int32_t column; std::vector<std::int32_t> lengths; };
+    struct Case {
+        std::string text;
+        std::int32_t column;
+        std::vector<std::int32_t> lengths;
+    };
     std::string blank(100, 'x');
     blank[40] = ' ';
     std::string hyphen(100, 'x');
     hyphen[30] = '-';
     const Case cases[] = {
         {std::string(100, 'x'), 40, {40, 40, 20}},
-        {blank, 40, {41, 40, 19}},           // the blank stays at the end of its line
-        {hyphen, 40, {31, 40, 29}},          // the line ends after the hyphen
+        {blank, 40, {41, 40, 19}},                // the blank stays at the end of its line
+        {hyphen, 40, {31, 40, 29}},               // the line ends after the hyphen
         {"abc" + std::string(60, ' '), 40, {63}}, // trailing blanks make no extra line
         {"aaa bbb ccc", 5, {4, 4, 3}},
         {"aaa   bbb", 4, {6, 3}},
-        {"\tab\tcd", 8, {1, 3, 2}},          // tab stops restart on every display line
+        {"\tab\tcd", 8, {1, 3, 2}}, // tab stops restart on every display line
         {"", 40, {0}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -82,10 +86,13 @@ TEST(ParaList, PositionsLinesAndColumns) {
     EXPECT_EQ(ref.Text, "cccc dddd");
     EXPECT_EQ(ref.LineInPara, 2);
 
-    struct Case { std::string text; std::int32_t pos, col; };
+    struct Case {
+        std::string text;
+        std::int32_t pos, col;
+    };
     const Case cases[] = {
-        {"abc", 0, 1}, {"abc", 1, 1}, {"abc", 3, 3}, {"abc", 6, 6},
-        {"\tab", 2, 9}, {"\tab", 3, 10}, {"a\tb", 3, 9}, {"a\t", 5, 11}, {"", 4, 4},
+        {"abc", 0, 1},   {"abc", 1, 1},  {"abc", 3, 3},  {"abc", 6, 6}, {"\tab", 2, 9},
+        {"\tab", 3, 10}, {"a\tb", 3, 9}, {"a\t", 5, 11}, {"", 4, 4},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PosToColumn(c.text, c.pos, 8), c.col) << c.text << " " << c.pos;
@@ -229,7 +236,7 @@ TEST(ParaList, ReplaceTextNotifiesAndUndoesMergedReplacements) {
     ASSERT_EQ(list.ReplaceText(1, "YYY", 1, 3), TParaResult::Ok); // e -> YYY, right after the new text
     EXPECT_EQ(Text(list), "aXYYYfgh");
     EXPECT_EQ(owner.Reports.back(), "ins 1:4 2");
-    EXPECT_EQ(list.UndoBuffer().UndoCount(), 1); // merged
+    EXPECT_EQ(list.UndoBuffer().UndoCount(), 1);                 // merged
     ASSERT_EQ(list.ReplaceText(1, "Q", 99, 8), TParaResult::Ok); // the old length ends at the paragraph's end
     EXPECT_EQ(Text(list), "aXYYYfgQ");
     ASSERT_EQ(list.ReplaceText(1, "Z", 1, 1), TParaResult::Ok);
@@ -287,34 +294,46 @@ TEST(ParaList, LimitCodes) {
         {"padding counts", "abc", MaxLongInt, 100, 8, insert(1, "de", 8), TParaResult::ParaTooLarge},
         {"padding counts bytes", "abc", MaxLongInt, 8, 100, insert(1, "de", 8), TParaResult::TextTooLarge},
         {"insert beyond bytes", "abc", MaxLongInt, 4, 100, insert(1, "de", 4), TParaResult::TextTooLarge},
-        {"empty last paragraph may be added", "", 1, 100, 100,
-         [](TParaList& l) { return l.InsertParaBefore(1, "x"); }, TParaResult::Ok},
-        {"paragraph limit", "abc", 1, 100, 100,
-         [](TParaList& l) { return l.InsertParaBefore(1, "x"); }, TParaResult::TooManyParas},
+        {"empty last paragraph may be added", "", 1, 100, 100, [](TParaList& l) { return l.InsertParaBefore(1, "x"); },
+         TParaResult::Ok},
+        {"paragraph limit", "abc", 1, 100, 100, [](TParaList& l) { return l.InsertParaBefore(1, "x"); },
+         TParaResult::TooManyParas},
         {"paragraph longer than allowed", "abc", MaxLongInt, 100, 3,
          [](TParaList& l) { return l.InsertParaBefore(1, "wxyz"); }, TParaResult::ParaTooLarge},
         {"editing beyond the paragraph limit", "a\nb\nc\nd", 2, 100, 100, insert(4, "x", 1), TParaResult::TooManyParas},
         {"editing within the paragraph limit", "a\nb\nc\nd", 2, 100, 100, insert(2, "x", 1), TParaResult::Ok},
         {"split needs a paragraph", "abc\nd", 2, 100, 100,
-         [](TParaList& l) { std::int32_t i = 0; return l.SplitPara(1, false, i, 0, 2); }, TParaResult::TooManyParas},
+         [](TParaList& l) {
+             std::int32_t i = 0;
+             return l.SplitPara(1, false, i, 0, 2);
+         },
+         TParaResult::TooManyParas},
         {"split needs two bytes", "abcd", MaxLongInt, 5, 100,
-         [](TParaList& l) { std::int32_t i = 0; return l.SplitPara(1, false, i, 0, 2); }, TParaResult::TextTooLarge},
-        {"join too long", "abc\ndef", MaxLongInt, 100, 5,
-         [](TParaList& l) { return l.JoinParas(1, 4); }, TParaResult::CannotJoin},
-        {"join near the byte limit", "abc\ndef", MaxLongInt, 8, 100,
-         [](TParaList& l) { return l.JoinParas(1, 4); }, TParaResult::Ok},
-        {"join padding beyond bytes", "abc\ndef", MaxLongInt, 8, 100,
-         [](TParaList& l) { return l.JoinParas(1, 7); }, TParaResult::CannotJoin},
+         [](TParaList& l) {
+             std::int32_t i = 0;
+             return l.SplitPara(1, false, i, 0, 2);
+         },
+         TParaResult::TextTooLarge},
+        {"join too long", "abc\ndef", MaxLongInt, 100, 5, [](TParaList& l) { return l.JoinParas(1, 4); },
+         TParaResult::CannotJoin},
+        {"join near the byte limit", "abc\ndef", MaxLongInt, 8, 100, [](TParaList& l) { return l.JoinParas(1, 4); },
+         TParaResult::Ok},
+        {"join padding beyond bytes", "abc\ndef", MaxLongInt, 8, 100, [](TParaList& l) { return l.JoinParas(1, 7); },
+         TParaResult::CannotJoin},
         {"region joined too long", "abcdef\nx\nghijkl", MaxLongInt, 100, 6,
          [](TParaList& l) { return l.DeleteRegion(1, 5, 3, 2); }, TParaResult::CannotJoin},
         {"replace growing too long", "abc", MaxLongInt, 100, 4,
          [](TParaList& l) { return l.ReplaceText(1, "xyz", 1, 2); }, TParaResult::ParaTooLarge},
-        {"replace beyond bytes", "abc", MaxLongInt, 4, 100,
-         [](TParaList& l) { return l.ReplaceText(1, "xyz", 1, 2); }, TParaResult::TextTooLarge},
-        {"replace shrinking", "abc", MaxLongInt, 3, 3,
-         [](TParaList& l) { return l.ReplaceText(1, "x", 2, 2); }, TParaResult::Ok},
+        {"replace beyond bytes", "abc", MaxLongInt, 4, 100, [](TParaList& l) { return l.ReplaceText(1, "xyz", 1, 2); },
+         TParaResult::TextTooLarge},
+        {"replace shrinking", "abc", MaxLongInt, 3, 3, [](TParaList& l) { return l.ReplaceText(1, "x", 2, 2); },
+         TParaResult::Ok},
         {"block respects the paragraph limit", "abc", 2, 100, 100,
-         [](TParaList& l) { std::int32_t p = 1, q = 4; return l.InsertBlock(p, "1\n2\n3", q); }, TParaResult::TooManyParas},
+         [](TParaList& l) {
+             std::int32_t p = 1, q = 4;
+             return l.InsertBlock(p, "1\n2\n3", q);
+         },
+         TParaResult::TooManyParas},
     };
     for (const auto& c : cases) {
         TParaList list(nullptr, false);
@@ -345,29 +364,51 @@ TEST(ParaList, BookmarksFollowEveryChange) {
     };
     // Text "abcdef" "ghijkl" "mnopqr"; bookmarks 0..5 at 1:2 1:5 2:1 2:4 2:6 3:3.
     const Case cases[] = {
-        {"insert", [](TParaList& l) { EXPECT_OK(l.InsertText(2, "XY", 4)); },
+        {"insert",
+         [](TParaList& l) { EXPECT_OK(l.InsertText(2, "XY", 4)); },
          {{1, 2}, {1, 5}, {2, 1}, {2, 6}, {2, 8}, {3, 3}}},
-        {"delete", [](TParaList& l) { EXPECT_OK(l.DeleteText(2, 3, 3)); },
+        {"delete",
+         [](TParaList& l) { EXPECT_OK(l.DeleteText(2, 3, 3)); },
          {{1, 2}, {1, 5}, {2, 1}, {0, 0}, {2, 3}, {3, 3}}},
-        {"replace shorter", [](TParaList& l) { EXPECT_OK(l.ReplaceText(2, "X", 3, 2)); },
+        {"replace shorter",
+         [](TParaList& l) { EXPECT_OK(l.ReplaceText(2, "X", 3, 2)); },
          {{1, 2}, {1, 5}, {2, 1}, {0, 0}, {2, 4}, {3, 3}}},
-        {"replace longer", [](TParaList& l) { EXPECT_OK(l.ReplaceText(2, "WXYZ", 1, 2)); },
+        {"replace longer",
+         [](TParaList& l) { EXPECT_OK(l.ReplaceText(2, "WXYZ", 1, 2)); },
          {{1, 2}, {1, 5}, {2, 1}, {2, 7}, {2, 9}, {3, 3}}},
-        {"split", [](TParaList& l) { std::int32_t i = 2; EXPECT_OK(l.SplitPara(2, false, i, 0, 4)); },
+        {"split",
+         [](TParaList& l) {
+             std::int32_t i = 2;
+             EXPECT_OK(l.SplitPara(2, false, i, 0, 4));
+         },
          {{1, 2}, {1, 5}, {2, 1}, {3, 3}, {3, 5}, {4, 3}}},
-        {"paragraph before", [](TParaList& l) { EXPECT_OK(l.InsertParaBefore(2, "new")); },
+        {"paragraph before",
+         [](TParaList& l) { EXPECT_OK(l.InsertParaBefore(2, "new")); },
          {{1, 2}, {1, 5}, {3, 1}, {3, 4}, {3, 6}, {4, 3}}},
-        {"paragraph after", [](TParaList& l) { EXPECT_OK(l.InsertParaAfter(2, "new")); },
+        {"paragraph after",
+         [](TParaList& l) { EXPECT_OK(l.InsertParaAfter(2, "new")); },
          {{1, 2}, {1, 5}, {2, 1}, {2, 4}, {2, 6}, {4, 3}}},
-        {"paragraph deleted", [](TParaList& l) { EXPECT_OK(l.DeletePara(2)); },
+        {"paragraph deleted",
+         [](TParaList& l) { EXPECT_OK(l.DeletePara(2)); },
          {{1, 2}, {1, 5}, {0, 0}, {0, 0}, {0, 0}, {2, 3}}},
-        {"join", [](TParaList& l) { EXPECT_OK(l.JoinParas(1, 7)); },
+        {"join",
+         [](TParaList& l) { EXPECT_OK(l.JoinParas(1, 7)); },
          {{1, 2}, {1, 5}, {1, 7}, {1, 10}, {1, 12}, {2, 3}}},
-        {"region", [](TParaList& l) { EXPECT_OK(l.DeleteRegion(1, 4, 2, 5)); },
+        {"region",
+         [](TParaList& l) { EXPECT_OK(l.DeleteRegion(1, 4, 2, 5)); },
          {{1, 2}, {0, 0}, {0, 0}, {0, 0}, {1, 5}, {2, 3}}},
-        {"block", [](TParaList& l) { std::int32_t p = 2, q = 3; EXPECT_OK(l.InsertBlock(p, "X\nY", q)); },
+        {"block",
+         [](TParaList& l) {
+             std::int32_t p = 2, q = 3;
+             EXPECT_OK(l.InsertBlock(p, "X\nY", q));
+         },
          {{1, 2}, {1, 5}, {2, 1}, {3, 3}, {3, 5}, {4, 3}}},
-        {"undo of a join", [](TParaList& l) { EXPECT_OK(l.JoinParas(1, 7)); std::int32_t p, q; EXPECT_OK(l.Undo(p, q)); },
+        {"undo of a join",
+         [](TParaList& l) {
+             EXPECT_OK(l.JoinParas(1, 7));
+             std::int32_t p, q;
+             EXPECT_OK(l.Undo(p, q));
+         },
          {{1, 2}, {1, 5}, {0, 0}, {0, 0}, {0, 0}, {3, 3}}},
     };
     for (const auto& c : cases) {
@@ -394,7 +435,9 @@ TEST(ParaList, BookmarksFollowEveryChange) {
 TEST(ParaList, CaretPositionsAfterDeletions) {
     TParaList list(nullptr, false);
     Load(list, "a\nb\nc");
-    struct Case { std::int32_t para, pos, expectPara, expectPos; };
+    struct Case {
+        std::int32_t para, pos, expectPara, expectPos;
+    };
     for (auto c : {Case{2, 5, 2, 1}, Case{3, 2, 2, 2}, Case{1, 3, 1, 3}}) {
         list.AdjustPosParaDeleted(2, c.para, c.pos);
         EXPECT_EQ(c.para, c.expectPara);
@@ -415,7 +458,7 @@ TEST(ParaList, UndoAfterSavingLeavesTheTextModified) {
     EXPECT_OK(list.Undo(para, pos));
     EXPECT_FALSE(list.Modified()); // back at the saved state
     EXPECT_OK(list.Undo(para, pos));
-    EXPECT_TRUE(list.Modified());  // before the save
+    EXPECT_TRUE(list.Modified()); // before the save
     EXPECT_OK(list.Redo(para, pos));
     EXPECT_TRUE(list.Modified()); // a replayed change marks the text changed
 }

@@ -17,7 +17,10 @@ namespace editor {
 inline void PrintTo(TParaResult r, std::ostream* os) { *os << "result " << Code(r); }
 } // namespace editor
 
-#define EXPECT_OK(expr) do { EXPECT_EQ((expr), editor::TParaResult::Ok); } while (0)
+#define EXPECT_OK(expr)                                                                                                \
+    do {                                                                                                               \
+        EXPECT_EQ((expr), editor::TParaResult::Ok);                                                                    \
+    } while (0)
 
 namespace editor_test {
 
@@ -195,35 +198,31 @@ public:
         int op = Below(14);
         std::string what = std::to_string(op) + " @" + std::to_string(para) + ":" + std::to_string(pos);
         switch (op) {
-        case 0: case 1: // typing runs, which merge into one record
+        case 0:
+        case 1: // typing runs, which merge into one record
             for (int i = 0, n = 1 + Below(4); i < n; ++i, ++pos) Step(FList.InsertText(para, text.substr(0, 1), pos));
             break;
-        case 2:
-            Step(FList.InsertText(para, text, pos));
-            break;
+        case 2: Step(FList.InsertText(para, text, pos)); break;
         case 3: // backspacing and deleting runs
             for (int i = 0, n = 1 + Below(4); i < n && pos > 1; ++i) Step(FList.DeleteText(para, 1, --pos));
             break;
-        case 4:
-            Step(FList.DeleteText(para, Below(12), pos));
-            break;
-        case 5: case 6:
-            Step(FList.ReplaceText(para, text, Below(8), pos));
-            break;
+        case 4: Step(FList.DeleteText(para, Below(12), pos)); break;
+        case 5:
+        case 6: Step(FList.ReplaceText(para, text, Below(8), pos)); break;
         case 7: {
             std::int32_t indent = Below(10);
             Step(FList.SplitPara(para, Below(2) == 0, indent, Below(2) * 4, pos));
             break;
         }
-        case 8:
-            Step(FList.JoinParas(para, len + 1 + (Below(3) == 0 ? Below(4) : 0)));
-            break;
+        case 8: Step(FList.JoinParas(para, len + 1 + (Below(3) == 0 ? Below(4) : 0))); break;
         case 9:
             if (count > 1) Step(FList.DeletePara(para));
             break;
         case 10:
-            if (Below(2)) Step(FList.InsertParaBefore(para, text));
-            else Step(FList.InsertParaAfter(para, text));
+            if (Below(2))
+                Step(FList.InsertParaBefore(para, text));
+            else
+                Step(FList.InsertParaAfter(para, text));
             break;
         case 11: {
             std::int32_t para2 = std::min(count, para + Below(3));

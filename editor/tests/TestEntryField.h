@@ -83,14 +83,18 @@ public:
         }
         case ccIns: SetInsertMode(!InsertMode()); return;
         case ccRestore: Restore(); return;
-        case ccLeft: case ccExtendLeft: MoveTo(PrevInputOrStart(CaretPos() - 1), Command == ccExtendLeft); break;
-        case ccRight: case ccExtendRight:
-            MoveTo(NextInput(std::min(CaretPos() + 1, length)), Command == ccExtendRight);
-            break;
-        case ccHome: case ccExtendHome: MoveTo(FirstInput(), Command == ccExtendHome); break;
-        case ccEnd: case ccExtendEnd: MoveTo(EndOfInput(), Command == ccExtendEnd); break;
-        case ccWordLeft: case ccExtWordLeft: MoveTo(WordLeft(), Command == ccExtWordLeft); break;
-        case ccWordRight: case ccExtWordRight: MoveTo(WordRight(), Command == ccExtWordRight); break;
+        case ccLeft:
+        case ccExtendLeft: MoveTo(PrevInputOrStart(CaretPos() - 1), Command == ccExtendLeft); break;
+        case ccRight:
+        case ccExtendRight: MoveTo(NextInput(std::min(CaretPos() + 1, length)), Command == ccExtendRight); break;
+        case ccHome:
+        case ccExtendHome: MoveTo(FirstInput(), Command == ccExtendHome); break;
+        case ccEnd:
+        case ccExtendEnd: MoveTo(EndOfInput(), Command == ccExtendEnd); break;
+        case ccWordLeft:
+        case ccExtWordLeft: MoveTo(WordLeft(), Command == ccExtWordLeft); break;
+        case ccWordRight:
+        case ccExtWordRight: MoveTo(WordRight(), Command == ccExtWordRight); break;
         case ccMouseSel: {
             const int p = PositionAt(static_cast<short>(win::LOWORD(static_cast<std::uintptr_t>(Msg.LParam))));
             MoveTo(p, (Msg.WParam & win::MK_SHIFT) != 0);
@@ -144,9 +148,7 @@ public:
         return TZelBaseEntryField::Convert(Data, Action);
     }
 
-    bool IsEmpty() override {
-        return InputText().find_first_not_of(' ') == std::string::npos;
-    }
+    bool IsEmpty() override { return InputText().find_first_not_of(' ') == std::string::npos; }
 
     // Sets the range limits from two texts of the field's type.
     void SetRange(const std::string& Low, const std::string& High) {
@@ -164,8 +166,8 @@ public:
     // A check result that overrides the field's own, for the error-report tests.
     std::uint16_t KindError = 0;
     using TZelBaseEntryField::PlaceCaret;
-    using TZelBaseEntryField::SetFieldMode;
     using TZelBaseEntryField::SetDataType;
+    using TZelBaseEntryField::SetFieldMode;
 
 private:
     int Limit() { return MaxLength() > 0 ? MaxLength() : PictureLength(); }
@@ -340,7 +342,11 @@ private:
         // shown outside a field.
         case fdDate: return WithPictureLiterals(DateToPictureString(Picture(), ValueInteger(type, Value), intl));
         case fdTime: return WithPictureLiterals(TimeToPictureString(Picture(), ValueInteger(type, Value), intl));
-        case fdReal: case fdExtended: case fdDouble: case fdSingle: case fdComp: {
+        case fdReal:
+        case fdExtended:
+        case fdDouble:
+        case fdSingle:
+        case fdComp: {
             char buffer[64];
             std::snprintf(buffer, sizeof buffer, "%.*Lg", type == fdSingle ? 7 : 15, ValueNumber(type, Value));
             return buffer;

@@ -258,7 +258,8 @@ TEST_F(TextFileEditorTest, AFailedSaveLeavesTheOldFile) {
 TEST_F(TextFileEditorTest, AReadOnlyFileIsRefusedAndTheTypedTextStays) {
     rtl::WriteFileAtomic("C:\\fixed.txt", "old\r\n");
     namespace fs = std::filesystem;
-    fs::permissions(rtl::HostPath("C:\\fixed.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(rtl::HostPath("C:\\fixed.txt"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     File->LoadFromFile("C:\\fixed.txt");
     EXPECT_EQ(Paras(*File), "old|");
     File->SetMakeBackup(true);

@@ -146,9 +146,8 @@ TEST_F(ZelTimerPool, AnEventThatRaisesEndsTheWalkAndGoesToTheApplication) {
     std::vector<std::string> reported;
     vcl::Application->OnException = [&](vcl::TObject*, const std::exception& e) { reported.push_back(e.what()); };
     int later = 0;
-    const int self = pool.AddTrigger(100, true, [&](vcl::TObject*, int, std::uint16_t, std::int32_t) {
-        throw rtl::Exception("trigger failed");
-    });
+    const int self = pool.AddTrigger(
+        100, true, [&](vcl::TObject*, int, std::uint16_t, std::int32_t) { throw rtl::Exception("trigger failed"); });
     pool.AddTrigger(100, true, [&](vcl::TObject*, int, std::uint16_t, std::int32_t) { ++later; });
     RunClock(120);
     ASSERT_EQ(reported.size(), 1u);

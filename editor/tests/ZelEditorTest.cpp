@@ -138,7 +138,10 @@ TEST_F(ZelEditor, LinesAndParagraphsByNumber) {
         [&] { e.GetParaPointer(3, len); },
         [&] { e.GetLine(3, line); },
         [&] { e.GetLineText(0, buffer, 4); },
-        [&] { std::int32_t p = 5, q = 1; e.ParaToLine(p, q); },
+        [&] {
+            std::int32_t p = 5, q = 1;
+            e.ParaToLine(p, q);
+        },
         [&] { e.SetCaretPosition(3, 1); },
         [&] { e.SetCaretPosition(1, 0); },
         [&] { e.SetTopLine(0); },
@@ -482,12 +485,12 @@ TEST_F(ZelEditorRing, RandomEditsKeepEveryViewConsistent) {
     views[0]->OnError = views[1]->OnError = views[2]->OnError = [](vcl::TObject*, std::uint16_t&) {};
 
     const std::uint16_t commands[] = {
-        ccChar, ccChar, ccChar, ccChar, ccChar, ccChar, ccChar, ccChar, ccChar, ccChar, ccChar,
-        ccChar, ccChar, ccChar, ccChar, ccChar, ccNewLine, ccBack, ccDel, ccLeft, ccRight,
-        ccUp, ccDown, ccWordLeft, ccWordRight, ccHome, ccEnd, ccExtendRight, ccExtendLeft,
-        ccExtendDown, ccExtendUp, ccDelLine, ccDelWord, ccDelEol, ccTab, ccUndo, ccRedo, ccNextPage,
-        ccPrevPage, ccCopy, ccCut, ccPaste, ccPaste, ccPaste, ccFirstPage, ccLastPage,
-        ccExtWordRight, ccExtendPgDn,
+        ccChar,      ccChar,   ccChar,  ccChar,        ccChar,       ccChar,       ccChar,         ccChar,
+        ccChar,      ccChar,   ccChar,  ccChar,        ccChar,       ccChar,       ccChar,         ccChar,
+        ccNewLine,   ccBack,   ccDel,   ccLeft,        ccRight,      ccUp,         ccDown,         ccWordLeft,
+        ccWordRight, ccHome,   ccEnd,   ccExtendRight, ccExtendLeft, ccExtendDown, ccExtendUp,     ccDelLine,
+        ccDelWord,   ccDelEol, ccTab,   ccUndo,        ccRedo,       ccNextPage,   ccPrevPage,     ccCopy,
+        ccCut,       ccPaste,  ccPaste, ccPaste,       ccFirstPage,  ccLastPage,   ccExtWordRight, ccExtendPgDn,
     };
     const char letters[] = "abcdefgh -";
     std::uint32_t seed = 12345;

@@ -42,13 +42,18 @@ protected:
         std::int32_t para = 1, pos = 1;
         std::int32_t caret[2] = {1, 1}, start[2] = {0, 0}, end[2] = {0, 0};
         for (char c : state) {
-            if (c == '|') caret[0] = para, caret[1] = pos;
-            else if (c == '{') start[0] = para, start[1] = pos;
-            else if (c == '}') end[0] = para, end[1] = pos;
+            if (c == '|')
+                caret[0] = para, caret[1] = pos;
+            else if (c == '{')
+                start[0] = para, start[1] = pos;
+            else if (c == '}')
+                end[0] = para, end[1] = pos;
             else {
                 text += c;
-                if (c == '\n') ++para, pos = 1;
-                else ++pos;
+                if (c == '\n')
+                    ++para, pos = 1;
+                else
+                    ++pos;
             }
         }
         e.ClearText(true);
@@ -65,8 +70,7 @@ protected:
         }
     }
 
-    static void ToPara(TZelCustomEditor& e, std::int32_t line, int col, std::int32_t& para,
-                       std::int32_t& pos) {
+    static void ToPara(TZelCustomEditor& e, std::int32_t line, int col, std::int32_t& para, std::int32_t& pos) {
         std::int32_t offset = 0;
         para = e.ParaList().LineToParaPos(line, offset);
         pos = offset + col;
@@ -95,8 +99,10 @@ protected:
                 if (p == sp && i == spos) out += '{';
                 if (p == cp && i == cpos) out += '|';
                 if (p == ep && i == epos) out += '}';
-                if (i <= len) out += text[static_cast<std::size_t>(i - 1)];
-                else if (i < last) out += '~'; // past the end of the paragraph
+                if (i <= len)
+                    out += text[static_cast<std::size_t>(i - 1)];
+                else if (i < last)
+                    out += '~'; // past the end of the paragraph
             }
         }
         return out;

@@ -5,7 +5,10 @@
 using namespace editor;
 
 TEST(ZelExceptions, EditorErrorCarriesCodeAndMessage) {
-    struct Case { int code; const char* message; };
+    struct Case {
+        int code;
+        const char* message;
+    };
     const Case cases[] = {
         {263, "insufficient memory for requested operation"},
         {264, "Region is too large (> 64K)"},

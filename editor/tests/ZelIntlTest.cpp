@@ -54,22 +54,75 @@ TEST(ZelIntl, SettingsReadFromWinIni) {
         char decimal, comma, slash, timeSep;
     };
     const Case cases[] = {
-        {{{"sShortDate", "dd.MM.yyyy"}, {"sDate", "."}, {"sDecimal", ","}, {"sThousand", "."},
-          {"iTLZero", "1"}, {"s1159", ""}, {"s2359", ""}, {"sTime", "."}},
-         "dd/MM/yyyy", "wwww, nnnn dd, yyyy", "dd/mm/yyyy", "dd/mm/yyyy", "hh:mm", "hh:mm:ss",
-         "$", "$", ',', '.', '.', '.'},
-        {{{"sShortDate", "M/d/yy"}, {"sLongDate", "dddd, d 'de' MMMM 'de' yyyy"},
-          {"sCurrency", "DM"}, {"iCurrency", "3"}, {"s1159", "a"}, {"s2359", "pm"}},
-         "M/d/yy", "wwww, d ff nnnn gg yyyy", "MM/DD/yy", "MM/DD/yyyy", "Hh:mm tt",
-         "Hh:mm:ss tt", "DM", " DM", '.', ',', '/', ':'},
-        {{{"sShortDate", "yy-M-d"}, {"sDate", "-"}, {"sLongDate", "d.MMM.yyyy"},
-          {"sCurrency", "kr"}, {"iCurrency", "2"}},
-         "yy/M/d", "d. nnn. yyyy", "yy/MM/DD", "yyyy/MM/DD", "Hh:mm tt", "Hh:mm:ss tt", "kr ",
-         "kr", '.', ',', '-', ':'},
+        {{{"sShortDate", "dd.MM.yyyy"},
+          {"sDate", "."},
+          {"sDecimal", ","},
+          {"sThousand", "."},
+          {"iTLZero", "1"},
+          {"s1159", ""},
+          {"s2359", ""},
+          {"sTime", "."}},
+         "dd/MM/yyyy",
+         "wwww, nnnn dd, yyyy",
+         "dd/mm/yyyy",
+         "dd/mm/yyyy",
+         "hh:mm",
+         "hh:mm:ss",
+         "$",
+         "$",
+         ',',
+         '.',
+         '.',
+         '.'},
+        {{{"sShortDate", "M/d/yy"},
+          {"sLongDate", "dddd, d 'de' MMMM 'de' yyyy"},
+          {"sCurrency", "DM"},
+          {"iCurrency", "3"},
+          {"s1159", "a"},
+          {"s2359", "pm"}},
+         "M/d/yy",
+         "wwww, d ff nnnn gg yyyy",
+         "MM/DD/yy",
+         "MM/DD/yyyy",
+         "Hh:mm tt",
+         "Hh:mm:ss tt",
+         "DM",
+         " DM",
+         '.',
+         ',',
+         '/',
+         ':'},
+        {{{"sShortDate", "yy-M-d"},
+          {"sDate", "-"},
+          {"sLongDate", "d.MMM.yyyy"},
+          {"sCurrency", "kr"},
+          {"iCurrency", "2"}},
+         "yy/M/d",
+         "d. nnn. yyyy",
+         "yy/MM/DD",
+         "yyyy/MM/DD",
+         "Hh:mm tt",
+         "Hh:mm:ss tt",
+         "kr ",
+         "kr",
+         '.',
+         ',',
+         '-',
+         ':'},
         // Empty characters keep their defaults; a long currency symbol is cut to five.
-        {{{"sDecimal", ""}, {"sDate", ""}, {"sCurrency", "Dollars"}}, "MM/dd/yy",
-         "wwww, nnnn dd, yyyy", "mm/dd/yy", "mm/dd/yyyy", "Hh:mm tt", "Hh:mm:ss tt", "Dolla",
-         "Dolla", '.', ',', '/', ':'},
+        {{{"sDecimal", ""}, {"sDate", ""}, {"sCurrency", "Dollars"}},
+         "MM/dd/yy",
+         "wwww, nnnn dd, yyyy",
+         "mm/dd/yy",
+         "mm/dd/yyyy",
+         "Hh:mm tt",
+         "Hh:mm:ss tt",
+         "Dolla",
+         "Dolla",
+         '.',
+         ',',
+         '/',
+         ':'},
     };
     for (const Case& c : cases) {
         testing_support::TempWinRoot root;
@@ -98,7 +151,7 @@ TEST(ZelIntl, PictureStringsShowTheCountrysSeparators) {
         const char* date;
         const char* time;
     } cases[] = {
-        {{{"sShortDate", "dd.MM.yyyy"}, {"sDate", "."}}, "29.02.2000", "13:05:07"},   // Germany
+        {{{"sShortDate", "dd.MM.yyyy"}, {"sDate", "."}}, "29.02.2000", "13:05:07"},             // Germany
         {{{"sShortDate", "yy-MM-dd"}, {"sDate", "-"}, {"sTime", "."}}, "00-02-29", "13.05.07"}, // Sweden
         {{}, "02/29/00", "13:05:07"},
     };
@@ -114,7 +167,9 @@ TEST(ZelIntl, PictureStringsShowTheCountrysSeparators) {
 TEST(ZelIntl, LongDateLiteralsFillTheThreeSlots) {
     testing_support::TempWinRoot root;
     TZelIntlSup intl = ReadIntl({{"sLongDate", "'Le' dddd 'the' d 'of longish' MMMM"},
-                                 {"sCountry", "Testland"}, {"iNegCurr", "5"}, {"iCurrDigits", "3"}});
+                                 {"sCountry", "Testland"},
+                                 {"iNegCurr", "5"},
+                                 {"iCurrDigits", "3"}});
     EXPECT_EQ(intl.LiteralText[0], "Le");
     EXPECT_EQ(intl.LiteralText[1], "the");
     EXPECT_EQ(intl.LiteralText[2], "of lon"); // six characters at most; the rest goes
@@ -138,9 +193,9 @@ TEST(ZelIntl, DatesParsedAgainstAPicture) {
         {"MM/dd/yy", "02/30/96", 1950, BadDate},
         {"MM/dd/yy", "01/02/05", 1950, DMYToDate(2, 1, 2005, 1950)},
         {"dd/MM/yyyy", " 1/ 2/2001", 1900, DMYToDate(1, 2, 2001, 1900)},
-        {"MM/dd/yy", "02/29/9", 1950, BadDate},   // lengths differ
-        {"MM/dd/yy", "0x/12/96", 1950, BadDate},  // not a number
-        {"MM/dd/yy", "  /12/96", 1950, BadDate},  // a blank field
+        {"MM/dd/yy", "02/29/9", 1950, BadDate},  // lengths differ
+        {"MM/dd/yy", "0x/12/96", 1950, BadDate}, // not a number
+        {"MM/dd/yy", "  /12/96", 1950, BadDate}, // a blank field
         {"nnn dd yyyy", "FEB 03 1999", 1900, DMYToDate(3, 2, 1999, 1900)},
         {"nnnnnnnn dd", "march    05", 1900, DMYToDate(5, 3, CurrentYear, 1900)},
         {"nnn dd yyyy", "Fex 03 1999", 1900, BadDate},
@@ -148,8 +203,7 @@ TEST(ZelIntl, DatesParsedAgainstAPicture) {
         {"dd", "15", 1900, DMYToDate(15, CurrentMonth, CurrentYear, 1900)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(intl.DateStringToDate(c.picture, c.text, c.epoch), c.expected)
-            << c.picture << " " << c.text;
+        EXPECT_EQ(intl.DateStringToDate(c.picture, c.text, c.epoch), c.expected) << c.picture << " " << c.text;
     }
     EXPECT_EQ(intl.DateStringToDate(nullptr, "01/01/96", 1900), BadDate);
 

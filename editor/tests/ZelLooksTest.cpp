@@ -112,8 +112,8 @@ TEST(ZelCaret, AlignmentsOfACustomCaret) {
         int dx, dy;
     };
     // A 4 x 6 caret in a 15 x 9 cell; halves round towards zero.
-    const Case cases[] = {{A::caLeft, 0, 4}, {A::caTop, 2, 0}, {A::caRight, 5, 4},
-                          {A::caBottom, 2, 9}, {A::caCenter, 2, 4}};
+    const Case cases[] = {
+        {A::caLeft, 0, 4}, {A::caTop, 2, 0}, {A::caRight, 5, 4}, {A::caBottom, 2, 9}, {A::caCenter, 2, 4}};
     for (const Case& c : cases) {
         TZelSingleCaret caret(nullptr);
         caret.SetCellHeight(15);
@@ -132,7 +132,7 @@ TEST(ZelCaret, LookSettersTellTheirListenerOfRealChangesOnly) {
     TZelCaret look;
     int changes = 0;
     look.OnChange = [&](vcl::TObject*) { ++changes; };
-    look.SetCaretHeight(0);  // below 1: ignored
+    look.SetCaretHeight(0); // below 1: ignored
     look.SetCaretWidth(-3);
     look.SetCaretHeight(10); // unchanged
     EXPECT_EQ(changes, 0);

@@ -54,9 +54,7 @@ protected:
         for (auto& c : Captions) list.Add(c);
         Book->SetPages(list);
     }
-    void Run(TRobot& Robot) {
-        ASSERT_TRUE(testing_support::PlayOut(Robot, 50)) << Robot.Describe();
-    }
+    void Run(TRobot& Robot) { ASSERT_TRUE(testing_support::PlayOut(Robot, 50)) << Robot.Describe(); }
     TEdit* AddEdit(int Page, const std::string& Name) {
         auto* e = new TEdit(Form);
         e->SetName(Name);
@@ -104,12 +102,12 @@ TEST_F(NotebookTest, TabRowsAreLaidOutByCountOrByFit) {
     };
     // The edge is the width less one pixel.
     const Case cases[] = {
-        {3, 0, 380, 8, 1, 3, 65, true},    // fits in one row
-        {7, 3, 380, 8, 3, 3, 65, true},    // 7 pages in 3 rows: 3 a row
-        {7, 3, 150, 8, 3, 3, 44, true},    // the width shrinks until 2 x 8 + 3 x w <= 149
-        {8, 0, 200, 8, 4, 2, 65, true},    // rows are added one at a time until they fit
-        {4, 0, 60, 8, 4, 1, 65, false},    // never more rows than pages
-        {0, 0, 380, 8, 1, 0, 65, true},    // no pages at all
+        {3, 0, 380, 8, 1, 3, 65, true}, // fits in one row
+        {7, 3, 380, 8, 3, 3, 65, true}, // 7 pages in 3 rows: 3 a row
+        {7, 3, 150, 8, 3, 3, 44, true}, // the width shrinks until 2 x 8 + 3 x w <= 149
+        {8, 0, 200, 8, 4, 2, 65, true}, // rows are added one at a time until they fit
+        {4, 0, 60, 8, 4, 1, 65, false}, // never more rows than pages
+        {0, 0, 380, 8, 1, 0, 65, true}, // no pages at all
     };
     for (const Case& c : cases) {
         TZelNotebook book(nullptr);
@@ -328,9 +326,9 @@ TEST_F(NotebookTest, AStoredNotebookKeepsItsPagesAndStartsOnItsDefaultPage) {
     rtl::TMemoryStream stream;
     WriteComponentToStream(Book, stream);
     const std::string asText = testing_support::BinaryAsText(stream);
-    for (const char* expected : {"object nbkMain: TZelNotebook", "DefaultPageIndex = 2", "TabHeight = 24",
-                                 "object TZelNotebookPage", "Caption = '&Colours'", "TabTextColor = clRed",
-                                 "PageEnabled = False", "Hint = 'General things'"})
+    for (const char* expected :
+         {"object nbkMain: TZelNotebook", "DefaultPageIndex = 2", "TabHeight = 24", "object TZelNotebookPage",
+          "Caption = '&Colours'", "TabTextColor = clRed", "PageEnabled = False", "Hint = 'General things'"})
         EXPECT_NE(asText.find(expected), std::string::npos) << expected << " in\n" << asText;
 
     stream.SetPosition(0);

@@ -18,8 +18,8 @@ TEST(ZelDates, EveryDayFrom1600To3999MatchesTheCivilCalendar) {
         TDayNumber expected = static_cast<TDayNumber>((d - origin).count());
         ASSERT_EQ(DMYToDate(day, m, y, 1950), expected) << y << '-' << m << '-' << day;
         if (day == 1) {
-            int length = static_cast<int>(static_cast<unsigned>(
-                year_month_day_last{ymd.year(), month_day_last{ymd.month()}}.day()));
+            int length = static_cast<int>(
+                static_cast<unsigned>(year_month_day_last{ymd.year(), month_day_last{ymd.month()}}.day()));
             ASSERT_EQ(DaysInMonth(m, y, 1950), length) << y << '-' << m;
             ASSERT_FALSE(ValidDate(length + 1, m, y, 1950));
             ASSERT_EQ(IsLeapYear(y), ymd.year().is_leap()) << y;
@@ -28,7 +28,10 @@ TEST(ZelDates, EveryDayFrom1600To3999MatchesTheCivilCalendar) {
 }
 
 TEST(ZelDates, BadDatesAndTwoDigitYears) {
-    struct Case { int day, month, year, epoch; TDayNumber expected; };
+    struct Case {
+        int day, month, year, epoch;
+        TDayNumber expected;
+    };
     const Case cases[] = {
         {31, 4, 2000, 1950, BadDate},
         {0, 1, 2000, 1950, BadDate},
@@ -39,7 +42,7 @@ TEST(ZelDates, BadDatesAndTwoDigitYears) {
         {1, 3, 1600, 1950, 60},
         {29, 2, 1600, 1950, 59},
         {1, 1, 1600, 1950, 0},
-        {29, 2, 96, 1950, DMYToDate(29, 2, 1996, 0)},   // 96 with epoch 1950 is 1996
+        {29, 2, 96, 1950, DMYToDate(29, 2, 1996, 0)}, // 96 with epoch 1950 is 1996
         {1, 1, 49, 1950, DMYToDate(1, 1, 2049, 0)},
         {1, 1, 50, 1950, DMYToDate(1, 1, 1950, 0)},
     };
@@ -80,7 +83,9 @@ TEST(ZelUtils, BoyerMooreAgreesWithPlainSearch) {
     std::string longPattern(300, 'a');
     longPattern[0] = 'b';
     const std::string haystack = std::string(700, 'a') + longPattern + "xyz";
-    struct Case { std::string buffer, pattern; };
+    struct Case {
+        std::string buffer, pattern;
+    };
     const Case cases[] = {
         {"hello world", "o"},
         {"hello world", "world"},
@@ -140,7 +145,11 @@ TEST(ZelUtils, StringRoutines) {
 }
 
 TEST(ZelUtils, Str2Long) {
-    struct Case { std::string text; bool ok; std::int32_t value; };
+    struct Case {
+        std::string text;
+        bool ok;
+        std::int32_t value;
+    };
     const Case cases[] = {
         {"0x1F ", true, 31},
         {"$ff", true, 255},

@@ -119,7 +119,9 @@ protected:
         win::RECT r;
         win::GetWindowRect(Control->Handle(), &r);
         win::HDC dc = win::GetDC(nullptr);
-        auto differs = [dc](int X, int Y, int X0, int Y0) { return win::GetPixel(dc, X, Y) != win::GetPixel(dc, X0, Y0); };
+        auto differs = [dc](int X, int Y, int X0, int Y0) {
+            return win::GetPixel(dc, X, Y) != win::GetPixel(dc, X0, Y0);
+        };
         for (int i = 0; i < 2; ++i) {
             for (int x = r.left + 2; x < r.right - 2; ++x)
                 if (differs(x, r.top + i, r.left + 2, r.top + i)) {
@@ -143,8 +145,8 @@ protected:
 TEST_F(CodeFormTest, ListsTheIdesTemplatesSortedAndLooksRight) {
     Open();
     EXPECT_EQ(Form->CodeFile(), ide::CodeTemplateFile);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"arrayc", "arrayd", "beginend", "cases", "fors", "ifs", "trye",
-                                                 "tryf", "whiles"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"arrayc", "arrayd", "beginend", "cases", "fors", "ifs", "trye", "tryf",
+                                                 "whiles"}));
     EXPECT_EQ(Entries()[2], (TEntry{"beginend", "begin end", "begin\r\n  |\r\nend;\r\n"}));
     EXPECT_EQ(Form->Caption(), "Quick Code Expert");
     EXPECT_EQ(Form->Width(), 550);
@@ -301,7 +303,8 @@ TEST_F(CodeFormTest, AddChangeAndDeleteRewriteTheFile) {
     Retype(robot, "edtDescription", "repeat statement");
     robot.Click(TBy::Name("mmoCode"));
     robot.Type("repeat\r  |\runtil ;");
-    robot.Do([&] { TRobot::Screenshot(std::string(SUITE_BINARY_DIR) + "/experts-quick-code-adding.png", Form->Handle()); });
+    robot.Do(
+        [&] { TRobot::Screenshot(std::string(SUITE_BINARY_DIR) + "/experts-quick-code-adding.png", Form->Handle()); });
     Press(robot, Form->btnSave);
     Run(robot);
     EXPECT_EQ(Form->EditMode(), emBrowse);
@@ -309,8 +312,7 @@ TEST_F(CodeFormTest, AddChangeAndDeleteRewriteTheFile) {
     ExpectPlainFrame(Form->lstName);
     EXPECT_EQ(Form->lstName->Items()->Get(Form->lstName->ItemIndex()), "repeats");
     // The file keeps its order (the IDE's arrayd before arrayc) and the new snippet comes last.
-    EXPECT_EQ(ReadFile(ide::CodeTemplateFile),
-              before + "[repeats | repeat statement]\r\nrepeat\r\n  |\r\nuntil ;\r\n");
+    EXPECT_EQ(ReadFile(ide::CodeTemplateFile), before + "[repeats | repeat statement]\r\nrepeat\r\n  |\r\nuntil ;\r\n");
 
     // Change: typing in browse mode is a modification, saved to the chosen snippet.
     Choose(robot, "ifs");
@@ -422,8 +424,8 @@ TEST_F(CodeFormTest, AFailedRewriteKeepsTheFileAndWhatWasTyped) {
     ASSERT_EQ(Shown.size(), 3u);
     for (const std::string& message : Shown) EXPECT_NE(message.find("DELPHI32.DCI"), std::string::npos) << message;
     EXPECT_EQ(ReadFile(ide::CodeTemplateFile), before);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"arrayc", "arrayd", "beginend", "cases", "fors", "ifs", "trye",
-                                                 "tryf", "whiles"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"arrayc", "arrayd", "beginend", "cases", "fors", "ifs", "trye", "tryf",
+                                                 "whiles"}));
     EXPECT_EQ(Form->edtDescription->Text(), "case statement");
 }
 
@@ -620,9 +622,15 @@ TEST_F(CodeInsertTest, TheSnippetIsIndentedToTheCursorColumn) {
         int Top;
     } cases[] = {
         // Column 9 inside the text: the snippet goes in front of its character, the rest follows it.
-        {9, 5, "unit Unit1;\r\n\r\nprocedure Go;\r\nbegin\r\n                begin\r\n          |\r\n        end;\r\nDone;\r\nend;\r\n", 4},
+        {9, 5,
+         "unit Unit1;\r\n\r\nprocedure Go;\r\nbegin\r\n                begin\r\n          |\r\n        "
+         "end;\r\nDone;\r\nend;\r\n",
+         4},
         // Column 9 past the end of an empty line: the snippet goes in front of the line.
-        {9, 2, "unit Unit1;\r\n        begin\r\n          |\r\n        end;\r\n\r\nprocedure Go;\r\nbegin\r\n        Done;\r\nend;\r\n", 1},
+        {9, 2,
+         "unit Unit1;\r\n        begin\r\n          |\r\n        end;\r\n\r\nprocedure Go;\r\nbegin\r\n        "
+         "Done;\r\nend;\r\n",
+         1},
         // Column 1 of line 1: no indentation, the top line stays 1.
         {1, 1, "begin\r\n  |\r\nend;\r\nunit Unit1;\r\n\r\nprocedure Go;\r\nbegin\r\n        Done;\r\nend;\r\n", 1},
     };
@@ -634,7 +642,8 @@ TEST_F(CodeInsertTest, TheSnippetIsIndentedToTheCursorColumn) {
         EXPECT_EQ(Ide->CurrentBuffer()->Pos(0), (host::TEditPos{1, c.Line})) << "column " << c.Col;
         EXPECT_EQ(Ide->CurrentBuffer()->Pos(1).Line, c.Top) << "column " << c.Col;
         std::vector<std::string> calls = Ide->CallLog().Texts();
-        EXPECT_NE(std::find(calls.begin(), calls.end(), "View.SetPos(1, " + std::to_string(c.Top) + ", 1)"), calls.end())
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "View.SetPos(1, " + std::to_string(c.Top) + ", 1)"),
+                  calls.end())
             << "column " << c.Col;
     }
     EXPECT_TRUE(Shown.empty());

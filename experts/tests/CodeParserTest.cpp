@@ -52,7 +52,11 @@ TEST_F(CodeParserTest, LineLengthLimit) {
 }
 
 TEST_F(CodeParserTest, FileKinds) {
-    struct Case { const char* name; TParserMode mode; const char* error; };
+    struct Case {
+        const char* name;
+        TParserMode mode;
+        const char* error;
+    };
     const Case cases[] = {
         {"C:\\SRC\\u.pas", pmProperty, nullptr},
         {"C:\\SRC\\p.dpr", pmProperty, "You can only insert a property into a Unit file"},

@@ -207,8 +207,10 @@ TEST_F(SplitterTest, PaneRulesForEachSide) {
         target->SetBoundsRect(c.Control);
         ASSERT_TRUE(Pane->RubberBand()->AfterDrag);
         Pane->RubberBand()->AfterDrag(Pane->RubberBand(), c.Dropped);
-        EXPECT_EQ(target->Width(), c.Width) << "side " << int(c.Side) << " dropped at " << c.Dropped.left << "," << c.Dropped.top;
-        EXPECT_EQ(target->Height(), c.Height) << "side " << int(c.Side) << " dropped at " << c.Dropped.left << "," << c.Dropped.top;
+        EXPECT_EQ(target->Width(), c.Width)
+            << "side " << int(c.Side) << " dropped at " << c.Dropped.left << "," << c.Dropped.top;
+        EXPECT_EQ(target->Height(), c.Height)
+            << "side " << int(c.Side) << " dropped at " << c.Dropped.left << "," << c.Dropped.top;
     }
     // The limit check refuses outlines wholly off the form.
     struct TLimit {
@@ -217,8 +219,8 @@ TEST_F(SplitterTest, PaneRulesForEachSide) {
         bool Allowed;
     };
     const TLimit limits[] = {
-        {TAlignSide::saLeft, Rect(-6, 0, -1, 199), false}, {TAlignSide::saLeft, Rect(-4, 0, 0, 199), true},
-        {TAlignSide::saLeft, Rect(300, 0, 304, 199), true}, {TAlignSide::saLeft, Rect(301, 0, 305, 199), false},
+        {TAlignSide::saLeft, Rect(-6, 0, -1, 199), false},     {TAlignSide::saLeft, Rect(-4, 0, 0, 199), true},
+        {TAlignSide::saLeft, Rect(300, 0, 304, 199), true},    {TAlignSide::saLeft, Rect(301, 0, 305, 199), false},
         {TAlignSide::saBottom, Rect(0, 201, 299, 205), false}, {TAlignSide::saTop, Rect(0, -5, 299, -1), false},
         {TAlignSide::saTop, Rect(0, 100, 299, 104), true},
     };
@@ -243,13 +245,15 @@ TEST_F(SplitterTest, StoredPaneAndBand) {
     band.SetThickness(3);
     band.SetFormOnly(false);
     band.SetConstraint(TRBConstraint::rbVertical);
-    EXPECT_EQ(testing_support::StoredText(&band),
-              "object TRBandComponent\r\n  Constraint = rbVertical\r\n  Thickness = 3\r\n  FormOnly = False\r\nend\r\n");
+    EXPECT_EQ(
+        testing_support::StoredText(&band),
+        "object TRBandComponent\r\n  Constraint = rbVertical\r\n  Thickness = 3\r\n  FormOnly = False\r\nend\r\n");
 
     // The side is stored even at its first value, so reading always aligns the pane.
     TMoveablePane pane(nullptr);
-    EXPECT_EQ(testing_support::StoredText(&pane), "object TMoveablePane\r\n  Left = 0\r\n  Top = 0\r\n  Width = 5\r\n  Height = 5\r\n"
-                             "  Color = clBtnFace\r\n  TabStop = False\r\n  AlignSide = saLeft\r\nend\r\n");
+    EXPECT_EQ(testing_support::StoredText(&pane),
+              "object TMoveablePane\r\n  Left = 0\r\n  Top = 0\r\n  Width = 5\r\n  Height = 5\r\n"
+              "  Color = clBtnFace\r\n  TabStop = False\r\n  AlignSide = saLeft\r\nend\r\n");
     rtl::TStringStream text("object TMoveablePane\r\n  AlignSide = saBottom\r\nend\r\n"), binary;
     rtl::ObjectTextToBinary(text, binary);
     binary.SetPosition(0);

@@ -50,8 +50,7 @@ protected:
         }
         try {
             Action();
-        } catch (const rtl::EAbort&) {
-        }
+        } catch (const rtl::EAbort&) {}
         EXPECT_TRUE(testing_support::PlayOut(robot, 100, 0)) << robot.Describe();
         return texts;
     }
@@ -97,60 +96,79 @@ TEST_F(PropFormTest, EachKindOfPropertyIsInsertedAndCompiles) {
     if (std::system("command -v fpc >/dev/null 2>&1") != 0) GTEST_SKIP() << "fpc not installed";
     auto none = [](PropFormTest&, TfrmProperties*) {};
     const TKind kinds[] = {
-        {"data fields, published", [](PropFormTest& t, TfrmProperties* f) {
+        {"data fields, published",
+         [](PropFormTest& t, TfrmProperties* f) {
              t.Name("Size");
              f->cbxDataType->SetText("Integer");
-         }, none, none, "    property Size: Integer read FSize write FSize;"},
-        {"read and write methods, public, protected virtual", [](PropFormTest& t, TfrmProperties* f) {
+         },
+         none, none, "    property Size: Integer read FSize write FSize;"},
+        {"read and write methods, public, protected virtual",
+         [](PropFormTest& t, TfrmProperties* f) {
              t.Name("Title");
              f->cbxDataType->SetText("string");
              t.Choose(f->cbxVisibility, "public");
-         }, [](PropFormTest& t, TfrmProperties* f) {
+         },
+         [](PropFormTest& t, TfrmProperties* f) {
              f->optReadMethod->SetChecked(true);
              f->optWriteMethod->SetChecked(true);
              t.Choose(f->cbxMethodVisibility, "protected");
              t.Choose(f->cbxOverride, "virtual");
-         }, none, "    property Title: string read GetTitle write SetTitle;"},
-        {"private with protected methods", [](PropFormTest& t, TfrmProperties* f) {
+         },
+         none, "    property Title: string read GetTitle write SetTitle;"},
+        {"private with protected methods",
+         [](PropFormTest& t, TfrmProperties* f) {
              t.Name("Hidden");
              f->cbxDataType->SetText("Byte");
              t.Choose(f->cbxVisibility, "private");
-         }, [](PropFormTest& t, TfrmProperties* f) {
+         },
+         [](PropFormTest& t, TfrmProperties* f) {
              f->optReadMethod->SetChecked(true);
              t.Choose(f->cbxMethodVisibility, "protected");
-         }, none, "    property Hidden: Byte read GetHidden write FHidden;"},
-        {"read only, default, stored", [](PropFormTest& t, TfrmProperties* f) {
+         },
+         none, "    property Hidden: Byte read GetHidden write FHidden;"},
+        {"read only, default, stored",
+         [](PropFormTest& t, TfrmProperties* f) {
              t.Name("Active");
              f->cbxDataType->SetText("Boolean");
-         }, [](PropFormTest&, TfrmProperties* f) { f->optWriteNone->SetChecked(true); },
+         },
+         [](PropFormTest&, TfrmProperties* f) { f->optWriteNone->SetChecked(true); },
          [](PropFormTest&, TfrmProperties* f) {
              f->chkDefault->SetChecked(true);
              f->edtDefault->SetText("True");
              f->chkStorage->SetChecked(true);
              f->edtStorage->SetText("True");
-         }, "    property Active: Boolean read FActive stored True default True;"},
-        {"index with methods, enumerated type", [](PropFormTest& t, TfrmProperties* f) {
+         },
+         "    property Active: Boolean read FActive stored True default True;"},
+        {"index with methods, enumerated type",
+         [](PropFormTest& t, TfrmProperties* f) {
              t.Name("Side");
              f->optTypeEnum->SetChecked(true);
              f->cbxDataType->SetText("TAlignment");
-         }, [](PropFormTest&, TfrmProperties* f) {
+         },
+         [](PropFormTest&, TfrmProperties* f) {
              f->optReadMethod->SetChecked(true);
              f->optWriteMethod->SetChecked(true);
-         }, [](PropFormTest&, TfrmProperties* f) {
+         },
+         [](PropFormTest&, TfrmProperties* f) {
              f->chkIndex->SetChecked(true);
              f->edtIndex->SetText("2");
-         }, "    property Side: TAlignment index 2 read GetSide write SetSide;"},
-        {"default array", [](PropFormTest& t, TfrmProperties* f) {
+         },
+         "    property Side: TAlignment index 2 read GetSide write SetSide;"},
+        {"default array",
+         [](PropFormTest& t, TfrmProperties* f) {
              t.Name("Items");
              f->cbxDataType->SetText("Integer");
              f->chkArray->SetChecked(true);
              f->chkArrayDefault->SetChecked(true);
-         }, none, none, "    property Items[i: Integer]: Integer read GetItems write SetItems; default;"},
-        {"event", [](PropFormTest& t, TfrmProperties* f) {
+         },
+         none, none, "    property Items[i: Integer]: Integer read GetItems write SetItems; default;"},
+        {"event",
+         [](PropFormTest& t, TfrmProperties* f) {
              t.Name("OnBump");
              f->optTypeProc->SetChecked(true);
              f->cbxDataType->SetText("TNotifyEvent");
-         }, none, none, "    property OnBump: TNotifyEvent read FOnBump write FOnBump;"},
+         },
+         none, none, "    property OnBump: TNotifyEvent read FOnBump write FOnBump;"},
     };
     for (const TKind& kind : kinds) {
         SCOPED_TRACE(kind.What);
@@ -168,7 +186,8 @@ TEST_F(PropFormTest, EachKindOfPropertyIsInsertedAndCompiles) {
         kind.Other(*this, Form);
         if (Form->chkDefault->Checked())
             EXPECT_EQ(Messages(1, [&] { Form->btnOKClick(Form->btnOK); }),
-                      std::vector<std::string>{"Property Expert\r\nDon't forget to set the default value in the constructor"});
+                      std::vector<std::string>{
+                          "Property Expert\r\nDon't forget to set the default value in the constructor"});
         else
             Form->btnOKClick(Form->btnOK);
         EXPECT_EQ(Form->ModalResult(), mrOk);
@@ -308,7 +327,8 @@ TEST_F(PropFormTest, TypeListsAddTheUnitsOwnTypesOnce) {
     const std::string unit = "C:\\PROJECTS\\Demo\\Kinds.pas";
     std::ofstream(rtl::HostPath(unit), std::ios::binary)
         << "unit Kinds;\r\ninterface\r\ntype\r\n  TAlignment = (alOne, alTwo);\r\n  TShade = (shLight, shDark);\r\n"
-           "  TPing = procedure(Sender: TObject) of object;\r\n  TThing = class\r\n  end;\r\nimplementation\r\nend.\r\n";
+           "  TPing = procedure(Sender: TObject) of object;\r\n  TThing = class\r\n  "
+           "end;\r\nimplementation\r\nend.\r\n";
     ASSERT_TRUE(ToolServices->OpenFile(unit));
     Form->PrepareWizard();
     EXPECT_EQ(Form->cbxClass->Items()->Text(), "TThing\r\n");

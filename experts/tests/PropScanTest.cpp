@@ -45,53 +45,50 @@ protected:
     }
 };
 
-const char* const kNoSections =
-    "unit U;\n"
-    "interface\n"
-    "type\n"
-    "  TFoo = class(TObject)\n"
-    "  end;\n"
-    "implementation\n"
-    "end.\n";
+const char* const kNoSections = "unit U;\n"
+                                "interface\n"
+                                "type\n"
+                                "  TFoo = class(TObject)\n"
+                                "  end;\n"
+                                "implementation\n"
+                                "end.\n";
 
 TEST_F(PropScanTest, ClassWithoutSectionsGetsPrivate) {
-    EXPECT_EQ(Insert(kNoSections, Choice("TFoo", 0)),
-              Crlf("unit U;\n"
-                   "interface\n"
-                   "type\n"
-                   "  TFoo = class(TObject)\n"
-                   "  private\n"
-                   "    FCount: Integer;\n"
-                   "    procedure SetCount(Value: Integer);\n"
-                   "    property Count: Integer read FCount write SetCount;\n"
-                   "  end;\n"
-                   "implementation\n"
-                   "procedure TFoo.SetCount(Value: Integer);\n"
-                   "begin\n"
-                   "  {FCount := Value;}\n"
-                   "end;\n"
-                   "\n"
-                   "end.\n"));
+    EXPECT_EQ(Insert(kNoSections, Choice("TFoo", 0)), Crlf("unit U;\n"
+                                                           "interface\n"
+                                                           "type\n"
+                                                           "  TFoo = class(TObject)\n"
+                                                           "  private\n"
+                                                           "    FCount: Integer;\n"
+                                                           "    procedure SetCount(Value: Integer);\n"
+                                                           "    property Count: Integer read FCount write SetCount;\n"
+                                                           "  end;\n"
+                                                           "implementation\n"
+                                                           "procedure TFoo.SetCount(Value: Integer);\n"
+                                                           "begin\n"
+                                                           "  {FCount := Value;}\n"
+                                                           "end;\n"
+                                                           "\n"
+                                                           "end.\n"));
 }
 
-const char* const kSections =
-    "unit U;\n"
-    "interface\n"
-    "type\n"
-    "  TFoo = class(TPersistent)\n"
-    "  private \n"
-    "    FName: string;\n"
-    "    procedure SetName(const V: string);\n"
-    "  protected\n"
-    "    procedure Changed;\n"
-    "  public\n"
-    "    property Name: string read FName write SetName;\n"
-    "  published\n"
-    "  end;\n"
-    "implementation\n"
-    "procedure TFoo.SetName(const V: string); begin FName := V; end;\n"
-    "procedure TFoo.Changed; begin end;\n"
-    "end.\n";
+const char* const kSections = "unit U;\n"
+                              "interface\n"
+                              "type\n"
+                              "  TFoo = class(TPersistent)\n"
+                              "  private \n"
+                              "    FName: string;\n"
+                              "    procedure SetName(const V: string);\n"
+                              "  protected\n"
+                              "    procedure Changed;\n"
+                              "  public\n"
+                              "    property Name: string read FName write SetName;\n"
+                              "  published\n"
+                              "  end;\n"
+                              "implementation\n"
+                              "procedure TFoo.SetName(const V: string); begin FName := V; end;\n"
+                              "procedure TFoo.Changed; begin end;\n"
+                              "end.\n";
 
 TEST_F(PropScanTest, SectionsAndSlots) {
     OpenUnit(kSections);
@@ -110,32 +107,31 @@ TEST_F(PropScanTest, SectionsAndSlots) {
 TEST_F(PropScanTest, HeaderWithTrailingBlankKeepsLineBreaksWhole) {
     // A protected property with protected methods into a class whose private header has a blank.
     std::string result = Insert(kSections, Choice("TFoo", 1, 1));
-    EXPECT_EQ(result,
-              Crlf("unit U;\n"
-                   "interface\n"
-                   "type\n"
-                   "  TFoo = class(TPersistent)\n"
-                   "  private \n"
-                   "    FName: string;\n"
-                   "    FCount: Integer;\n"
-                   "    procedure SetName(const V: string);\n"
-                   "  protected\n"
-                   "    procedure Changed;\n"
-                   "    procedure SetCount(Value: Integer);\n"
-                   "    property Count: Integer read FCount write SetCount;\n"
-                   "  public\n"
-                   "    property Name: string read FName write SetName;\n"
-                   "  published\n"
-                   "  end;\n"
-                   "implementation\n"
-                   "procedure TFoo.SetName(const V: string); begin FName := V; end;\n"
-                   "procedure TFoo.Changed; begin end;\n"
-                   "procedure TFoo.SetCount(Value: Integer);\n"
-                   "begin\n"
-                   "  {FCount := Value;}\n"
-                   "end;\n"
-                   "\n"
-                   "end.\n"));
+    EXPECT_EQ(result, Crlf("unit U;\n"
+                           "interface\n"
+                           "type\n"
+                           "  TFoo = class(TPersistent)\n"
+                           "  private \n"
+                           "    FName: string;\n"
+                           "    FCount: Integer;\n"
+                           "    procedure SetName(const V: string);\n"
+                           "  protected\n"
+                           "    procedure Changed;\n"
+                           "    procedure SetCount(Value: Integer);\n"
+                           "    property Count: Integer read FCount write SetCount;\n"
+                           "  public\n"
+                           "    property Name: string read FName write SetName;\n"
+                           "  published\n"
+                           "  end;\n"
+                           "implementation\n"
+                           "procedure TFoo.SetName(const V: string); begin FName := V; end;\n"
+                           "procedure TFoo.Changed; begin end;\n"
+                           "procedure TFoo.SetCount(Value: Integer);\n"
+                           "begin\n"
+                           "  {FCount := Value;}\n"
+                           "end;\n"
+                           "\n"
+                           "end.\n"));
 }
 
 TEST_F(PropScanTest, NoLoneLineBreakAfterAnyInsertion) {
@@ -164,13 +160,17 @@ TEST_F(PropScanTest, BodiesGoBeforeInitialization) {
 }
 
 TEST_F(PropScanTest, ScanRules) {
-    struct Case { const char* name; std::string unit; const char* error; };
+    struct Case {
+        const char* name;
+        std::string unit;
+        const char* error;
+    };
     std::string big = "unit U;\ninterface\ntype\n  TBar = class\n";
     for (int i = 0; i < 150; ++i) big += "    F" + std::to_string(i) + ": Integer;\n";
     const Case cases[] = {
         {"class not found", kNoSections, "Could not find the start of the class"},
-        {"nested record ends the class",
-         "unit U;\ninterface\ntype\n  TBar = class\n  end;\nimplementation\n", "Could not find the end of the unit"},
+        {"nested record ends the class", "unit U;\ninterface\ntype\n  TBar = class\n  end;\nimplementation\n",
+         "Could not find the end of the unit"},
         {"no implementation and no end", big, "Could not find the end of the class"},
     };
     for (const Case& c : cases) {
@@ -188,7 +188,7 @@ TEST_F(PropScanTest, ProcedureFieldAndSectionWordLines) {
     OpenUnit("unit U;\ninterface\ntype\n  TFoo = class\n  private\n    FProcedureList: TList;\n"
              "    FPrivateData: Integer;\n  public\n  end;\nimplementation\nend.\nend.\n");
     TScanResult scan = ScanClass("TFoo");
-    EXPECT_NE(scan.MethodSlot[0], 0);  // the field counts as a method line
+    EXPECT_NE(scan.MethodSlot[0], 0); // the field counts as a method line
     EXPECT_TRUE(scan.Has(smPublic));
     EXPECT_FALSE(scan.Has(smProtected));
     // The bodies go in front of the last END.
@@ -253,10 +253,12 @@ TEST_F(PropScanTest, InsertionsIntoClassesWithRecordsCompileWithFpc) {
         {"unit U;\n{ This unit holds the implementation of TFoo's options. }\ninterface\ntype\n"
          "  TFoo = class(TObject)\n  private\n    FOptions: record\n      Width, Height: Integer;\n"
          "      Inner: record\n        A: Byte;\n      end;\n    end;\n  public\n    FKind: record\n"
-         "      case Tag: Integer of\n        0: (I: Integer);\n        1: (D: Double; P: packed record X, Y: Word; end);\n"
+         "      case Tag: Integer of\n        0: (I: Integer);\n        1: (D: Double; P: packed record X, Y: Word; "
+         "end);\n"
          "    end; { of FKind }\n    procedure Reset;\n  end;\nimplementation\n"
          "procedure TFoo.Reset; begin FOptions.Width := 0; end;\nend.\n",
-         {"    FOptions: record\n      Width, Height: Integer;\n      Inner: record\n        A: Byte;\n      end;\n    end;\n",
+         {"    FOptions: record\n      Width, Height: Integer;\n      Inner: record\n        A: Byte;\n      end;\n    "
+          "end;\n",
           "    FKind: record\n      case Tag: Integer of\n        0: (I: Integer);\n"
           "        1: (D: Double; P: packed record X, Y: Word; end);\n    end; { of FKind }\n"}},
         {"unit U;\ninterface\nconst\n  SNote = 'see the implementation';\ntype\n  TFoo = class\n"

@@ -31,16 +31,15 @@ TEST(PropText, IndexedSetter) {
     c.IndexValue = "3";
     EXPECT_EQ(BuildPropertyLine(c), "    property Count: Integer index 3 read FCount write SetCount;\r\n");
     EXPECT_EQ(BuildMethodDecls(c), "    procedure SetCount(Index :Integer; Value: Integer);\r\n");
-    EXPECT_EQ(BuildMethodBodies(c),
-              "procedure TFoo.SetCount(Index :Integer; Value: Integer);\r\n"
-              "begin\r\n"
-              "  {FCount := Value;}\r\n"
-              "  {Case Index of\r\n"
-              "    3: begin\r\n"
-              "      //FCount := Value;\r\n"
-              "    end;\r\n"
-              "  end;}\r\n"
-              "end;\r\n\r\n");
+    EXPECT_EQ(BuildMethodBodies(c), "procedure TFoo.SetCount(Index :Integer; Value: Integer);\r\n"
+                                    "begin\r\n"
+                                    "  {FCount := Value;}\r\n"
+                                    "  {Case Index of\r\n"
+                                    "    3: begin\r\n"
+                                    "      //FCount := Value;\r\n"
+                                    "    end;\r\n"
+                                    "  end;}\r\n"
+                                    "end;\r\n\r\n");
 }
 
 TEST(PropText, ArrayPropertyWithOverride) {
@@ -67,7 +66,12 @@ TEST(PropText, ArrayPropertyWithOverride) {
 }
 
 TEST(PropText, FieldDeclarationTable) {
-    struct Case { int read, write; std::string readField, writeField; bool same; std::string expected; };
+    struct Case {
+        int read, write;
+        std::string readField, writeField;
+        bool same;
+        std::string expected;
+    };
     const Case cases[] = {
         {atDataField, atDataField, "FA", "FB", false, "    FA: Byte;\r\n    FB: Byte;\r\n"},
         {atDataField, atDataField, "FA", " FA ", false, "    FA: Byte;\r\n"},

@@ -140,8 +140,7 @@ TEST(SnippetFile, TwoWindowsKeepEachOthersChanges) {
         second.Load("C:\\T.DCI");
         c.steps(first, second);
         // "*": the whole file as it was, then this; "-": what stood before forb, then this.
-        const std::string expected =
-            c.expected[0] == '*' ? head + forb + (c.expected + 1) : head + (c.expected + 1);
+        const std::string expected = c.expected[0] == '*' ? head + forb + (c.expected + 1) : head + (c.expected + 1);
         EXPECT_EQ(ReadFile("C:\\T.DCI"), expected) << c.name;
         // What the later window holds is what the file holds.
         TSnippetFile again;

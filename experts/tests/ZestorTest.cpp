@@ -112,8 +112,7 @@ TEST_F(ZestorTest, BothExpertsPutTheirItemsAfterToolsOptionsAndOpenTheirWindows)
     // Unloading removes both items and the library's windows.
     Ide->Shutdown();
     items = ToolsItems(*Ide);
-    for (const std::string& item : items)
-        EXPECT_EQ(item.find("ExpertItem"), std::string::npos) << item;
+    for (const std::string& item : items) EXPECT_EQ(item.find("ExpertItem"), std::string::npos) << item;
     EXPECT_FALSE(Ide->IsLoaded(ide::TLibraryKind::Zestor));
     EXPECT_FALSE(win::IsWindow(code));
 }
@@ -180,8 +179,8 @@ TEST_F(ZestorTest, QuickCodeShowsWhyAReadOnlyTemplateFileIsNotSavedAndKeepsTheEd
         robot.Do([&] {
             win::HWND list = TRobot::FindControl(TBy::Name("lstName"), TRobot::FindWindow(window));
             const char* name = "fors";
-            int index = int(win::SendMessage(list, win::LB_FINDSTRINGEXACT, win::WPARAM(-1),
-                                             reinterpret_cast<win::LPARAM>(name)));
+            int index = int(
+                win::SendMessage(list, win::LB_FINDSTRINGEXACT, win::WPARAM(-1), reinterpret_cast<win::LPARAM>(name)));
             win::SendMessage(list, win::LB_SETCURSEL, win::WPARAM(index), 0);
             win::SendMessage(win::GetParent(list), win::WM_COMMAND,
                              win::MAKEWPARAM(win::GetDlgCtrlID(list), win::LBN_SELCHANGE),
@@ -258,8 +257,7 @@ TEST_F(ZestorTest, TheEntryRefusesWithoutServicesOrOptionsItemAndASecondCall) {
 
     // Releasing the experts takes their items away.
     for (host::TIExpert* e : registered) e->Release();
-    for (const std::string& item : ToolsItems(*Ide))
-        EXPECT_EQ(item.find("ExpertItem"), std::string::npos) << item;
+    for (const std::string& item : ToolsItems(*Ide)) EXPECT_EQ(item.find("ExpertItem"), std::string::npos) << item;
 }
 
 } // namespace

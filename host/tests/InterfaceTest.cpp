@@ -36,8 +36,7 @@ TEST(TInterfaceRef, ReleasesAtScopeEndAlsoOnException) {
     try {
         host::TInterfaceRef<TCounted> ref(new TCounted(destroyed));
         throw std::runtime_error("x");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(destroyed, 1);
 
     auto* obj = new TCounted(destroyed);
@@ -87,8 +86,7 @@ TEST(BindIDEHooks, MissingProceduresStayNull) {
         return it == exported.end() ? nullptr : it->second;
     });
     ASSERT_EQ(asked.size(), 14u);
-    for (int i = 0; i < host::IDEHookCount; ++i)
-        EXPECT_EQ(asked[i], host::IDEHookNames[i]) << i;
+    for (int i = 0; i < host::IDEHookCount; ++i) EXPECT_EQ(asked[i], host::IDEHookNames[i]) << i;
     ASSERT_NE(procs.GetIDEParamInt, nullptr);
     EXPECT_EQ(procs.GetIDEParamInt("TabRack"), 8);
     EXPECT_NE(procs.IDEActivate, nullptr);

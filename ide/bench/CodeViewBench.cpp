@@ -30,8 +30,7 @@ std::vector<win::COLORREF> Row(win::HWND view, int y, int height) {
     std::vector<win::COLORREF> px;
     win::HDC dc = win::GetDC(view);
     for (int yy = y; yy < y + height; ++yy)
-        for (int x = 0; x < 240; ++x)
-            px.push_back(win::GetPixel(dc, x, yy));
+        for (int x = 0; x < 240; ++x) px.push_back(win::GetPixel(dc, x, yy));
     win::ReleaseDC(view, dc);
     return px;
 }
@@ -61,8 +60,7 @@ int main(int argc, char** argv) {
         };
         std::ofstream out(rtl::HostPath("C:\\BENCH\\Big.pas"), std::ios::binary);
         out << "unit Big;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n";
-        for (int i = 6; i < lines - 1; ++i)
-            out << block[i % std::size(block)] << "\r\n";
+        for (int i = 6; i < lines - 1; ++i) out << block[i % std::size(block)] << "\r\n";
         out << "end.\r\n";
     }
     ide::TIde ide;
@@ -109,9 +107,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("key to pixels in a %d-line unit, %zu presses: median %.3f ms, 90th percentile %.3f ms, max %.3f ms%s\n",
-                lines, ms.size(), ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(),
-                unchanged ? " (some presses changed no pixel)" : "");
+    std::printf(
+        "key to pixels in a %d-line unit, %zu presses: median %.3f ms, 90th percentile %.3f ms, max %.3f ms%s\n", lines,
+        ms.size(), ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(),
+        unchanged ? " (some presses changed no pixel)" : "");
     // Scrolling: a page down, painted.
     std::vector<double> pages;
     for (int i = 0; i < 50; ++i) {

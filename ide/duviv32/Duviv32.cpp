@@ -41,17 +41,22 @@ DUVIV_EXPORT int SetIDEKeyHook(const char* name, const char* caption, int shortC
         0);
 }
 
-DUVIV_EXPORT int SetIDEMacroHook() { return Guarded([] { return Unused("SetIDEMacroHook"); }, 0); }
-DUVIV_EXPORT int SetIDEWordHook() { return Guarded([] { return Unused("SetIDEWordHook"); }, 0); }
-DUVIV_EXPORT int SetIDEMenuHook() { return Guarded([] { return Unused("SetIDEMenuHook"); }, 0); }
+DUVIV_EXPORT int SetIDEMacroHook() {
+    return Guarded([] { return Unused("SetIDEMacroHook"); }, 0);
+}
+DUVIV_EXPORT int SetIDEWordHook() {
+    return Guarded([] { return Unused("SetIDEWordHook"); }, 0);
+}
+DUVIV_EXPORT int SetIDEMenuHook() {
+    return Guarded([] { return Unused("SetIDEMenuHook"); }, 0);
+}
 
 DUVIV_EXPORT void GetIDEParamStr(std::string* result, const char* name) {
     Guarded(
         [&] {
             ide::RecordCall("GetIDEParamStr", {Text(name)});
             ide::TIde* ide = ide::TIde::Current();
-            if (result && ide)
-                *result = ide->EditorParamStr(Text(name));
+            if (result && ide) *result = ide->EditorParamStr(Text(name));
             return 0;
         },
         0);
@@ -71,15 +76,18 @@ DUVIV_EXPORT void GotoIDELine(const char* fileName, int line, int column) {
     Guarded(
         [&] {
             ide::RecordCall("GotoIDELine", {Text(fileName), std::to_string(line), std::to_string(column)});
-            if (ide::TIde* ide = ide::TIde::Current())
-                ide->GotoTabbedColumn(Text(fileName), line, column);
+            if (ide::TIde* ide = ide::TIde::Current()) ide->GotoTabbedColumn(Text(fileName), line, column);
             return 0;
         },
         0);
 }
 
-DUVIV_EXPORT int DeleteIDEText() { return Guarded([] { return Unused("DeleteIDEText"); }, 0); }
-DUVIV_EXPORT int InsertIDEText() { return Guarded([] { return Unused("InsertIDEText"); }, 0); }
+DUVIV_EXPORT int DeleteIDEText() {
+    return Guarded([] { return Unused("DeleteIDEText"); }, 0);
+}
+DUVIV_EXPORT int InsertIDEText() {
+    return Guarded([] { return Unused("InsertIDEText"); }, 0);
+}
 
 DUVIV_EXPORT int GetIDEShortCut(const char* text) {
     return Guarded(
@@ -90,16 +98,21 @@ DUVIV_EXPORT int GetIDEShortCut(const char* text) {
         0);
 }
 
-DUVIV_EXPORT int GetIDECaption() { return Guarded([] { return Unused("GetIDECaption"); }, 0); }
-DUVIV_EXPORT int GetIDEMenu() { return Guarded([] { return Unused("GetIDEMenu"); }, 0); }
-DUVIV_EXPORT int FreeIDEMenu() { return Guarded([] { return Unused("FreeIDEMenu"); }, 0); }
+DUVIV_EXPORT int GetIDECaption() {
+    return Guarded([] { return Unused("GetIDECaption"); }, 0);
+}
+DUVIV_EXPORT int GetIDEMenu() {
+    return Guarded([] { return Unused("GetIDEMenu"); }, 0);
+}
+DUVIV_EXPORT int FreeIDEMenu() {
+    return Guarded([] { return Unused("FreeIDEMenu"); }, 0);
+}
 
 DUVIV_EXPORT void IDEActivate(int active) {
     Guarded(
         [&] {
             ide::RecordCall("IDEActivate", {std::to_string(active)});
-            if (ide::TIde* ide = ide::TIde::Current())
-                ide->SetActive(active != 0);
+            if (ide::TIde* ide = ide::TIde::Current()) ide->SetActive(active != 0);
             return 0;
         },
         0);

@@ -43,8 +43,7 @@ std::string LineOf(const std::string& text, int line) {
     std::size_t start = 0;
     for (int i = 1; i < line; ++i) {
         start = text.find("\r\n", start);
-        if (start == std::string::npos)
-            return {};
+        if (start == std::string::npos) return {};
         start += 2;
     }
     std::size_t end = text.find("\r\n", start);
@@ -64,8 +63,7 @@ std::string Lower(std::string s) {
 
 std::optional<std::string> ReadHostFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -87,8 +85,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
         std::size_t end = text.find('\n', start);
         std::size_t next = end == std::string::npos ? text.size() : end + 1;
         std::size_t stop = end == std::string::npos ? text.size() : end;
-        if (stop > start && text[stop - 1] == '\r')
-            --stop;
+        if (stop > start && text[stop - 1] == '\r') --stop;
         lines.push_back(text.substr(start, stop - start));
         start = next;
     }
@@ -106,8 +103,8 @@ TLineDiff DiffLines(const std::vector<std::string>& expected, const std::vector<
     std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
     for (std::size_t i = n; i-- > 0;)
         for (std::size_t j = m; j-- > 0;)
-            common[i][j] = expected[i] == final[j] ? common[i + 1][j + 1] + 1
-                                                   : std::max(common[i + 1][j], common[i][j + 1]);
+            common[i][j] =
+                expected[i] == final[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
     TLineDiff diff;
     std::size_t i = 0, j = 0;
     while (i < n || j < m) {
@@ -152,8 +149,7 @@ bool CompileProject(const std::string& sourceFolder, std::string& log) {
     bool ok = true;
     for (const auto& e : fs::directory_iterator(dir)) {
         std::string ext = e.path().extension().string();
-        if (ext != ".pas" || e.path().stem() == "Forms" || e.path().stem() == "StdCtrls")
-            continue;
+        if (ext != ".pas" || e.path().stem() == "Forms" || e.path().stem() == "StdCtrls") continue;
         std::string out;
         if (!Run("cd '" + dir.string() + "' && fpc -Mdelphi -vw '" + e.path().filename().string() + "'", out)) {
             log += out;
@@ -165,7 +161,8 @@ bool CompileProject(const std::string& sourceFolder, std::string& log) {
     return ok;
 }
 
-std::vector<std::string> UnintendedChanges(const std::string& sourceFolder, const std::vector<TIntendedChange>& intended) {
+std::vector<std::string> UnintendedChanges(const std::string& sourceFolder,
+                                           const std::vector<TIntendedChange>& intended) {
     std::vector<std::string> faults;
     const fs::path example = fs::path(sourceFolder) / "examples" / "Demo";
     const fs::path project = rtl::HostPath(DemoDir);
@@ -192,8 +189,7 @@ std::vector<std::string> UnintendedChanges(const std::string& sourceFolder, cons
         }
         std::vector<std::string> lines;
         for (const TIntendedChange& change : intended) {
-            if (!rtl::SameText(change.File, name))
-                continue;
+            if (!rtl::SameText(change.File, name)) continue;
             for (const auto& [from, to] : change.Words) {
                 std::size_t at = expected.find(from);
                 if (at == std::string::npos)
@@ -205,24 +201,23 @@ std::vector<std::string> UnintendedChanges(const std::string& sourceFolder, cons
         }
         TLineDiff diff = DiffLines(LinesOf(expected), LinesOf(found));
         for (const auto& [line, text] : diff.Lost)
-            faults.push_back(name + ": expected line " + std::to_string(line) + " \"" + text + "\", found it changed or gone");
+            faults.push_back(name + ": expected line " + std::to_string(line) + " \"" + text +
+                             "\", found it changed or gone");
         std::vector<std::string> added;
-        for (const auto& [line, text] : diff.Added)
-            added.push_back(text);
+        for (const auto& [line, text] : diff.Added) added.push_back(text);
         if (added != lines)
             for (const auto& [line, text] : diff.Added)
                 if (std::find(lines.begin(), lines.end(), text) == lines.end())
-                    faults.push_back(name + ": found line " + std::to_string(line) + " \"" + text + "\" that no road put in");
+                    faults.push_back(name + ": found line " + std::to_string(line) + " \"" + text +
+                                     "\" that no road put in");
         for (const std::string& line : lines)
             if (std::find(added.begin(), added.end(), line) == added.end())
                 faults.push_back(name + ": expected the inserted line \"" + line + "\", found none");
-        if (form && now->substr(0, 1) != "\xFF")
-            faults.push_back(name + ": expected a binary form file, found text");
+        if (form && now->substr(0, 1) != "\xFF") faults.push_back(name + ": expected a binary form file, found text");
     }
     for (const auto& e : fs::directory_iterator(project)) {
         const std::string name = e.path().filename().string(), lower = Lower(name);
-        if (checked.count(lower))
-            continue;
+        if (checked.count(lower)) continue;
         const std::string stem = Lower(e.path().stem().string()), ext = Lower(e.path().extension().string());
         if (ext.size() == 4 && ext.compare(0, 2, ".~") == 0) {
             // A backup: X.~pa holds X.pas as the example had it.
@@ -233,11 +228,11 @@ std::vector<std::string> UnintendedChanges(const std::string& sourceFolder, cons
             if (original == originals.end())
                 faults.push_back(name + ": found a backup of no file of the example");
             else if (ReadHostFile(e.path()) != original->second)
-                faults.push_back(name + ": expected the backup to hold " + original->first + " as it was, found other bytes");
+                faults.push_back(name + ": expected the backup to hold " + original->first +
+                                 " as it was, found other bytes");
             continue;
         }
-        if (lower == "userdct.txt" || (ext == ".txt" && originals.count(stem + ".dfm")))
-            continue;
+        if (lower == "userdct.txt" || (ext == ".txt" && originals.count(stem + ".dfm"))) continue;
         faults.push_back(name + ": found a file that no road makes");
     }
     return faults;
@@ -245,19 +240,17 @@ std::vector<std::string> UnintendedChanges(const std::string& sourceFolder, cons
 
 const std::vector<TSpellAnswer>& DemoStringAnswers() {
     static const std::vector<TSpellAnswer> answers = {
-        {"Welcom", "Welcome"}, {"drawe", "draw"}, {"thier", "their"}, {"", "Yes"},
+        {"Welcom", "Welcome"}, {"drawe", "draw"},        {"thier", "their"}, {"", "Yes"},
         {"aera", "area"},      {"recieved", "received"}, {"", "OK"},
     };
     return answers;
 }
 
 TTour::TTour(const std::string& libraryFolder, std::string shotFolder) : FShotFolder(std::move(shotFolder)) {
-    if (!FShotFolder.empty())
-        fs::create_directories(FShotFolder);
+    if (!FShotFolder.empty()) fs::create_directories(FShotFolder);
     FIde = std::make_unique<ide::TIde>();
     FIde->OnShowMessage = [this](const std::string& text) { FFaults.push_back("the IDE said: " + text); };
-    if (!FIde->OpenProject(DemoDir + "Demo.dpr"))
-        FFaults.push_back("the example project could not be opened");
+    if (!FIde->OpenProject(DemoDir + "Demo.dpr")) FFaults.push_back("the example project could not be opened");
     ide::TIdeWindows& windows = FIde->ShowWindows();
     FIde->LoadLibraries(libraryFolder);
     windows.ProcessMessages();
@@ -267,13 +260,11 @@ TTour::~TTour() = default;
 
 void TTour::Account(const std::string& line) {
     FAccounts.push_back(line);
-    if (OnAccount)
-        OnAccount(line);
+    if (OnAccount) OnAccount(line);
 }
 
 void TTour::Snap(const std::string& name) {
-    if (FShotFolder.empty())
-        return;
+    if (FShotFolder.empty()) return;
     char number[16];
     std::snprintf(number, sizeof number, "%02d-", int(FShots.size()) + 1);
     std::string file = (fs::path(FShotFolder) / (number + name + ".png")).string();
@@ -292,13 +283,10 @@ void TTour::Run(TRobot& robot) {
         // A modal loop that nobody answers ends in an exception rather than waiting for ever.
         FFaults.push_back(e.what());
     }
-    if (!robot.Done())
-        FFaults.push_back(robot.Describe());
+    if (!robot.Done()) FFaults.push_back(robot.Describe());
 }
 
-void TTour::ChooseIdeMenu(TRobot& robot, const std::string& path) {
-    robot.ChooseMenu(TBy::Class("TAppBuilder"), path);
-}
+void TTour::ChooseIdeMenu(TRobot& robot, const std::string& path) { robot.ChooseMenu(TBy::Class("TAppBuilder"), path); }
 
 int TTour::OpenSpellChecker() {
     TRobot robot;
@@ -324,12 +312,10 @@ TSpellOutcome TTour::CheckStrings(const std::vector<TSpellAnswer>& answers, cons
             robot.WaitUntil("a message box", [&out, lastBox] {
                 win::HWND box = nullptr;
                 win::EnumWindows([&](win::HWND w) {
-                    if (win::IsWindowVisible(w) && w != *lastBox && !TRobot::ChildText(w, "Message").empty())
-                        box = w;
+                    if (win::IsWindowVisible(w) && w != *lastBox && !TRobot::ChildText(w, "Message").empty()) box = w;
                     return box == nullptr;
                 });
-                if (!box)
-                    return false;
+                if (!box) return false;
                 *lastBox = box;
                 out.Boxes.push_back(TRobot::ChildText(box, "Message"));
                 return true;
@@ -340,7 +326,8 @@ TSpellOutcome TTour::CheckStrings(const std::vector<TSpellAnswer>& answers, cons
         // The dialog offers the word as not found and waits in its change field.
         robot.WaitUntil("the dialog offering " + a.Word, [dialog, word = a.Word] {
             win::HWND d = dialog();
-            return d && TRobot::ChildText(d, "lblFound") == "Not found:" && TRobot::ChildText(d, "edtCurWord") == word &&
+            return d && TRobot::ChildText(d, "lblFound") == "Not found:" &&
+                   TRobot::ChildText(d, "edtCurWord") == word &&
                    win::GetFocus() == TRobot::FindControl(TBy::Name("edtWord"), d);
         });
         if (std::find(snapAt.begin(), snapAt.end(), a.Word) != snapAt.end())
@@ -355,8 +342,7 @@ TSpellOutcome TTour::CheckStrings(const std::vector<TSpellAnswer>& answers, cons
     out.Result = FIde->LastQuilloResult().value_or(-1);
     FIde->Windows()->Refresh();
     int replaced = 0;
-    for (const TSpellAnswer& a : answers)
-        replaced += a.Word.empty() ? 0 : 1;
+    for (const TSpellAnswer& a : answers) replaced += a.Word.empty() ? 0 : 1;
     Account("Spell Check Strings over the project: " + std::to_string(replaced) +
             " words replaced in a unit, its include file and the form; " +
             (out.Boxes.empty() ? std::string("no message") : "last message: " + out.Boxes.back()));
@@ -379,8 +365,7 @@ void TTour::ShowLine(const std::string& file, const std::string& text, const std
 
 TSearchOutcome TTour::SearchDeclarations(const std::string& unitFile) {
     TSearchOutcome out;
-    if (!FIde->OpenFile(unitFile))
-        FFaults.push_back("cannot open " + unitFile);
+    if (!FIde->OpenFile(unitFile)) FFaults.push_back("cannot open " + unitFile);
     TRobot robot;
     robot.Key('X', false, true, true);
     robot.OnNextModal([&](win::HWND results) {
@@ -398,17 +383,16 @@ TSearchOutcome TTour::SearchDeclarations(const std::string& unitFile) {
     }
     Snap("delvo32-editor-at-hit");
     Account("Ctrl+Alt+X searched " + rtl::ExtractFileName(unitFile) + "; the last hit put the editor at line " +
-            std::to_string(out.Line) + ": " + out.LineText.substr(out.LineText.find_first_not_of(' ') == std::string::npos
-                                                                       ? 0
-                                                                       : out.LineText.find_first_not_of(' ')));
+            std::to_string(out.Line) + ": " +
+            out.LineText.substr(
+                out.LineText.find_first_not_of(' ') == std::string::npos ? 0 : out.LineText.find_first_not_of(' ')));
     return out;
 }
 
 TPropertyOutcome TTour::InsertProperty(const std::string& unitFile, const std::string& className,
                                        const std::string& propertyName) {
     TPropertyOutcome out;
-    if (!unitFile.empty() && !FIde->OpenFile(unitFile))
-        FFaults.push_back("cannot open " + unitFile);
+    if (!unitFile.empty() && !FIde->OpenFile(unitFile)) FFaults.push_back("cannot open " + unitFile);
     out.File = FIde->CurrentFile();
     const TBy wizard = TBy::Caption("Property Expert");
     TRobot robot;
@@ -421,7 +405,8 @@ TPropertyOutcome TTour::InsertProperty(const std::string& unitFile, const std::s
                                          reinterpret_cast<win::LPARAM>(className.c_str())));
         win::SendMessage(box, win::CB_SETCURSEL, win::WPARAM(index), 0);
         win::SendMessage(win::GetParent(box), win::WM_COMMAND,
-                         win::MAKEWPARAM(win::GetDlgCtrlID(box), win::CBN_SELCHANGE), reinterpret_cast<win::LPARAM>(box));
+                         win::MAKEWPARAM(win::GetDlgCtrlID(box), win::CBN_SELCHANGE),
+                         reinterpret_cast<win::LPARAM>(box));
     });
     robot.Click(TBy::Name("edtName"), wizard);
     robot.Type(propertyName);
@@ -451,8 +436,7 @@ TPropertyOutcome TTour::InsertProperty(const std::string& unitFile, const std::s
 
 TSnippetOutcome TTour::InsertSnippet(const std::string& unitFile, int line, int column, const std::string& snippet) {
     TSnippetOutcome out;
-    if (!FIde->OpenFile(unitFile))
-        FFaults.push_back("cannot open " + unitFile);
+    if (!FIde->OpenFile(unitFile)) FFaults.push_back("cannot open " + unitFile);
     FIde->Windows()->ShowEditor(true);
     FIde->Windows()->Refresh();
     // The user puts the caret there: to the line by keys, to the column by a click.
@@ -461,11 +445,9 @@ TSnippetOutcome TTour::InsertSnippet(const std::string& unitFile, int line, int 
         TRobot keys;
         keys.Do([view] { win::SetFocus(view); });
         keys.Key(win::VK_HOME, false, true);
-        for (int i = 1; i < line; ++i)
-            keys.Key(win::VK_DOWN);
+        for (int i = 1; i < line; ++i) keys.Key(win::VK_DOWN);
         Run(keys);
-        for (int i = 0; i < 5; ++i)
-            FIde->Windows()->ProcessMessages();
+        for (int i = 0; i < 5; ++i) FIde->Windows()->ProcessMessages();
     }
     TRobot robot;
     vcl::TPoint p = FIde->Windows()->View().PointOf({line, column});
@@ -485,7 +467,8 @@ TSnippetOutcome TTour::InsertSnippet(const std::string& unitFile, int line, int 
                                          reinterpret_cast<win::LPARAM>(snippet.c_str())));
         win::SendMessage(list, win::LB_SETCURSEL, win::WPARAM(index), 0);
         win::SendMessage(win::GetParent(list), win::WM_COMMAND,
-                         win::MAKEWPARAM(win::GetDlgCtrlID(list), win::LBN_SELCHANGE), reinterpret_cast<win::LPARAM>(list));
+                         win::MAKEWPARAM(win::GetDlgCtrlID(list), win::LBN_SELCHANGE),
+                         reinterpret_cast<win::LPARAM>(list));
         Snap("zestor-quick-code");
     });
     // Insert is the first speed button of the button bar.
@@ -494,28 +477,23 @@ TSnippetOutcome TTour::InsertSnippet(const std::string& unitFile, int line, int 
         robot.ClickAt(panel, {16, 16});
     });
     Run(robot);
-    for (int i = 0; i < 5; ++i)
-        FIde->Windows()->ProcessMessages();
+    for (int i = 0; i < 5; ++i) FIde->Windows()->ProcessMessages();
     FIde->Windows()->Refresh();
-    if (auto buffer = FIde->CurrentBuffer())
-        out.UnitText = buffer->Text();
+    if (auto buffer = FIde->CurrentBuffer()) out.UnitText = buffer->Text();
     Snap("zestor-snippet-inserted");
-    Account("Tools|Quick Code Expert inserted the snippet " + snippet + " at line " + std::to_string(line) +
-            " of " + rtl::ExtractFileName(unitFile));
+    Account("Tools|Quick Code Expert inserted the snippet " + snippet + " at line " + std::to_string(line) + " of " +
+            rtl::ExtractFileName(unitFile));
     return out;
 }
 
 bool TTour::TypeOver(const std::string& text, const std::string& typed) {
     auto buffer = FIde->CurrentBuffer();
-    if (!buffer)
-        return false;
+    if (!buffer) return false;
     const std::vector<std::string> lines = LinesOf(buffer->Text());
     ide::TTextPos at{0, 0};
     for (std::size_t i = 0; i < lines.size() && at.Line == 0; ++i)
-        if (std::size_t c = lines[i].find(text); c != std::string::npos)
-            at = ide::TTextPos{int(i + 1), int(c + 1)};
-    if (at.Line == 0)
-        return false;
+        if (std::size_t c = lines[i].find(text); c != std::string::npos) at = ide::TTextPos{int(i + 1), int(c + 1)};
+    if (at.Line == 0) return false;
     const win::HWND view = FIde->Windows()->CodeView();
     TRobot robot;
     vcl::TPoint p = FIde->Windows()->View().PointOf(at);
@@ -524,12 +502,10 @@ bool TTour::TypeOver(const std::string& text, const std::string& typed) {
         auto b = FIde->CurrentBuffer();
         return b && b->Cursor() == at;
     });
-    for (std::size_t i = 0; i < text.size(); ++i)
-        robot.Key(win::VK_RIGHT, true);
+    for (std::size_t i = 0; i < text.size(); ++i) robot.Key(win::VK_RIGHT, true);
     robot.Type(typed);
     Run(robot);
-    for (int i = 0; i < 5; ++i)
-        FIde->Windows()->ProcessMessages();
+    for (int i = 0; i < 5; ++i) FIde->Windows()->ProcessMessages();
     FIde->Windows()->Refresh();
     Snap("ide-snippet-filled-in");
     Account("the code editor: \"" + text + "\" typed over with \"" + typed + "\"");
@@ -541,8 +517,7 @@ bool TTour::OpenThroughDialog(const std::string& fileName) {
     ChooseIdeMenu(robot, "&File|&Open...");
     robot.AnswerOpenDialog(fileName);
     Run(robot);
-    for (int i = 0; i < 5; ++i)
-        FIde->Windows()->ProcessMessages();
+    for (int i = 0; i < 5; ++i) FIde->Windows()->ProcessMessages();
     bool opened = rtl::SameText(FIde->CurrentFile(), fileName);
     Snap("ide-file-opened");
     Account("File|Open... opened " + rtl::ExtractFileName(fileName) + " in the code editor");
@@ -579,8 +554,8 @@ TVorlOutcome TTour::ApplyLibraryConfiguration(const std::string& aliasName) {
         Run(robot);
     }
     out.KeyKeptWhileRefused = mapFile() == before;
-    Account("Vorl made the configuration " + aliasName + " from the IDE's library key; Apply while the IDE runs: " +
-            out.Refused);
+    Account("Vorl made the configuration " + aliasName +
+            " from the IDE's library key; Apply while the IDE runs: " + out.Refused);
 
     FIde->Shutdown();
     {
@@ -595,8 +570,7 @@ TVorlOutcome TTour::ApplyLibraryConfiguration(const std::string& aliasName) {
     }
     std::string applied = out.Applied;
     for (char& c : applied)
-        if (c == '\n' || c == '\r')
-            c = ' ';
+        if (c == '\n' || c == '\r') c = ' ';
     Account("the IDE closed; Apply: " + applied + " the IDE's map file level is now " + mapFile());
     return out;
 }

@@ -37,7 +37,8 @@ struct TIntendedChange {
 // The project folder held against examples/Demo, one line for each thing no road meant: a file
 // that differs other than by its intended change, a file gone, a new file that is not a backup
 // (which must hold the example's file as it was), the form's text copy or the user word list.
-std::vector<std::string> UnintendedChanges(const std::string& sourceFolder, const std::vector<TIntendedChange>& intended);
+std::vector<std::string> UnintendedChanges(const std::string& sourceFolder,
+                                           const std::vector<TIntendedChange>& intended);
 
 // One answer of a spell-check run, in the order the run asks: a word the dialog offers as not
 // found and what replaces it, or (Word empty) the next message box and the button that answers it.
@@ -52,35 +53,35 @@ struct TSpellAnswer {
 const std::vector<TSpellAnswer>& DemoStringAnswers();
 
 struct TSpellOutcome {
-    int Result = 0;                  // of the call
-    std::vector<std::string> Boxes;  // the message boxes' texts, in order
+    int Result = 0;                 // of the call
+    std::vector<std::string> Boxes; // the message boxes' texts, in order
 };
 
 struct TSearchOutcome {
-    std::string Caption;     // of the window the shortcut showed
-    std::string File;        // the IDE's current file after the choice
-    int Line = 0;            // the editor's cursor line after the choice
-    std::string LineText;    // that line of the buffer
+    std::string Caption;  // of the window the shortcut showed
+    std::string File;     // the IDE's current file after the choice
+    int Line = 0;         // the editor's cursor line after the choice
+    std::string LineText; // that line of the buffer
 };
 
 struct TPropertyOutcome {
-    std::string Caption;     // of the wizard
-    std::string File;        // the file it inserted into
-    std::string UnitText;    // the unit's buffer after the insertion
-    int PropertyLine = 0;    // the line of the new property
-    int TopLine = 0;         // the code editor's first row after the insertion
-    int Rows = 0;            // and how many rows it shows
+    std::string Caption;  // of the wizard
+    std::string File;     // the file it inserted into
+    std::string UnitText; // the unit's buffer after the insertion
+    int PropertyLine = 0; // the line of the new property
+    int TopLine = 0;      // the code editor's first row after the insertion
+    int Rows = 0;         // and how many rows it shows
 };
 
 struct TSnippetOutcome {
-    std::string Caption;     // of the Quick Code window
-    std::string UnitText;    // the unit's buffer after the insertion
+    std::string Caption;  // of the Quick Code window
+    std::string UnitText; // the unit's buffer after the insertion
 };
 
 struct TVorlOutcome {
-    std::string Refused;     // the message while the IDE's windows are up
+    std::string Refused; // the message while the IDE's windows are up
     bool KeyKeptWhileRefused = false;
-    std::string Applied;     // the message after the IDE has closed
+    std::string Applied; // the message after the IDE has closed
 };
 
 class TTour {

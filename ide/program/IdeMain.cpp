@@ -20,8 +20,7 @@ namespace {
 std::string ProgramFolder(const char* argv0) {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        self = std::filesystem::absolute(argv0, ec);
+    if (ec) self = std::filesystem::absolute(argv0, ec);
     return self.parent_path().string();
 }
 
@@ -42,7 +41,8 @@ int main(int argc, char** argv) {
             ide.OnShowMessage = [](const std::string& text) { std::cerr << "ide: " << text << "\n"; };
         if (!project.empty()) {
             // A Windows-form name ("C:\PROJECTS\Demo.dpr") as it stands, a host path made absolute.
-            const bool windowsForm = (project.size() >= 2 && project[1] == ':') || project.find('\\') != std::string::npos;
+            const bool windowsForm =
+                (project.size() >= 2 && project[1] == ':') || project.find('\\') != std::string::npos;
             std::error_code ec;
             std::string full = windowsForm ? project : rtl::WinPath(std::filesystem::absolute(project, ec).string());
             if (!ide.OpenProject(full)) {

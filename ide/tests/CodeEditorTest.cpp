@@ -44,8 +44,7 @@ protected:
     void RunRobot(TRobot& robot) { PlayOutInIde(robot, 300, 5); }
     void WriteUnit(const std::string& name, int lines) {
         std::ofstream out(rtl::HostPath(DemoDir + name), std::ios::binary);
-        for (int i = 1; i <= lines; ++i)
-            out << "line " << i << "\r\n";
+        for (int i = 1; i <= lines; ++i) out << "line " << i << "\r\n";
     }
     std::string DiskText(const std::string& winName) const {
         auto t = ide::ReadWholeFile(winName);
@@ -95,7 +94,7 @@ TEST_F(CodeEditorTest, TypingMovesTheCaretByKeysAndClicksAndEditsTheBuffer) {
         EXPECT_EQ(Line(3), "");
         EXPECT_EQ(Line(4), "interface;");
     });
-    robot.Key(win::VK_BACK);   // joins the lines again
+    robot.Key(win::VK_BACK); // joins the lines again
     robot.Key(win::VK_LEFT);
     robot.Key(win::VK_DELETE); // the z
     robot.Key(win::VK_INSERT); // overwrite
@@ -205,8 +204,7 @@ TEST_F(CodeEditorTest, AWritersEditOutOfSightIsScrolledIntoViewAndShowsAtOnce) {
         win::HDC dc = win::GetDC(View());
         int y = windows.View().PointOf({line, 1}).y, ink = 0;
         for (int yy = y; yy < y + 12; ++yy)
-            for (int x = 0; x < 120; ++x)
-                ink += (win::GetPixel(dc, x, yy) & 0xFFFFFF) != 0xFFFFFF;
+            for (int x = 0; x < 120; ++x) ink += (win::GetPixel(dc, x, yy) & 0xFFFFFF) != 0xFFFFFF;
         win::ReleaseDC(View(), dc);
         return ink;
     };

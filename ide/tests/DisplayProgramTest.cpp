@@ -57,8 +57,8 @@ protected:
             setenv("DISPLAY", Server.Display().c_str(), 1);
             setenv("WINROOT", Root.Path().c_str(), 1);
             setenv("LSAN_OPTIONS", ("suppressions=" + Suppressions).c_str(), 1);
-            execl("/bin/sh", "sh", "-c", (std::string("exec '" IDE_PROGRAM_FILE "' ") + Args + " 2>'" + Root.Path() +
-                                          "/stderr.txt'").c_str(),
+            execl("/bin/sh", "sh", "-c",
+                  (std::string("exec '" IDE_PROGRAM_FILE "' ") + Args + " 2>'" + Root.Path() + "/stderr.txt'").c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -96,7 +96,8 @@ protected:
         long differ = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                std::uint32_t want = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride)[x] & 0xFFFFFF;
+                std::uint32_t want =
+                    reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride)[x] & 0xFFFFFF;
                 if ((XGetPixel(shown, x, y) & 0xFFFFFF) != want) ++differ;
             }
         XDestroyImage(shown);

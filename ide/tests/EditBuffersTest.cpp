@@ -27,9 +27,14 @@ protected:
 
 TEST(ToCrLf, EveryLineEndBecomesCrLf) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a\nb", "a\r\nb"},       {"a\rb", "a\r\nb"},         {"a\r\nb", "a\r\nb"},
-        {"a\r\r\nb", "a\r\n\r\nb"}, {"\n\n", "\r\n\r\n"},      {"a\n\rb", "a\r\n\r\nb"},
-        {"", ""},                 {"no break", "no break"},
+        {"a\nb", "a\r\nb"},
+        {"a\rb", "a\r\nb"},
+        {"a\r\nb", "a\r\nb"},
+        {"a\r\r\nb", "a\r\n\r\nb"},
+        {"\n\n", "\r\n\r\n"},
+        {"a\n\rb", "a\r\n\r\nb"},
+        {"", ""},
+        {"no break", "no break"},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(ide::TEditBuffer::ToCrLf(cases[i].first), cases[i].second) << "case " << i;
@@ -62,8 +67,7 @@ TEST_F(EditBuffersTest, LinesInBufferIsLineBreaksPlusOne) {
 
 TEST_F(EditBuffersTest, ReaderAtTheBlockEdgeAndPastTheEnd) {
     std::string disk;
-    for (int i = 0; disk.size() < 4500; ++i)
-        disk += static_cast<char>('a' + i % 26);
+    for (int i = 0; disk.size() < 4500; ++i) disk += static_cast<char>('a' + i % 26);
     auto editor = EditorOf("Long.pas", disk);
     TInterfaceRef<host::TIEditReader> reader(editor->CreateReader());
     std::string block;
@@ -82,7 +86,8 @@ TEST_F(EditBuffersTest, ReaderAtTheBlockEdgeAndPastTheEnd) {
         int n = reader->GetText(c.Pos, block.data(), c.Count);
         EXPECT_EQ(n, c.Copied) << "at " << c.Pos;
         if (n > 0) {
-            EXPECT_EQ(block.substr(0, static_cast<size_t>(n)), disk.substr(static_cast<size_t>(c.Pos), static_cast<size_t>(n)))
+            EXPECT_EQ(block.substr(0, static_cast<size_t>(n)),
+                      disk.substr(static_cast<size_t>(c.Pos), static_cast<size_t>(n)))
                 << "at " << c.Pos;
         }
         EXPECT_EQ(block[static_cast<size_t>(n)], '#') << "nothing written past the count copied, at " << c.Pos;
@@ -149,12 +154,13 @@ TEST_F(EditBuffersTest, ViewPositionsAreClampedToTheBuffersLines) {
         host::TEditPos Set;
         host::TEditPos Got;
     };
-    const Case cases[] = {
-        {0, {2, 2}, {2, 2}},   {0, {3, 0}, {3, 1}},   {0, {1, 99}, {1, 3}},
-        {0, {40, 1}, {40, 1}}, // past the end of its line
-        {0, {0, 2}, {1, 2}},   {0, {-5, -5}, {1, 1}}, {1, {1, 0}, {1, 1}},
-        {1, {1, 4}, {1, 3}},   {1, {1, 2}, {1, 2}},
-    };
+    const Case cases[] =
+        {
+            {0, {2, 2}, {2, 2}},   {0, {3, 0}, {3, 1}},   {0, {1, 99}, {1, 3}},
+            {0, {40, 1}, {40, 1}}, // past the end of its line
+            {0, {0, 2}, {1, 2}},   {0, {-5, -5}, {1, 1}}, {1, {1, 0}, {1, 1}},
+            {1, {1, 4}, {1, 3}},   {1, {1, 2}, {1, 2}},
+        };
     for (size_t i = 0; i < std::size(cases); ++i) {
         view->SetPos(cases[i].Index, cases[i].Set);
         EXPECT_EQ(view->GetPos(cases[i].Index), cases[i].Got) << "case " << i;
@@ -183,8 +189,7 @@ TEST_F(EditBuffersTest, SavingWritesTheBufferAtomically) {
     // Nothing left beside it: the folder holds the example's files alone.
     auto count = [](const std::string& folder) {
         int files = 0;
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
-            ++files;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++files;
         return files;
     };
     EXPECT_EQ(count(HostFile("C:\\PROJECTS\\Demo")), count(SUITE_SOURCE_DIR "/examples/Demo"));
@@ -206,7 +211,7 @@ TEST(EditBufferEdits, ReplaceReportsTheChangedLinesAndUndoAndRedoTakeItBackAndAg
         {{1, 2}, {1, 2}, "x", "axbc\r\ndef\r\nghi", {1, 1, 1}},
         {{1, 4}, {2, 1}, "", "abcdef\r\nghi", {1, 2, 1}},
         {{2, 2}, {1, 3}, "\n-\r", "ab\r\n-\r\nef\r\nghi", {1, 2, 3}},
-        {{3, 4}, {3, 9}, "!", "abc\r\ndef\r\nghi!", {3, 3, 3}},          // the columns kept in the line
+        {{3, 4}, {3, 9}, "!", "abc\r\ndef\r\nghi!", {3, 3, 3}},             // the columns kept in the line
         {{9, 1}, {9, 1}, "\r\nend", "abc\r\ndef\r\n\r\nendghi", {3, 3, 4}}, // the line kept in the text
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -232,8 +237,7 @@ TEST(EditBufferEdits, ReplaceReportsTheChangedLinesAndUndoAndRedoTakeItBackAndAg
 TEST(EditBufferEdits, TypingInARowIsOneUndoStepAndTheCursorComesBackWithIt) {
     ide::TEditBuffer b("C:\\X.PAS", "begin\r\nend;");
     b.SetCursor({2, 1});
-    for (char c : std::string("  x := 1;"))
-        b.InsertAtCursor(std::string(1, c), false, true);
+    for (char c : std::string("  x := 1;")) b.InsertAtCursor(std::string(1, c), false, true);
     b.InsertAtCursor("\r\n");
     EXPECT_EQ(b.Text(), "begin\r\n  x := 1;\r\nend;");
     EXPECT_EQ(b.Cursor(), (ide::TTextPos{3, 1}));

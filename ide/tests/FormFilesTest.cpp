@@ -12,15 +12,14 @@ namespace {
 class FormFilesTest : public ide_test::IdeUiTest {};
 
 TEST_F(FormFilesTest, EveryFormResourceReadsBackAsItsFormFile) {
-  Ide->ShowWindows();
-  testing_support::ExpectOwnFormsReadBack(
-      {"TAPPBUILDER", "TPROPERTYINSPECTOR", "TEDITWINDOW", "TPROJECTMANAGER",
-       "TWINDOWLIST"},
-      ide::FormResourceNames(), ide::FormResourceMismatches());
+    Ide->ShowWindows();
+    testing_support::ExpectOwnFormsReadBack(
+        {"TAPPBUILDER", "TPROPERTYINSPECTOR", "TEDITWINDOW", "TPROJECTMANAGER", "TWINDOWLIST"},
+        ide::FormResourceNames(), ide::FormResourceMismatches());
 }
 
 TEST_F(FormFilesTest, EveryCaptionFitsItsControlAndNoLabelIsCovered) {
-  EXPECT_EQ(ide::FormLayoutProblems(), std::vector<std::string>{});
+    EXPECT_EQ(ide::FormLayoutProblems(), std::vector<std::string>{});
 }
 
 } // namespace

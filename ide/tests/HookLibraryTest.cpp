@@ -15,12 +15,10 @@ namespace {
 class THookLibrary {
 public:
     THookLibrary() : FHandle(::dlopen(DUVIV32_FILE, RTLD_NOW | RTLD_LOCAL)) {
-        if (FHandle)
-            host::BindIDEHooks(Procs, [this](const char* name) { return ::dlsym(FHandle, name); });
+        if (FHandle) host::BindIDEHooks(Procs, [this](const char* name) { return ::dlsym(FHandle, name); });
     }
     ~THookLibrary() {
-        if (FHandle)
-            ::dlclose(FHandle);
+        if (FHandle) ::dlclose(FHandle);
     }
     bool Loaded() const { return FHandle != nullptr; }
     host::TIDEHookProcs Procs;
@@ -47,7 +45,7 @@ TEST_F(HookLibraryTest, EveryProcedureIsExportedByName) {
     ASSERT_TRUE(hooks.Loaded()) << ::dlerror();
     const auto& p = hooks.Procs;
     const void* all[] = {
-        reinterpret_cast<const void*>(p.SetIDEKeyHook), reinterpret_cast<const void*>(p.SetIDEMacroHook),
+        reinterpret_cast<const void*>(p.SetIDEKeyHook),  reinterpret_cast<const void*>(p.SetIDEMacroHook),
         reinterpret_cast<const void*>(p.SetIDEWordHook), reinterpret_cast<const void*>(p.SetIDEMenuHook),
         reinterpret_cast<const void*>(p.GetIDEParamStr), reinterpret_cast<const void*>(p.GetIDEParamInt),
         reinterpret_cast<const void*>(p.GotoIDELine),    reinterpret_cast<const void*>(p.DeleteIDEText),
@@ -55,8 +53,7 @@ TEST_F(HookLibraryTest, EveryProcedureIsExportedByName) {
         reinterpret_cast<const void*>(p.GetIDECaption),  reinterpret_cast<const void*>(p.GetIDEMenu),
         reinterpret_cast<const void*>(p.FreeIDEMenu),    reinterpret_cast<const void*>(p.IDEActivate),
     };
-    for (int i = 0; i < host::IDEHookCount; ++i)
-        EXPECT_NE(all[i], nullptr) << host::IDEHookNames[i];
+    for (int i = 0; i < host::IDEHookCount; ++i) EXPECT_NE(all[i], nullptr) << host::IDEHookNames[i];
 
     // The eight that nobody needs answer 0.
     EXPECT_EQ(p.SetIDEMacroHook(), 0);
@@ -72,8 +69,9 @@ TEST_F(HookLibraryTest, EveryProcedureIsExportedByName) {
 TEST_F(HookLibraryTest, ShortCutTextsGiveTheClassLibrarysValues) {
     THookLibrary hooks;
     ASSERT_TRUE(hooks.Loaded()) << ::dlerror();
-    const char* texts[] = {"Ctrl+Alt+X", "alt+ctrl+x", "Shift+F5", "Ctrl+Del", "Ctrl+Shift+PgDn", "F12",
-                           "Ctrl+Shift+Alt+Z", "Ctrl+A", "Ins", "Ctrl+", "Ctrl+Foo", "Hyper+X", "", "+"};
+    const char* texts[] = {"Ctrl+Alt+X", "alt+ctrl+x",       "Shift+F5", "Ctrl+Del", "Ctrl+Shift+PgDn",
+                           "F12",        "Ctrl+Shift+Alt+Z", "Ctrl+A",   "Ins",      "Ctrl+",
+                           "Ctrl+Foo",   "Hyper+X",          "",         "+"};
     for (const char* text : texts)
         EXPECT_EQ(hooks.Procs.GetIDEShortCut(text), static_cast<int>(vcl::TextToShortCut(text))) << text;
     EXPECT_EQ(hooks.Procs.GetIDEShortCut("Ctrl+Alt+X"), CtrlAltX);

@@ -13,8 +13,7 @@ class LibrariesTest : public IdeFixture {
 protected:
     std::vector<std::string> AllCalls() const {
         std::vector<std::string> calls;
-        for (const auto& c : Ide->CallLog().Calls())
-            calls.push_back((c.FromLibrary ? "lib: " : "ide: ") + c.Text());
+        for (const auto& c : Ide->CallLog().Calls()) calls.push_back((c.FromLibrary ? "lib: " : "ide: ") + c.Text());
         return calls;
     }
 };

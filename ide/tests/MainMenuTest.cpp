@@ -43,8 +43,7 @@ public:
 private:
     void MenuClick(host::TIMenuItemIntf* sender) {
         Senders.push_back(sender);
-        if (sender == FItem && FOnClick)
-            FOnClick();
+        if (sender == FItem && FOnClick) FOnClick();
     }
 
     std::string FId;
@@ -54,8 +53,7 @@ private:
 
 std::vector<std::string> ChildNames(ide::TMenuItem* item) {
     std::vector<std::string> names;
-    for (int i = 0; i < item->Count(); ++i)
-        names.push_back(item->Items(i)->Name);
+    for (int i = 0; i < item->Count(); ++i) names.push_back(item->Items(i)->Name);
     return names;
 }
 
@@ -92,9 +90,9 @@ TEST_F(MainMenuTest, ReleasedExpertsTakeTheirItemsOutAtShutdownWhileTheMenuExist
     Ide->Shutdown();
     EXPECT_EQ(ChildNames(Tools()), (std::vector<std::string>{"ToolsOptionsItem"}));
     std::vector<std::string> calls;
-    for (const auto& c : Ide->CallLog().Calls())
-        calls.push_back(c.Text());
-    EXPECT_EQ(calls, (std::vector<std::string>{"Expert.Release(Test First)", "MenuItem.DestroyMenuItem(ToolsFirstItem)"}));
+    for (const auto& c : Ide->CallLog().Calls()) calls.push_back(c.Text());
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Expert.Release(Test First)", "MenuItem.DestroyMenuItem(ToolsFirstItem)"}));
     EXPECT_TRUE(Ide->Experts().empty());
 }
 
@@ -115,8 +113,8 @@ TEST_F(MainMenuTest, AnExceptionLeavingAClickIsShownAndTheIdeGoesOn) {
     EXPECT_TRUE(Ide->Menu().ClickByName("ToolsQuietItem"));
     EXPECT_TRUE(Ide->Menu().ClickByName("ToolsBoomItem"));
     EXPECT_EQ(clicks, 3);
-    EXPECT_EQ(Ide->Messages(), (std::vector<std::string>{"'x' is not a valid integer value",
-                                                         "'x' is not a valid integer value"}));
+    EXPECT_EQ(Ide->Messages(),
+              (std::vector<std::string>{"'x' is not a valid integer value", "'x' is not a valid integer value"}));
 }
 
 TEST_F(MainMenuTest, ReturnedObjectsCarryOneMoreReferenceAndOutliveTheirItem) {

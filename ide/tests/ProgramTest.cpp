@@ -27,8 +27,8 @@ protected:
 
     // The program's exit code, run with this test's machine root.
     int Run(const std::string& args) {
-        std::string cmd = "WINROOT='" + Root.Path() + "' '" IDE_PROGRAM_FILE "' " + args + " 2>" + Root.Path() +
-                          "/stderr.txt";
+        std::string cmd =
+            "WINROOT='" + Root.Path() + "' '" IDE_PROGRAM_FILE "' " + args + " 2>" + Root.Path() + "/stderr.txt";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -47,8 +47,7 @@ std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& file) {
     unsigned char h[24] = {};
     in.read(reinterpret_cast<char*>(h), sizeof h);
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!in || !std::equal(sig, sig + 8, h) || std::string(reinterpret_cast<char*>(h) + 12, 4) != "IHDR")
-        return {0, 0};
+    if (!in || !std::equal(sig, sig + 8, h) || std::string(reinterpret_cast<char*>(h) + 12, 4) != "IHDR") return {0, 0};
     auto be = [&](int at) {
         return std::uint32_t(h[at]) << 24 | std::uint32_t(h[at + 1]) << 16 | std::uint32_t(h[at + 2]) << 8 | h[at + 3];
     };

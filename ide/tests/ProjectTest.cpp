@@ -23,8 +23,7 @@ TEST_F(ProjectTest, OpenReportsFullNamesAndUnitsOfTheUsesClause) {
     EXPECT_EQ(Services->GetCurrentFile(), DemoDir + "Demo.dpr");
     EXPECT_EQ(rtl::GetCurrentDir(), "C:\\PROJECTS\\Demo");
     std::vector<std::string> units;
-    for (int i = 0; i < Services->GetUnitCount(); ++i)
-        units.push_back(Services->GetUnitName(i));
+    for (int i = 0; i < Services->GetUnitCount(); ++i) units.push_back(Services->GetUnitName(i));
     // A bare name is a unit of the project only when its ".pas" stands beside the project (Forms
     // is a library unit, Helpers the project's own); a file named with "in" is resolved on disk
     // without regard to case.
@@ -112,9 +111,8 @@ TEST_F(ProjectTest, MissingDesktopGivesDefaultPlacesAndIsWrittenOnSave) {
     EXPECT_EQ(Ide->Project().EditWindow, ide::TProject::DefaultEditWindow);
     EXPECT_EQ(Ide->Project().PropertyInspector, ide::TProject::DefaultPropertyInspector);
     EXPECT_TRUE(Services->SaveProject());
-    EXPECT_EQ(DiskText(DemoDir + "Demo.dsk"),
-              "[EditWindow0]\r\nLeft=210\r\nTop=119\r\nWidth=430\r\nHeight=300\r\n\r\n"
-              "[PropertyInspector]\r\nLeft=1\r\nTop=99\r\nWidth=197\r\nHeight=380\r\n");
+    EXPECT_EQ(DiskText(DemoDir + "Demo.dsk"), "[EditWindow0]\r\nLeft=210\r\nTop=119\r\nWidth=430\r\nHeight=300\r\n\r\n"
+                                              "[PropertyInspector]\r\nLeft=1\r\nTop=99\r\nWidth=197\r\nHeight=380\r\n");
 }
 
 // What a profile reader (the one the libraries use) finds in a desktop file: the two places, with
@@ -128,10 +126,12 @@ TDesktopView ProfileView(const std::string& dsk) {
     const rtl::TIniFile ini(dsk);
     auto place = [&](const std::string& section, ide::TWindowPlace d) {
         return ide::TWindowPlace{ini.ReadInteger(section, "Left", d.Left), ini.ReadInteger(section, "Top", d.Top),
-                                 ini.ReadInteger(section, "Width", d.Width), ini.ReadInteger(section, "Height", d.Height)};
+                                 ini.ReadInteger(section, "Width", d.Width),
+                                 ini.ReadInteger(section, "Height", d.Height)};
     };
     TDesktopView v{place("EditWindow0", ide::TProject::DefaultEditWindow),
-                   place("PropertyInspector", ide::TProject::DefaultPropertyInspector), {}};
+                   place("PropertyInspector", ide::TProject::DefaultPropertyInspector),
+                   {}};
     rtl::TStringList sections, values;
     ini.ReadSections(sections);
     for (int i = 0; i < sections.Count(); ++i) {
@@ -186,11 +186,11 @@ private:
 TEST_F(DesktopRoundTrip, TheIdeAndTheProfileReaderAgreeOnEveryForm) {
     const char* cases[] = {
         "[EditWindow0]\r\nLeft=5\r\nTop=6\r\nWidth=400\r\nHeight=250\r\n[PropertyInspector]\r\nLeft=3\r\nTop=90\r\n",
-        "[EditWindow0]\rLeft=5\rTop=6\rWidth=400\r[PropertyInspector]\rLeft=3\r",          // bare CRs
-        "[EditWindow0]\nLeft=5\n[Other]\r\nLeft=1\r[PropertyInspector]\nWidth=150",          // mixed, no last break
+        "[EditWindow0]\rLeft=5\rTop=6\rWidth=400\r[PropertyInspector]\rLeft=3\r",   // bare CRs
+        "[EditWindow0]\nLeft=5\n[Other]\r\nLeft=1\r[PropertyInspector]\nWidth=150", // mixed, no last break
         "[EditWindow0] ; the code editor\r\nLeft=7\r\nTop=8\r\n[PropertyInspector]x\r\nHeight=300\r\n",
         "  [ editwindow0 ]  \r\n  LEFT = 11 \r\n\ttop\t=\t12\r\nWidth=\"401\"\r\nHeight='251'\r\n",
-        "[EditWindow0]\r\nLeft=1\r\n[EditWindow0]\r\nLeft=2\r\nTop=3\r\n",                  // the first section holds
+        "[EditWindow0]\r\nLeft=1\r\n[EditWindow0]\r\nLeft=2\r\nTop=3\r\n", // the first section holds
         "[EditWindow0]\r\nLeft=1\r\nLeft=2\r\n;Top=9\r\nTop\r\n=4\r\nWidth=12px\r\nHeight=0x20\r\n",
         "[Main Window]\r\nCreate=1\r\n\r\n[EditWindow0]\r\nCreate=1\r\n\r\n[Watches]\r\nCount=0\r\n",
         "[EditWindow0\r\nLeft=6\r\n[]\r\nTop=1\r\n",
@@ -209,12 +209,13 @@ TEST_F(DesktopRoundTrip, RandomDesktopFiles) {
         for (int line = 0, lines = int(rng() % 14); line < lines; ++line) {
             const std::string blank = pick({"", "", " ", "\t", "  "});
             if (rng() % 4 == 0) {
-                text += blank + "[" + pick({"EditWindow0", "editwindow0", "PropertyInspector", "Main Window", "X", ""}) +
+                text += blank + "[" +
+                        pick({"EditWindow0", "editwindow0", "PropertyInspector", "Main Window", "X", ""}) +
                         pick({"]", "]", "] x", "]]", "", " ] ;c"}) + blank;
             } else {
                 text += blank + pick({"Left", "Top", "Width", "Height", "LEFT", "Create", "", ";Left"}) + blank +
-                        pick({"=", "=", "= ", ""}) + blank + pick({"1", "42", "-7", "0x1F", "\"9\"", "12px", "", "=3"}) +
-                        blank;
+                        pick({"=", "=", "= ", ""}) + blank +
+                        pick({"1", "42", "-7", "0x1F", "\"9\"", "12px", "", "=3"}) + blank;
             }
             text += pick({"\r\n", "\r\n", "\n", "\r", "\r\r\n"});
         }
@@ -240,8 +241,7 @@ TEST(ParseUses, Cases) {
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::vector<std::pair<std::string, std::string>> got;
-        for (const auto& e : ide::TProject::ParseUses(cases[i].Text))
-            got.emplace_back(e.UnitName, e.InFile);
+        for (const auto& e : ide::TProject::ParseUses(cases[i].Text)) got.emplace_back(e.UnitName, e.InFile);
         EXPECT_EQ(got, cases[i].Expected) << "case " << i << ": " << cases[i].Text;
     }
 }

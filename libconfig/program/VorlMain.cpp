@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
         win::SetDisplayMainWindow(form->Handle());
         if (!screenshot.empty()) {
             // Without anyone to answer an error box, errors go to the terminal.
-            Application->OnException = [](vcl::TObject*, const std::exception& e) { std::cerr << "vorl: " << e.what() << "\n"; };
+            Application->OnException = [](vcl::TObject*, const std::exception& e) {
+                std::cerr << "vorl: " << e.what() << "\n";
+            };
             form->Show();
             Application->ProcessMessages();
             if (!win::SaveScreenshot(screenshot)) {

@@ -183,12 +183,12 @@ TEST_F(AliasStoreTest, SaveIsOneRewriteOfTheStore) {
 }
 
 TEST(SplitText, Segments) {
-    struct Case { const char* text; std::vector<std::string> parts; };
+    struct Case {
+        const char* text;
+        std::vector<std::string> parts;
+    };
     const Case cases[] = {
-        {"", {}},
-        {";", {}},
-        {"C:\\A;D:\\B;", {"C:\\A", "D:\\B"}},
-        {";;C:\\A;;;D:\\B", {"C:\\A", "D:\\B"}},
+        {"", {}},         {";", {}}, {"C:\\A;D:\\B;", {"C:\\A", "D:\\B"}}, {";;C:\\A;;;D:\\B", {"C:\\A", "D:\\B"}},
         {"one", {"one"}},
     };
     for (const Case& c : cases) {

@@ -32,7 +32,8 @@ struct TWord {
 std::vector<TWord> Words(const std::string& File) {
     std::string html = Shell("pdftotext -bbox '" + File + "' -");
     std::vector<TWord> out;
-    std::regex page("<page "), word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+    std::regex page("<page "),
+        word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
     int pageNo = 0;
     std::size_t at = 0;
     while (at < html.size()) {
@@ -45,7 +46,8 @@ std::vector<TWord> Words(const std::string& File) {
         }
         std::smatch m;
         std::string rest = html.substr(w, html.find("</word>", w) + 7 - w);
-        if (std::regex_match(rest, m, word)) out.push_back({pageNo, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), m[4]});
+        if (std::regex_match(rest, m, word))
+            out.push_back({pageNo, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), m[4]});
         at = w + 1;
     }
     return out;
@@ -89,7 +91,8 @@ protected:
     static std::vector<std::string> Files() {
         std::vector<std::string> out;
         std::error_code ec;
-        for (auto& e : std::filesystem::directory_iterator(rtl::PrinterDir(), ec)) out.push_back(e.path().filename().string());
+        for (auto& e : std::filesystem::directory_iterator(rtl::PrinterDir(), ec))
+            out.push_back(e.path().filename().string());
         return out;
     }
     static std::string PdfFile() { return rtl::PrinterDir() + "/Vorl Report 1.pdf"; }
@@ -119,19 +122,19 @@ TEST(ConfigReportRounding, HalvesGoToTheEvenNeighbourInIntegers) {
         long long Value, Num, Den;
         int Round, Trunc;
     } cases[] = {
-        {4661, 1, 2, 2330, 2330},  // A4's printable width: 2330.5, an even centre
-        {4663, 1, 2, 2332, 2331},  // 2331.5
-        {90, 1, 20, 4, 4},          // 4.5: a float product lies a hair above or below
-        {110, 1, 20, 6, 5},         // 5.5
-        {600, 1, 80, 8, 7},         // 7.5
-        {300, 1, 80, 4, 3},         // 3.75
-        {13, 1, 20, 1, 0},          // 0.65
-        {10, 1, 20, 0, 0},          // 0.5
+        {4661, 1, 2, 2330, 2330}, // A4's printable width: 2330.5, an even centre
+        {4663, 1, 2, 2332, 2331}, // 2331.5
+        {90, 1, 20, 4, 4},        // 4.5: a float product lies a hair above or below
+        {110, 1, 20, 6, 5},       // 5.5
+        {600, 1, 80, 8, 7},       // 7.5
+        {300, 1, 80, 4, 3},       // 3.75
+        {13, 1, 20, 1, 0},        // 0.65
+        {10, 1, 20, 0, 0},        // 0.5
         {600, 7000, 2000, 2100, 2100},
-        {601, 5, 4, 751, 751},      // 751.25
-        {-3, 1, 2, -2, -1},         // -1.5
-        {-5, 1, 2, -2, -2},         // -2.5
-        {-7, 1, 4, -2, -1},         // -1.75
+        {601, 5, 4, 751, 751}, // 751.25
+        {-3, 1, 2, -2, -1},    // -1.5
+        {-5, 1, 2, -2, -2},    // -2.5
+        {-7, 1, 4, -2, -1},    // -1.75
         {0, 1, 2, 0, 0},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -148,7 +151,8 @@ TEST_F(ConfigReportTest, ThreeAliasesPrintThreePagesOnLetterAndA4) {
         short Paper;
         const char* Size;
         int Centre;
-    } papers[] = {{win::DMPAPER_LETTER, "612 x 792 pts (letter)", 2400}, {win::DMPAPER_A4, "595.276 x 841.89 pts (A4)", 2330}};
+    } papers[] = {{win::DMPAPER_LETTER, "612 x 792 pts (letter)", 2400},
+                  {win::DMPAPER_A4, "595.276 x 841.89 pts (A4)", 2330}};
     for (auto& paper : papers) {
         SCOPED_TRACE(paper.Size);
         for (const std::string& f : Files()) std::filesystem::remove(rtl::PrinterDir() + "/" + f);
@@ -170,16 +174,73 @@ TEST_F(ConfigReportTest, ThreeAliasesPrintThreePagesOnLetterAndA4) {
         EXPECT_NE(info.find(std::string("Page size: ") + paper.Size), std::string::npos) << info;
 
         const std::vector<std::vector<std::string>> pages = {
-            {"Vorl Report", "Alias:", "Default", "Library Name:", "C:\\DELPHI\\BIN\\CMPLIB32.DCL", "Search Path:",
-             "C:\\DELPHI\\LIB", "C:\\DELPHI\\SOURCE\\VCL", "Unit Aliases:", "WinTypes=Windows", "WinProcs=Windows",
-             "Map File:", "Off", "Save Source Code:", "Yes", "Compile with Debug Info:", "No", "Show Hints:", "Yes",
-             "Show Warnings:", "No", "01 Jan 26 9:00 am", "Page 1"},
-            {"Vorl Report", "Alias:", "Database", "Library Name:", "C:\\DB\\DBLIB.DCL", "Search Path:", "C:\\P1",
-             "C:\\P2", "C:\\P3", "C:\\P4", "C:\\P5", "Unit Aliases:", "Map File:", "Public", "Save Source Code:", "No",
-             "Compile with Debug Info:", "Yes", "Show Hints:", "No", "Show Warnings:", "Yes", "01 Jan 26 9:00 am", "Page 2"},
-            {"Vorl Report", "Alias:", "Bare", "Library Name:", "C:\\BARE.DCL", "Search Path:", "Unit Aliases:",
-             "Forms=QForms", "Map File:", "Detailed", "Save Source Code:", "Yes", "Compile with Debug Info:", "Yes",
-             "Show Hints:", "Yes", "Show Warnings:", "Yes", "01 Jan 26 9:00 am", "Page 3"},
+            {"Vorl Report",
+             "Alias:",
+             "Default",
+             "Library Name:",
+             "C:\\DELPHI\\BIN\\CMPLIB32.DCL",
+             "Search Path:",
+             "C:\\DELPHI\\LIB",
+             "C:\\DELPHI\\SOURCE\\VCL",
+             "Unit Aliases:",
+             "WinTypes=Windows",
+             "WinProcs=Windows",
+             "Map File:",
+             "Off",
+             "Save Source Code:",
+             "Yes",
+             "Compile with Debug Info:",
+             "No",
+             "Show Hints:",
+             "Yes",
+             "Show Warnings:",
+             "No",
+             "01 Jan 26 9:00 am",
+             "Page 1"},
+            {"Vorl Report",
+             "Alias:",
+             "Database",
+             "Library Name:",
+             "C:\\DB\\DBLIB.DCL",
+             "Search Path:",
+             "C:\\P1",
+             "C:\\P2",
+             "C:\\P3",
+             "C:\\P4",
+             "C:\\P5",
+             "Unit Aliases:",
+             "Map File:",
+             "Public",
+             "Save Source Code:",
+             "No",
+             "Compile with Debug Info:",
+             "Yes",
+             "Show Hints:",
+             "No",
+             "Show Warnings:",
+             "Yes",
+             "01 Jan 26 9:00 am",
+             "Page 2"},
+            {"Vorl Report",
+             "Alias:",
+             "Bare",
+             "Library Name:",
+             "C:\\BARE.DCL",
+             "Search Path:",
+             "Unit Aliases:",
+             "Forms=QForms",
+             "Map File:",
+             "Detailed",
+             "Save Source Code:",
+             "Yes",
+             "Compile with Debug Info:",
+             "Yes",
+             "Show Hints:",
+             "Yes",
+             "Show Warnings:",
+             "Yes",
+             "01 Jan 26 9:00 am",
+             "Page 3"},
         };
         for (std::size_t p = 0; p < pages.size(); ++p) {
             std::string n = std::to_string(p + 1);
@@ -187,7 +248,8 @@ TEST_F(ConfigReportTest, ThreeAliasesPrintThreePagesOnLetterAndA4) {
             std::size_t at = 0;
             for (const std::string& piece : pages[p]) {
                 std::size_t next = text.find(piece, at);
-                ASSERT_NE(next, std::string::npos) << "page " << n << ": " << piece << " after " << at << " in\n" << text;
+                ASSERT_NE(next, std::string::npos) << "page " << n << ": " << piece << " after " << at << " in\n"
+                                                   << text;
                 at = next + piece.size();
             }
         }

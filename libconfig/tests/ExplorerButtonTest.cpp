@@ -80,13 +80,13 @@ protected:
     TExplorerButton* A = nullptr;
     TExplorerButton* B = nullptr;
     std::string Clicks;
-    const win::COLORREF Face = ColorToRGB(clBtnFace), Light = ColorToRGB(clBtnHighlight), Dark = ColorToRGB(clBtnShadow);
+    const win::COLORREF Face = ColorToRGB(clBtnFace), Light = ColorToRGB(clBtnHighlight),
+                        Dark = ColorToRGB(clBtnShadow);
 };
 
 TEST(ExplorerButtonTexts, StripAccelChars) {
     const std::pair<std::string, std::string> cases[] = {
-        {"&Open", "Open"}, {"Save && Exit", "Save & Exit"}, {"End&", "End&"},
-        {"a&&&b", "a&b"},  {"", ""},                        {"&", "&"},
+        {"&Open", "Open"}, {"Save && Exit", "Save & Exit"}, {"End&", "End&"}, {"a&&&b", "a&b"}, {"", ""}, {"&", "&"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(StripAccelChars(in), out) << "'" << in << "'";
 }
@@ -98,14 +98,14 @@ TEST(ExplorerButtonTexts, GreyTonesFallIntoTheDarkerToneAtEachThreshold) {
         TColor Tone;
     };
     const TCase cases[] = {
-        {TShadingType::stMedium, 554, clWhite},      {TShadingType::stMedium, 553, clBtnHighlight},
+        {TShadingType::stMedium, 554, clWhite},        {TShadingType::stMedium, 553, clBtnHighlight},
         {TShadingType::stMedium, 232, clBtnHighlight}, {TShadingType::stMedium, 231, clBtnShadow},
-        {TShadingType::stMedium, 58, clBtnShadow},   {TShadingType::stMedium, 57, clBlack},
-        {TShadingType::stLight, 206, clWhite},       {TShadingType::stLight, 205, clBtnHighlight},
-        {TShadingType::stLight, 127, clBtnShadow},   {TShadingType::stLight, 68, clBlack},
-        {TShadingType::stDark, 336, clWhite},        {TShadingType::stDark, 335, clBtnHighlight},
-        {TShadingType::stDark, 274, clBtnShadow},    {TShadingType::stDark, 175, clBlack},
-        {TShadingType::stMedium, 0, clBlack},        {TShadingType::stMedium, 765, clWhite},
+        {TShadingType::stMedium, 58, clBtnShadow},     {TShadingType::stMedium, 57, clBlack},
+        {TShadingType::stLight, 206, clWhite},         {TShadingType::stLight, 205, clBtnHighlight},
+        {TShadingType::stLight, 127, clBtnShadow},     {TShadingType::stLight, 68, clBlack},
+        {TShadingType::stDark, 336, clWhite},          {TShadingType::stDark, 335, clBtnHighlight},
+        {TShadingType::stDark, 274, clBtnShadow},      {TShadingType::stDark, 175, clBlack},
+        {TShadingType::stMedium, 0, clBlack},          {TShadingType::stMedium, 765, clWhite},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(MonoTone(c.Sum, c.Shading), c.Tone) << "shading " << int(c.Shading) << ", sum " << c.Sum;
@@ -198,7 +198,8 @@ TEST_F(ExplorerButtonTest, DropDownMenuOpensUnderThePressAndNeverClicks) {
     again.ClickAt(Form->Handle(), win::POINT{20, 20});
     again.Do([&] {
         EXPECT_FALSE(TRobot::OpenMenuItems().empty());
-        for (unsigned m : {win::WM_MOUSEMOVE, win::WM_LBUTTONDOWN, win::WM_LBUTTONUP, win::WM_LBUTTONDBLCLK, win::WM_LBUTTONUP})
+        for (unsigned m :
+             {win::WM_MOUSEMOVE, win::WM_LBUTTONDOWN, win::WM_LBUTTONUP, win::WM_LBUTTONDBLCLK, win::WM_LBUTTONUP})
             win::PostMouseInput(m, win::POINT{22, 22});
     });
     run(again);

@@ -71,9 +71,8 @@ protected:
 };
 
 TEST_F(LuLabelTest, EachStyleLaysItsCopiesUnderTheTextAtTheirOffsets) {
-    const win::COLORREF face = ColorToRGB(clBtnFace), hi = ColorToRGB(clBtnHighlight),
-                        sh = ColorToRGB(clBtnShadow), navy = ColorToRGB(clNavy),
-                        grey = ColorToRGB(clGrayText), red = ColorToRGB(clRed);
+    const win::COLORREF face = ColorToRGB(clBtnFace), hi = ColorToRGB(clBtnHighlight), sh = ColorToRGB(clBtnShadow),
+                        navy = ColorToRGB(clNavy), grey = ColorToRGB(clGrayText), red = ColorToRGB(clRed);
     struct TCase {
         const char* What;
         TTextStyle Style;

@@ -106,9 +106,10 @@ protected:
         Application->ProcessMessages();
     }
     TOffer Offer() const {
-        TOffer o{Form->ebSelect->Enabled(), Form->ebNew->Enabled(), Form->ebRefresh->Enabled(),
-                 Form->ebDelete->Enabled(), Form->ebPrint->Enabled(), Form->ebHelp->Enabled(),
-                 Form->btnSave->Enabled(), Form->comboAlias->Style() == TComboBoxStyle::csDropDownList,
+        TOffer o{Form->ebSelect->Enabled(),  Form->ebNew->Enabled(),
+                 Form->ebRefresh->Enabled(), Form->ebDelete->Enabled(),
+                 Form->ebPrint->Enabled(),   Form->ebHelp->Enabled(),
+                 Form->btnSave->Enabled(),   Form->comboAlias->Style() == TComboBoxStyle::csDropDownList,
                  Form->comboAlias->Enabled()};
         // Each menu item goes with its button, and Cancel with Save.
         EXPECT_EQ(Form->Select1->Enabled(), o.Apply);
@@ -122,7 +123,8 @@ protected:
     }
     std::vector<std::string> Path() const {
         std::vector<std::string> out;
-        for (int i = 0; i < Form->lbSearchPath->Items()->Count(); ++i) out.push_back(Form->lbSearchPath->Items()->Get(i));
+        for (int i = 0; i < Form->lbSearchPath->Items()->Count(); ++i)
+            out.push_back(Form->lbSearchPath->Items()->Get(i));
         return out;
     }
 
@@ -138,9 +140,7 @@ protected:
         if (Message) Robot.OnNextModal([Message](win::HWND box) { *Message = TRobot::ChildText(box, "Message"); });
         Robot.AnswerNextModal(TBy::Name(Button));
     }
-    static void Run(TRobot& Robot) {
-        EXPECT_TRUE(testing_support::PlayOut(Robot, 400, 0)) << Robot.Describe();
-    }
+    static void Run(TRobot& Robot) { EXPECT_TRUE(testing_support::PlayOut(Robot, 400, 0)) << Robot.Describe(); }
 
     const std::string StoreName = "C:\\Vorl\\vorl.ini";
     std::string StoreHost;
@@ -733,9 +733,12 @@ TEST_F(MainWindowTest, HelpAboutPrinterSetupAndExit) {
     note();
     // F1 on a control shows its context's topic, whatever has the focus before.
     const std::pair<TWinControl*, const char*> fields[] = {
-        {Form->comboAlias, "Library alias"},     {Form->etLibFilename, "Library filename"},
-        {Form->lbSearchPath, "Search path"},     {Form->etUnitAliases, "Unit Aliases"},
-        {Form->rbSegments, "Map file"},          {Form->cbDebugInfo, "Compiler switches"},
+        {Form->comboAlias, "Library alias"},
+        {Form->etLibFilename, "Library filename"},
+        {Form->lbSearchPath, "Search path"},
+        {Form->etUnitAliases, "Unit Aliases"},
+        {Form->rbSegments, "Map file"},
+        {Form->cbDebugInfo, "Compiler switches"},
         {Form->cbShowWarnings, "Compiler switches"},
     };
     for (const auto& [control, title] : fields) {
@@ -771,7 +774,8 @@ TEST_F(MainWindowTest, HelpAboutPrinterSetupAndExit) {
     // Printer setup is the class library's dialog.
     bool setup = false;
     robot.ChooseMenu(TBy::Caption(" Vorl"), "&File|Printer &Setup");
-    robot.OnNextModal([&](win::HWND dialog) { setup = TRobot::FindControl(TBy::Name("LandscapeButton"), dialog) != nullptr; });
+    robot.OnNextModal(
+        [&](win::HWND dialog) { setup = TRobot::FindControl(TBy::Name("LandscapeButton"), dialog) != nullptr; });
     robot.AnswerNextModal(TBy::Name("Cancel"));
     Run(robot);
     EXPECT_TRUE(setup);
@@ -822,8 +826,8 @@ TEST(VorlHelpFile, EveryContextOfTheWindowsHasItsTopic) {
     rtl::THelpFile file = rtl::THelpFile::Parse(text);
     EXPECT_EQ(file.Title(), "Vorl Help");
     const std::pair<unsigned, const char*> contexts[] = {
-        {1, "Library alias"},     {2, "Library filename"},  {3, "Search path"},       {4, "Map file"},
-        {5, "Unit Aliases"},      {6, "Compiler switches"}, {7, "Compiler switches"}, {8, "Compiler switches"},
+        {1, "Library alias"},     {2, "Library filename"},     {3, "Search path"},          {4, "Map file"},
+        {5, "Unit Aliases"},      {6, "Compiler switches"},    {7, "Compiler switches"},    {8, "Compiler switches"},
         {9, "Compiler switches"}, {11, "Save, Cancel and Ok"}, {12, "Save, Cancel and Ok"}, {13, "The toolbar"},
         {21, "The About window"},
     };

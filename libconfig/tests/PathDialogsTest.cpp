@@ -28,7 +28,8 @@ protected:
         UiTest::SetUp();
         namespace fs = std::filesystem;
         fs::path c = fs::path(Root.Path()) / "drive_c";
-        for (const char* dir : {"Projects/Demo/Forms", "Delphi/Lib", "Delphi/Source/Vcl"}) fs::create_directories(c / dir);
+        for (const char* dir : {"Projects/Demo/Forms", "Delphi/Lib", "Delphi/Source/Vcl"})
+            fs::create_directories(c / dir);
         ASSERT_TRUE(rtl::SetCurrentDir("C:\\Projects"));
     }
     // The line of a list box as a point to click.
@@ -82,7 +83,8 @@ TEST_F(PathDialogsTest, PathEditAddsAnExistingFolderAndRefusesOthers) {
     robot.Click(TBy::Name("btnOk"));
     EXPECT_EQ(edit->ShowModal(), mrOk);
     EXPECT_TRUE(robot.Done()) << robot.Describe();
-    EXPECT_EQ(messages, (std::vector<std::string>{"Cannot add, path not found!", "Cannot add, path must not contain ';'!"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Cannot add, path not found!", "Cannot add, path must not contain ';'!"}));
     EXPECT_EQ(edit->Edit1->Text(), "c:\\delphi\\lib");
 }
 
@@ -116,7 +118,8 @@ TEST_F(PathDialogsTest, PathEditChangesAnEntryAndBrowsesForAFolder) {
     robot.Key(win::VK_HOME);
     robot.Key(win::VK_RETURN);
     robot.Do([&] {
-        EXPECT_EQ(Lines(Modal<TdialogPath>()->dlbPath), (std::vector<std::string>{"C:\\", "Delphi", "Projects", "windows"}));
+        EXPECT_EQ(Lines(Modal<TdialogPath>()->dlbPath),
+                  (std::vector<std::string>{"C:\\", "Delphi", "Projects", "windows"}));
     });
     robot.Key(win::VK_DOWN);
     robot.Key(win::VK_RETURN);

@@ -39,9 +39,11 @@ TEST(StoredControls, OnlyValuesOffTheirDefaultsAreStored) {
     label.SetShadowColor(clBlack);
     button.SetShowDownPattern(false);
     button.SetOptions(boMonoDisplay);
-    EXPECT_EQ(testing_support::StoredText(&label), "object TLuLabel\r\n" + bounds + "  ShadowColor = clBlack\r\nend\r\n");
+    EXPECT_EQ(testing_support::StoredText(&label),
+              "object TLuLabel\r\n" + bounds + "  ShadowColor = clBlack\r\nend\r\n");
     EXPECT_EQ(testing_support::StoredText(&button),
-              "object TExplorerButton\r\n" + buttonBounds + "  Options = [boMonoDisplay]\r\n  ShowDownPattern = False\r\nend\r\n");
+              "object TExplorerButton\r\n" + buttonBounds +
+                  "  Options = [boMonoDisplay]\r\n  ShowDownPattern = False\r\nend\r\n");
 }
 
 TEST(StoredControls, LabelAndButtonComeBackAsTheyWereStored) {

@@ -51,8 +51,7 @@ std::uint32_t TBinaryObjectReader::ReadLength(std::int64_t unitSize) {
 
 void TBinaryObjectReader::ReadSignature() {
     char sig[4];
-    if (FStream.Read(sig, 4) != 4 || std::memcmp(sig, "TPF0", 4) != 0)
-        throw EReadError("Invalid stream format");
+    if (FStream.Read(sig, 4) != 4 || std::memcmp(sig, "TPF0", 4) != 0) throw EReadError("Invalid stream format");
 }
 
 void TBinaryObjectReader::ReadPrefix(int& flags, std::int64_t& childPos) {
@@ -67,7 +66,8 @@ void TBinaryObjectReader::ReadPrefix(int& flags, std::int64_t& childPos) {
     flags = b & 0x0F;
     if (flags & ffChildPos) {
         TValueType t = ReadValue();
-        if (t != vaInt8 && t != vaInt16 && t != vaInt32 && t != vaInt64) Corrupt("child position is not an integer", at);
+        if (t != vaInt8 && t != vaInt16 && t != vaInt32 && t != vaInt64)
+            Corrupt("child position is not an integer", at);
         childPos = ReadInteger(t);
     }
 }
@@ -195,19 +195,29 @@ void TBinaryObjectReader::SkipValue(TValueType type) { SkipValue(type, 0); }
 void TBinaryObjectReader::SkipValue(TValueType type, int depth) {
     if (depth > MaxNesting) Corrupt("values nested too deeply", FStream.Position());
     switch (type) {
-    case vaNull: case vaFalse: case vaTrue: case vaNil: return;
+    case vaNull:
+    case vaFalse:
+    case vaTrue:
+    case vaNil: return;
     case vaList:
         while (!EndOfList()) SkipValue(ReadValue(), depth + 1);
         ReadListEnd();
         return;
-    case vaInt8: case vaInt16: case vaInt32: case vaInt64: ReadInteger(type); return;
+    case vaInt8:
+    case vaInt16:
+    case vaInt32:
+    case vaInt64: ReadInteger(type); return;
     case vaQWord: ReadQWord(); return;
     case vaExtended: ReadExtended(); return;
     case vaSingle: ReadSingle(); return;
     case vaCurrency: ReadCurrency(); return;
     case vaDate: ReadDate(); return;
-    case vaString: case vaIdent: case vaLString: case vaUTF8String: ReadString(type); return;
-    case vaWString: case vaUString: ReadWideString(type); return;
+    case vaString:
+    case vaIdent:
+    case vaLString:
+    case vaUTF8String: ReadString(type); return;
+    case vaWString:
+    case vaUString: ReadWideString(type); return;
     case vaSet: ReadSet(); return;
     case vaBinary: ReadBinary(); return;
     case vaCollection:

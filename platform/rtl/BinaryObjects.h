@@ -40,9 +40,29 @@
 namespace rtl {
 
 enum TValueType : std::uint8_t {
-    vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,
-    vaBinary, vaSet, vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString,
-    vaInt64, vaUTF8String, vaUString, vaQWord
+    vaNull,
+    vaList,
+    vaInt8,
+    vaInt16,
+    vaInt32,
+    vaExtended,
+    vaString,
+    vaIdent,
+    vaFalse,
+    vaTrue,
+    vaBinary,
+    vaSet,
+    vaLString,
+    vaNil,
+    vaCollection,
+    vaSingle,
+    vaCurrency,
+    vaDate,
+    vaWString,
+    vaInt64,
+    vaUTF8String,
+    vaUString,
+    vaQWord
 };
 constexpr TValueType vaLastValueType = vaQWord;
 
@@ -58,26 +78,26 @@ public:
     TBinaryObjectReader(const TBinaryObjectReader&) = delete;
     TBinaryObjectReader& operator=(const TBinaryObjectReader&) = delete;
 
-    void ReadSignature();                  // "TPF0", else EReadError "Invalid stream format"
+    void ReadSignature(); // "TPF0", else EReadError "Invalid stream format"
     // An object's prefix, class name (never empty) and name (empty for an unnamed object).
     void ReadObjectHeader(int& flags, std::int64_t& childPos, std::string& className, std::string& name);
     // The optional prefix alone: flags 0 and childPos 0 when there is none.
     void ReadPrefix(int& flags, std::int64_t& childPos);
-    std::string ReadStr();                 // a ShortStr: class, object and property names
+    std::string ReadStr(); // a ShortStr: class, object and property names
 
-    TValueType NextValue();                // the next type byte, left unread
+    TValueType NextValue(); // the next type byte, left unread
     TValueType ReadValue();
-    bool EndOfList();                      // the next byte is vaNull (it may start an object too)
-    void ReadListEnd();                    // EReadError unless the next byte is vaNull
+    bool EndOfList();   // the next byte is vaNull (it may start an object too)
+    void ReadListEnd(); // EReadError unless the next byte is vaNull
 
     // Payloads, after ReadValue gave the type.
-    std::int64_t ReadInteger(TValueType type);    // vaInt8, vaInt16, vaInt32, vaInt64
+    std::int64_t ReadInteger(TValueType type); // vaInt8, vaInt16, vaInt32, vaInt64
     std::uint64_t ReadQWord();
     long double ReadExtended();
     float ReadSingle();
-    std::int64_t ReadCurrency();                  // the value times 10000
+    std::int64_t ReadCurrency(); // the value times 10000
     double ReadDate();
-    std::string ReadString(TValueType type);      // vaString, vaIdent, vaLString, vaUTF8String: the bytes
+    std::string ReadString(TValueType type);        // vaString, vaIdent, vaLString, vaUTF8String: the bytes
     std::u16string ReadWideString(TValueType type); // vaWString, vaUString
     std::vector<std::string> ReadSet();
     std::string ReadBinary();
@@ -111,20 +131,20 @@ public:
     void WriteSignature();
     void WriteObjectHeader(int flags, std::int64_t childPos, std::string_view className, std::string_view name);
     void WritePrefix(int flags, std::int64_t childPos); // nothing when flags is 0
-    void WriteStr(std::string_view s);                 // EWriteError over 255 bytes
-    void WriteValue(TValueType type);                  // the type byte alone (vaList, vaNull, ...)
+    void WriteStr(std::string_view s);                  // EWriteError over 255 bytes
+    void WriteValue(TValueType type);                   // the type byte alone (vaList, vaNull, ...)
     void WriteListEnd() { WriteValue(vaNull); }
 
     // Each writes its type byte and payload, choosing the smallest type that holds the value.
-    void WriteInteger(std::int64_t value);             // vaInt8 .. vaInt64
-    void WriteUnsigned(std::uint64_t value);           // an integer, or vaQWord above the Int64 range
+    void WriteInteger(std::int64_t value);   // vaInt8 .. vaInt64
+    void WriteUnsigned(std::uint64_t value); // an integer, or vaQWord above the Int64 range
     void WriteBoolean(bool value);
     void WriteExtended(long double value);
     void WriteSingle(float value);
-    void WriteCurrency(std::int64_t value);            // the value times 10000
+    void WriteCurrency(std::int64_t value); // the value times 10000
     void WriteDate(double value);
-    void WriteString(std::string_view s);              // vaString, or vaLString over 255 bytes
-    void WriteWideString(std::u16string_view s);       // vaWString
+    void WriteString(std::string_view s);        // vaString, or vaLString over 255 bytes
+    void WriteWideString(std::u16string_view s); // vaWString
     // vaTrue, vaFalse and vaNil for those names in any case, else vaIdent.
     void WriteIdent(std::string_view ident);
     void WriteSet(const std::vector<std::string>& elements);

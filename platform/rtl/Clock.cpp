@@ -15,7 +15,7 @@ constexpr double kUnixEpochDays = 25569.0; // 1970-01-01 as a TDateTime
 
 std::atomic<bool> gManual{false};
 std::atomic<std::uint64_t> gManualTicks{0};
-double gManualNow = 0;      // the TDateTime at gManualBaseTicks
+double gManualNow = 0; // the TDateTime at gManualBaseTicks
 std::uint64_t gManualBaseTicks = 0;
 
 std::uint64_t SystemTicks() {
@@ -44,7 +44,10 @@ TDateTime Now() {
 }
 
 TDateTime Date() { return std::floor(Now()); }
-TDateTime Time() { TDateTime n = Now(); return n - std::floor(n); }
+TDateTime Time() {
+    TDateTime n = Now();
+    return n - std::floor(n);
+}
 
 void UseManualClock(std::uint64_t startTicks, TDateTime startNow) {
     gManualTicks = startTicks;
@@ -75,8 +78,6 @@ double Random() {
     return static_cast<double>(RandSeed) / 4294967296.0;
 }
 
-void Randomize() {
-    RandSeed = static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
+void Randomize() { RandSeed = static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()); }
 
 } // namespace rtl

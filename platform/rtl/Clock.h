@@ -17,8 +17,8 @@ TDateTime Time();
 
 // Random numbers with the runtime's linear congruential generator, so that a seed repeats.
 extern std::uint32_t RandSeed;
-int Random(int range);  // 0 <= result < range; 0 for a range <= 0
-double Random();        // 0 <= result < 1
-void Randomize();       // seeds from the clock
+int Random(int range); // 0 <= result < range; 0 for a range <= 0
+double Random();       // 0 <= result < 1
+void Randomize();      // seeds from the clock
 
 } // namespace rtl

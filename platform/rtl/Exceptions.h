@@ -27,12 +27,13 @@ private:
 };
 
 // Declares an exception class with the constructors of its base.
-#define RTL_DECLARE_EXCEPTION(Name, Base)                                   \
-    class Name : public Base {                                             \
-        using Inherited = Base;                                            \
-    public:                                                                \
-        using Inherited::Inherited;                                        \
-        const char* ClassName() const override { return #Name; }           \
+#define RTL_DECLARE_EXCEPTION(Name, Base)                                                                              \
+    class Name : public Base {                                                                                         \
+        using Inherited = Base;                                                                                        \
+                                                                                                                       \
+    public:                                                                                                            \
+        using Inherited::Inherited;                                                                                    \
+        const char* ClassName() const override { return #Name; }                                                       \
     }
 
 // The silent abort: the message loop swallows it without an error box.

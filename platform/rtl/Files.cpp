@@ -36,9 +36,7 @@ namespace {
 std::mutex gHookMutex;
 std::function<int(std::string_view)> gWriteFailureHook;
 
-bool StatHost(const std::string& host, struct stat& st) {
-    return !host.empty() && ::stat(host.c_str(), &st) == 0;
-}
+bool StatHost(const std::string& host, struct stat& st) { return !host.empty() && ::stat(host.c_str(), &st) == 0; }
 
 // --- dates -------------------------------------------------------------------------------
 
@@ -165,12 +163,16 @@ bool MatchTokens(const std::vector<MaskTok>& toks, std::string_view name) {
                 }
                 break;
             case Tok::DosQm:
-                if (j == n || name[j] == '.') next[j] = 1;
-                else next[j + 1] = 1;
+                if (j == n || name[j] == '.')
+                    next[j] = 1;
+                else
+                    next[j + 1] = 1;
                 break;
             case Tok::DosDot:
-                if (j == n) next[j] = 1;
-                else if (name[j] == '.') next[j + 1] = 1;
+                if (j == n)
+                    next[j] = 1;
+                else if (name[j] == '.')
+                    next[j + 1] = 1;
                 break;
             }
         }
@@ -181,9 +183,12 @@ bool MatchTokens(const std::vector<MaskTok>& toks, std::string_view name) {
 
 int AttrOf(std::string_view name, const struct stat& st) {
     int attr = 0;
-    if (S_ISDIR(st.st_mode)) attr |= faDirectory;
-    else if (S_ISREG(st.st_mode)) attr |= faArchive;
-    else attr |= faSysFile;
+    if (S_ISDIR(st.st_mode))
+        attr |= faDirectory;
+    else if (S_ISREG(st.st_mode))
+        attr |= faArchive;
+    else
+        attr |= faSysFile;
     if (!S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR)) attr |= faReadOnly;
     if (name.size() > 1 && name[0] == '.' && name != "..") attr |= faHidden;
     return attr;
@@ -235,7 +240,8 @@ std::string TempNameBeside(const std::string& target) {
 }
 
 bool IsHexRun(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 // Whether name is a temporary file of a rewrite of base: ours, or "<base>.tmpXXXXXX" as
@@ -261,8 +267,7 @@ bool IsTemporaryOf(std::string_view name, std::string_view base) {
 std::string ResolvedTarget(const std::string& host) {
     char resolved[PATH_MAX];
     struct stat lst;
-    if (::lstat(host.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && ::realpath(host.c_str(), resolved))
-        return resolved;
+    if (::lstat(host.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && ::realpath(host.c_str(), resolved)) return resolved;
     return host;
 }
 
@@ -284,7 +289,8 @@ std::string RefusalOf(const std::string& target) {
 
 void SyncFolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
+    std::string dir =
+        slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -443,9 +449,7 @@ void ForceDirectories(std::string_view dir) {
 
 // --- searches ------------------------------------------------------------------------------
 
-bool MatchesWinMask(std::string_view name, std::string_view mask) {
-    return MatchTokens(Tokenize(mask), name);
-}
+bool MatchesWinMask(std::string_view name, std::string_view mask) { return MatchTokens(Tokenize(mask), name); }
 
 int FindFirst(std::string_view path, int attr, TSearchRec& searchRec) {
     FindClose(searchRec);
@@ -515,8 +519,7 @@ unsigned GetDriveType(std::string_view rootPathName) {
 
 TAtomicFile::TAtomicFile(std::string_view fileName) : FFileName(fileName) {
     FTarget = HostPath(fileName);
-    if (FTarget.empty() || fileName.empty())
-        throw EFCreateError("Cannot create file " + FFileName);
+    if (FTarget.empty() || fileName.empty()) throw EFCreateError("Cannot create file " + FFileName);
     Open();
 }
 

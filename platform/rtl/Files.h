@@ -13,18 +13,18 @@
 
 namespace rtl {
 
-bool FileExists(std::string_view fileName);       // a file; false for a folder
+bool FileExists(std::string_view fileName); // a file; false for a folder
 bool DirectoryExists(std::string_view name);
 std::int64_t FileSizeByName(std::string_view fileName); // -1 when there is no such file
 
 // File dates are DOS date-times in local time: the date in the high word (day 1-5, month 6-9,
 // years since 1980 10-15), the time in the low word (seconds / 2 0-4, minutes 5-10, hours 11-15).
-int FileAge(std::string_view fileName);           // -1 when there is no such file
-int FileGetDate(int handle);                      // of an open descriptor; -1 on error
-int FileSetDate(int handle, int age);             // 0, or the error code
+int FileAge(std::string_view fileName); // -1 when there is no such file
+int FileGetDate(int handle);            // of an open descriptor; -1 on error
+int FileSetDate(int handle, int age);   // 0, or the error code
 int FileSetDate(std::string_view fileName, int age);
 TDateTime FileDateToDateTime(int fileDate);
-int DateTimeToFileDate(TDateTime dateTime);       // seconds rounded down to even
+int DateTimeToFileDate(TDateTime dateTime); // seconds rounded down to even
 
 // As the Windows calls: false on failure. CopyFile gives the copy the source's date and time
 // and writes it atomically; RenameFile refuses an existing target (a change of case only is fine).
@@ -32,7 +32,7 @@ bool CopyFile(std::string_view existingFileName, std::string_view newFileName, b
 bool RenameFile(std::string_view oldName, std::string_view newName);
 bool DeleteFile(std::string_view fileName);
 bool CreateDir(std::string_view dir);
-bool RemoveDir(std::string_view dir);              // an empty folder only
+bool RemoveDir(std::string_view dir); // an empty folder only
 // Makes the folder and any missing parents; raises EInOutError naming the folder when it cannot.
 void ForceDirectories(std::string_view dir);
 
@@ -53,10 +53,10 @@ constexpr int ERROR_NO_MORE_FILES = 18;
 struct TFindData;
 
 struct TSearchRec {
-    int Time = 0;             // DOS date-time
+    int Time = 0; // DOS date-time
     std::int64_t Size = 0;
     int Attr = 0;
-    std::string Name;         // cp1252, without folder
+    std::string Name; // cp1252, without folder
     int ExcludeAttr = 0;
     std::shared_ptr<TFindData> FindHandle;
 };
@@ -82,7 +82,7 @@ constexpr unsigned DRIVE_FIXED = 3;
 constexpr unsigned DRIVE_REMOTE = 4;
 constexpr unsigned DRIVE_CDROM = 5;
 constexpr unsigned DRIVE_RAMDISK = 6;
-std::uint32_t GetLogicalDrives();                    // bit 0 is A:
+std::uint32_t GetLogicalDrives();                     // bit 0 is A:
 unsigned GetDriveType(std::string_view rootPathName); // "C:\", "c:" or "" (the current drive)
 
 // The rule of every rewrite: a file that is read-only (faReadOnly; refused even where the
@@ -136,9 +136,9 @@ private:
     void Fail(int code);
     void Discard();
 
-    std::string FFileName;    // as given, for messages
-    std::string FTarget;      // host path
-    std::string FTemp;        // host path, once the file has a name
+    std::string FFileName; // as given, for messages
+    std::string FTarget;   // host path
+    std::string FTemp;     // host path, once the file has a name
     bool FSweep = true;
     int FHandle = -1;
     bool FKeepLocked = false;

@@ -22,7 +22,7 @@ namespace rtl {
 
 namespace {
 
-constexpr int MaxNesting = 200;        // deeper input is refused rather than overflowing the stack
+constexpr int MaxNesting = 200;         // deeper input is refused rather than overflowing the stack
 constexpr std::size_t PieceLength = 64; // characters per piece of a broken string
 constexpr std::size_t BinaryLine = 32;  // bytes per line of hex
 constexpr const char* CRLF = "\r\n";
@@ -67,9 +67,12 @@ template <class F>
 bool ParseFloat(const std::string& s, F& v) {
     static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
     char* end = nullptr;
-    if constexpr (std::is_same_v<F, float>) v = strtof_l(s.c_str(), &end, c);
-    else if constexpr (std::is_same_v<F, double>) v = strtod_l(s.c_str(), &end, c);
-    else v = strtold_l(s.c_str(), &end, c);
+    if constexpr (std::is_same_v<F, float>)
+        v = strtof_l(s.c_str(), &end, c);
+    else if constexpr (std::is_same_v<F, double>)
+        v = strtod_l(s.c_str(), &end, c);
+    else
+        v = strtold_l(s.c_str(), &end, c);
     return !s.empty() && end == s.c_str() + s.size() && !std::isinf(v);
 }
 
@@ -118,7 +121,10 @@ std::u16string Utf8ToUnits(const std::string& s) {
             cp = n == 1 ? c : c & (0x7F >> n);
             for (std::size_t k = 1; k < n; ++k) {
                 unsigned char cc = static_cast<unsigned char>(s[i + k]);
-                if ((cc & 0xC0) != 0x80) { ok = false; break; }
+                if ((cc & 0xC0) != 0x80) {
+                    ok = false;
+                    break;
+                }
                 cp = (cp << 6) | (cc & 0x3F);
             }
             static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -169,8 +175,7 @@ std::string EncodePiece(const TStringUnits& s, std::size_t from, std::size_t to)
 
 class TBinaryToText {
 public:
-    TBinaryToText(TStream& input, std::string& out, TStringBreaks breaks)
-        : R(input), Out(out), Breaks(breaks) {}
+    TBinaryToText(TStream& input, std::string& out, TStringBreaks breaks) : R(input), Out(out), Breaks(breaks) {}
 
     void Object(const std::string& indent, int depth) {
         if (depth > MaxNesting) throw EReadError("Invalid stream format: objects nested too deeply");
@@ -241,9 +246,10 @@ private:
             Out += ")";
             return;
         }
-        case vaInt8: case vaInt16: case vaInt32: case vaInt64:
-            Out += std::to_string(R.ReadInteger(type));
-            return;
+        case vaInt8:
+        case vaInt16:
+        case vaInt32:
+        case vaInt64: Out += std::to_string(R.ReadInteger(type)); return;
         case vaQWord: Out += std::to_string(R.ReadQWord()); return;
         case vaExtended: {
             const std::int64_t at = R.Position();
@@ -261,13 +267,16 @@ private:
             return;
         }
         case vaCurrency: Out += CurrencyText(R.ReadCurrency()); return;
-        case vaString: case vaLString: {
+        case vaString:
+        case vaLString: {
             TStringUnits s;
             for (unsigned char c : R.ReadString(type)) s.Units.push_back(c);
             String(s, indent, atLineStart);
             return;
         }
-        case vaUTF8String: case vaWString: case vaUString: {
+        case vaUTF8String:
+        case vaWString:
+        case vaUString: {
             std::u16string w = type == vaUTF8String ? Utf8ToUnits(R.ReadString(type)) : R.ReadWideString(type);
             TStringUnits s;
             s.Wide = true;
@@ -324,7 +333,8 @@ private:
                     Out += " [" + std::to_string(R.ReadInteger(t)) + "]";
                     std::int64_t at = R.Position();
                     if (R.ReadValue() != vaList)
-                        throw EReadError("Invalid stream format: collection item expected at offset " + std::to_string(at));
+                        throw EReadError("Invalid stream format: collection item expected at offset " +
+                                         std::to_string(at));
                 }
                 Out += CRLF;
                 while (!R.EndOfList()) Property(item + "  ", depth + 1);
@@ -363,12 +373,12 @@ enum TTokenKind { tkEOF, tkSymbol, tkInteger, tkFloat, tkString, tkChar };
 
 struct TToken {
     TTokenKind Kind = tkEOF;
-    std::string Text;      // symbol, number without its suffix
-    char Char = 0;         // tkChar
-    char FloatType = 0;    // 'S', 'C', 'D' or 0
-    std::string Bytes;     // tkString as a byte string
-    std::u16string Wide;   // tkString as a wide string
-    bool IsWide = false;   // a character above 255 needs the wide form
+    std::string Text;    // symbol, number without its suffix
+    char Char = 0;       // tkChar
+    char FloatType = 0;  // 'S', 'C', 'D' or 0
+    std::string Bytes;   // tkString as a byte string
+    std::u16string Wide; // tkString as a wide string
+    bool IsWide = false; // a character above 255 needs the wide form
     int Line = 1;
 };
 
@@ -409,8 +419,10 @@ private:
     void SkipBlanks() {
         while (FPos < FText.size()) {
             char c = FText[FPos];
-            if (c == '\n' || (c == '\r' && (FPos + 1 >= FText.size() || FText[FPos + 1] != '\n'))) ++FLine;
-            else if (static_cast<unsigned char>(c) > ' ' || c == '\0') return;
+            if (c == '\n' || (c == '\r' && (FPos + 1 >= FText.size() || FText[FPos + 1] != '\n')))
+                ++FLine;
+            else if (static_cast<unsigned char>(c) > ' ' || c == '\0')
+                return;
             ++FPos;
         }
     }
@@ -484,11 +496,14 @@ private:
             if (FText[FPos] == '\'') {
                 ++FPos;
                 for (;;) {
-                    if (FPos >= FText.size() || FText[FPos] == '\r' || FText[FPos] == '\n') Error("Unterminated string");
+                    if (FPos >= FText.size() || FText[FPos] == '\r' || FText[FPos] == '\n')
+                        Error("Unterminated string");
                     char c = FText[FPos++];
                     if (c == '\'') {
-                        if (FPos < FText.size() && FText[FPos] == '\'') ++FPos;
-                        else break;
+                        if (FPos < FText.size() && FText[FPos] == '\'')
+                            ++FPos;
+                        else
+                            break;
                     }
                     T.Bytes += c;
                     T.Wide += static_cast<char16_t>(AnsiToUnicode(static_cast<unsigned char>(c)));
@@ -512,9 +527,12 @@ private:
     void Object(int depth) {
         if (depth > MaxNesting) Error("Objects nested too deeply");
         int flags = 0;
-        if (IsSymbol("inherited")) flags = ffInherited;
-        else if (IsSymbol("inline")) flags = ffInline;
-        else if (!IsSymbol("object")) Error("'object' expected");
+        if (IsSymbol("inherited"))
+            flags = ffInherited;
+        else if (IsSymbol("inline"))
+            flags = ffInline;
+        else if (!IsSymbol("object"))
+            Error("'object' expected");
         NextToken();
         ExpectSymbol();
         std::string name, className = T.Text;
@@ -547,8 +565,10 @@ private:
         }
         W.WriteListEnd();
         // What follows the outermost object is not ours to read.
-        if (depth == 0) FEndOffset = FPos;
-        else NextToken();
+        if (depth == 0)
+            FEndOffset = FPos;
+        else
+            NextToken();
     }
 
     // A name or identifier with its dotted parts: Font.Name, Form2.Button1.
@@ -650,8 +670,10 @@ private:
         case tkInteger: {
             bool big;
             std::uint64_t u = IntegerValue(big);
-            if (big) W.WriteUnsigned(u);
-            else W.WriteInteger(static_cast<std::int64_t>(u));
+            if (big)
+                W.WriteUnsigned(u);
+            else
+                W.WriteInteger(static_cast<std::int64_t>(u));
             NextToken();
             return;
         }
@@ -677,15 +699,19 @@ private:
                 isWide = isWide || T.IsWide;
                 NextToken();
             }
-            if (isWide) W.WriteWideString(wide);
-            else W.WriteString(bytes);
+            if (isWide)
+                W.WriteWideString(wide);
+            else
+                W.WriteString(bytes);
             return;
         }
         case tkSymbol: {
             std::string ident = DottedName();
             // In a list a null would end the list; there it stays an identifier.
-            if (!inList && SameText(ident, "Null")) W.WriteValue(vaNull);
-            else W.WriteIdent(ident);
+            if (!inList && SameText(ident, "Null"))
+                W.WriteValue(vaNull);
+            else
+                W.WriteIdent(ident);
             return;
         }
         case tkChar: break;
@@ -865,7 +891,8 @@ void ObjectResourceFileToTextFile(std::string_view resourceFile, std::string_vie
         TFileStream input(resourceFile, fmOpenRead | fmShareDenyWrite);
         ObjectResourceToText(input, text, breaks);
     }
-    WriteFileAtomic(textFile, std::string_view(static_cast<const char*>(text.Memory()), static_cast<std::size_t>(text.Size())));
+    WriteFileAtomic(textFile,
+                    std::string_view(static_cast<const char*>(text.Memory()), static_cast<std::size_t>(text.Size())));
 }
 
 void ObjectTextFileToResourceFile(std::string_view textFile, std::string_view resourceFile) {
@@ -874,7 +901,8 @@ void ObjectTextFileToResourceFile(std::string_view textFile, std::string_view re
         TFileStream input(textFile, fmOpenRead | fmShareDenyWrite);
         ObjectTextToResource(input, binary);
     }
-    WriteFileAtomic(resourceFile, std::string_view(static_cast<const char*>(binary.Memory()), static_cast<std::size_t>(binary.Size())));
+    WriteFileAtomic(resourceFile, std::string_view(static_cast<const char*>(binary.Memory()),
+                                                   static_cast<std::size_t>(binary.Size())));
 }
 
 } // namespace rtl

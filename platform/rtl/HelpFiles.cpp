@@ -54,7 +54,8 @@ std::vector<THelpRun> ParseRuns(const std::string& text, int line, const THelpFi
             std::string name = Trim(inner.substr(0, bar));
             int target = file.FindName(name);
             if (target < 0) throw EHelpFileError(line, "a link to the topic \"" + name + "\", which is not there");
-            std::string shown = bar == std::string::npos ? file.Topics()[std::size_t(target)].Title : inner.substr(bar + 1);
+            std::string shown =
+                bar == std::string::npos ? file.Topics()[std::size_t(target)].Title : inner.substr(bar + 1);
             if (shown.empty()) throw EHelpFileError(line, "a link without text");
             flush();
             runs.push_back({THelpRun::TKind::Link, shown, target});
@@ -181,8 +182,10 @@ int THelpFile::FindName(std::string_view name) const {
 std::vector<std::string> THelpFile::Keywords() const {
     std::vector<std::string> all;
     for (const THelpTopic& t : FTopics) all.insert(all.end(), t.Keywords.begin(), t.Keywords.end());
-    std::stable_sort(all.begin(), all.end(), [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
-    all.erase(std::unique(all.begin(), all.end(), [](const std::string& a, const std::string& b) { return AnsiSameText(a, b); }),
+    std::stable_sort(all.begin(), all.end(),
+                     [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+    all.erase(std::unique(all.begin(), all.end(),
+                          [](const std::string& a, const std::string& b) { return AnsiSameText(a, b); }),
               all.end());
     return all;
 }

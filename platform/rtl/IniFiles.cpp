@@ -40,7 +40,7 @@ enum class TLineKind { Other, Section, Key };
 
 struct TLine {
     std::string Text;
-    std::string Eol; // "\r\n", "\n", "\r" or "" for a last line without one
+    std::string Eol;     // "\r\n", "\n", "\r" or "" for a last line without one
     bool Header = false; // a section header, noted once so that indexing needs no parsing
 };
 
@@ -167,7 +167,6 @@ public:
         FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(at),
                       TLine{std::string(key) + "=" + std::string(value), Eol()});
         ShiftIndex(at); // a key line moves the later headers down by one
-
     }
 
     bool DeleteKey(std::string_view section, std::string_view key) {
@@ -239,8 +238,7 @@ private:
 std::string ProfileHostPath(const char* fileName) {
     std::string name = fileName ? fileName : "WIN.INI";
     if (name.empty()) return {};
-    if (name.find_first_of("\\/:") == std::string::npos)
-        name = GetWindowsDirectory() + "\\" + name;
+    if (name.find_first_of("\\/:") == std::string::npos) name = GetWindowsDirectory() + "\\" + name;
     return HostPath(name);
 }
 
@@ -357,8 +355,8 @@ std::optional<int> ParseInteger(std::string_view s) {
 
 } // namespace
 
-std::uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                                      char* buffer, std::uint32_t size, const char* fileName) {
+std::uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                      std::uint32_t size, const char* fileName) {
     if (!buffer || size == 0) return 0;
     auto text = Load(ProfileHostPath(fileName));
     if (!section) return CopyList(text->SectionNames(), buffer, size);
@@ -385,8 +383,7 @@ int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
     return static_cast<int>(static_cast<std::uint32_t>(negative ? -n : n));
 }
 
-std::uint32_t GetPrivateProfileSection(const char* section, char* buffer, std::uint32_t size,
-                                       const char* fileName) {
+std::uint32_t GetPrivateProfileSection(const char* section, char* buffer, std::uint32_t size, const char* fileName) {
     auto text = Load(ProfileHostPath(fileName));
     return CopyList(section ? text->Keys(section, true) : std::vector<std::string>{}, buffer, size);
 }
@@ -396,18 +393,14 @@ std::uint32_t GetPrivateProfileSectionNames(char* buffer, std::uint32_t size, co
     return CopyList(text->SectionNames(), buffer, size);
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const char* fileName) {
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName) {
     if (!section) return !key && !value; // the flush request: nothing is held back
     std::string sec(TrimBlanks(section));
     if (sec.empty() || HasLineBreak(sec) || sec.find(']') != std::string::npos) return false;
-    if (!key)
-        return Rewrite(fileName, false, [&](TIniText& t) { return t.EraseSection(sec); });
+    if (!key) return Rewrite(fileName, false, [&](TIniText& t) { return t.EraseSection(sec); });
     std::string k(TrimBlanks(key));
-    if (k.empty() || HasLineBreak(k) || k.find('=') != std::string::npos || k[0] == ';' || k[0] == '[')
-        return false;
-    if (!value)
-        return Rewrite(fileName, false, [&](TIniText& t) { return t.DeleteKey(sec, k); });
+    if (k.empty() || HasLineBreak(k) || k.find('=') != std::string::npos || k[0] == ';' || k[0] == '[') return false;
+    if (!value) return Rewrite(fileName, false, [&](TIniText& t) { return t.DeleteKey(sec, k); });
     if (HasLineBreak(value)) return false;
     return Rewrite(fileName, true, [&](TIniText& t) {
         t.SetValue(sec, k, value);
@@ -415,8 +408,8 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     });
 }
 
-std::uint32_t GetProfileString(const char* section, const char* key, const char* defaultValue,
-                               char* buffer, std::uint32_t size) {
+std::uint32_t GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                               std::uint32_t size) {
     return GetPrivateProfileString(section, key, defaultValue, buffer, size, "WIN.INI");
 }
 
@@ -446,8 +439,7 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& ident, bo
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
-    if (!WritePrivateProfileString(section.c_str(), ident.c_str(), value.c_str(), FFileName.c_str()))
-        WriteError();
+    if (!WritePrivateProfileString(section.c_str(), ident.c_str(), value.c_str(), FFileName.c_str())) WriteError();
 }
 
 void TIniFile::WriteStrings(const std::string& section,

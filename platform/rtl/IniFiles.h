@@ -20,24 +20,22 @@ class TStrings;
 // characters copied. A null key lists the section's keys, a null section the file's sections:
 // each name ends in a zero and the list in a second one; a list cut short ends in two zeros
 // and gives size - 2.
-std::uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                                      char* buffer, std::uint32_t size, const char* fileName);
+std::uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                      std::uint32_t size, const char* fileName);
 // The leading decimal number of the value (0 when it has none), or defaultValue when the key
 // is missing or empty.
 int GetPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* fileName);
 // The section's "key=value" pairs, listed as GetPrivateProfileString lists names.
-std::uint32_t GetPrivateProfileSection(const char* section, char* buffer, std::uint32_t size,
-                                       const char* fileName);
+std::uint32_t GetPrivateProfileSection(const char* section, char* buffer, std::uint32_t size, const char* fileName);
 std::uint32_t GetPrivateProfileSectionNames(char* buffer, std::uint32_t size, const char* fileName);
 // Sets key to value, making section and file when missing. A null value erases the key, a null
 // key erases the section. False when the file cannot be written or a name or value would not
 // read back (a line break, "=" in a key, "]" in a section).
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const char* fileName);
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName);
 
 // The same on WIN.INI.
-std::uint32_t GetProfileString(const char* section, const char* key, const char* defaultValue,
-                               char* buffer, std::uint32_t size);
+std::uint32_t GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                               std::uint32_t size);
 int GetProfileInt(const char* section, const char* key, int defaultValue);
 
 RTL_DECLARE_EXCEPTION(EIniFileException, Exception);
@@ -52,8 +50,7 @@ public:
 
     const std::string& FileName() const { return FFileName; }
 
-    std::string ReadString(const std::string& section, const std::string& ident,
-                           const std::string& defaultValue) const;
+    std::string ReadString(const std::string& section, const std::string& ident, const std::string& defaultValue) const;
     // Decimal, or hexadecimal after "0x"; a missing value or one that is no number gives the default.
     int ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const;
     bool ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const;
@@ -65,8 +62,8 @@ public:
     // writes above do, none.
     void WriteStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
 
-    void ReadSection(const std::string& section, TStrings& strings) const;      // key names
-    void ReadSections(TStrings& strings) const;                                 // section names
+    void ReadSection(const std::string& section, TStrings& strings) const;       // key names
+    void ReadSections(TStrings& strings) const;                                  // section names
     void ReadSectionValues(const std::string& section, TStrings& strings) const; // "key=value"
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& ident);

@@ -109,9 +109,10 @@ TLockedFile::TLockedFile(std::string hostPath, int timeoutMs) : FPath(std::move(
             std::this_thread::sleep_for(pause);
             if (pause < std::chrono::microseconds(200)) pause *= 2;
         }
-        struct stat held {}, now {};
-        if (::fstat(fd, &held) == 0 && ::stat(FPath.c_str(), &now) == 0 &&
-            held.st_dev == now.st_dev && held.st_ino == now.st_ino) {
+        struct stat held {
+        }, now{};
+        if (::fstat(fd, &held) == 0 && ::stat(FPath.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+            held.st_ino == now.st_ino) {
             FFd = fd;
             FStamp = FromStat(held);
             return;

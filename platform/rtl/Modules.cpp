@@ -28,12 +28,12 @@ struct UnitEntry {
 };
 
 struct ModuleState {
-    std::vector<UnitEntry> Units;   // in link order
-    std::string Failure;            // a start-up that raised, until the load is wound back
-    void* Handle = nullptr;         // from LoadLibrary
+    std::vector<UnitEntry> Units; // in link order
+    std::string Failure;          // a start-up that raised, until the load is wound back
+    void* Handle = nullptr;       // from LoadLibrary
     int References = 0;
-    bool Pinned = false;            // loaded by other means: never wound down by FreeLibrary
-    bool WoundDown = false;         // its last FreeLibrary shut its units down
+    bool Pinned = false;    // loaded by other means: never wound down by FreeLibrary
+    bool WoundDown = false; // its last FreeLibrary shut its units down
 };
 
 // Never destroyed: units of modules that outlive this library's own statics still unregister.
@@ -132,7 +132,8 @@ void FinishUnits(void* base) {
         try {
             if (fini) fini();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "Exception in shut-down of %s: %s\n", HostFileOfBase(base).c_str(), ExceptionText(e).c_str());
+            std::fprintf(stderr, "Exception in shut-down of %s: %s\n", HostFileOfBase(base).c_str(),
+                         ExceptionText(e).c_str());
         } catch (...) {
             std::fprintf(stderr, "Exception in shut-down of %s\n", HostFileOfBase(base).c_str());
         }
@@ -280,8 +281,10 @@ HMODULE LoadLibrary(std::string_view fileName) {
     }
     std::lock_guard lock(Reg().Mutex);
     ModuleState& m = Reg().Modules[base];
-    if (m.Handle) ::dlclose(handle); // the module keeps the first handle; one dlopen per module
-    else m.Handle = handle;
+    if (m.Handle)
+        ::dlclose(handle); // the module keeps the first handle; one dlopen per module
+    else
+        m.Handle = handle;
     ++m.References;
     return HMODULE(base);
 }

@@ -185,7 +185,8 @@ std::string ExtractFileDrive(std::string_view fileName) {
 
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension) {
     std::size_t dot = fileName.find_last_of(".\\:");
-    std::string_view stem = (dot != std::string_view::npos && fileName[dot] == '.') ? fileName.substr(0, dot) : fileName;
+    std::string_view stem =
+        (dot != std::string_view::npos && fileName[dot] == '.') ? fileName.substr(0, dot) : fileName;
     std::string result(stem);
     result += extension;
     return result;

@@ -13,7 +13,7 @@ namespace rtl {
 std::string ExtractFilePath(std::string_view fileName); // with the trailing '\'
 std::string ExtractFileDir(std::string_view fileName);  // without it
 std::string ExtractFileName(std::string_view fileName);
-std::string ExtractFileExt(std::string_view fileName);  // with the '.'
+std::string ExtractFileExt(std::string_view fileName);   // with the '.'
 std::string ExtractFileDrive(std::string_view fileName); // "C:" or ""
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension);
 // A full Windows-form name: relative names against the current folder, "." and ".." folded.
@@ -27,8 +27,8 @@ std::string WinPath(std::string_view hostPath);
 
 // The current folder is one value for the process, kept apart from the host's working folder;
 // it starts as the host's working folder in Windows form.
-std::string GetCurrentDir();                 // Windows form, without a trailing '\' but for a root
-bool SetCurrentDir(std::string_view dir);    // false when dir is not an existing folder
-std::string GetWindowsDirectory();           // "C:\WINDOWS"
+std::string GetCurrentDir();              // Windows form, without a trailing '\' but for a root
+bool SetCurrentDir(std::string_view dir); // false when dir is not an existing folder
+std::string GetWindowsDirectory();        // "C:\WINDOWS"
 
 } // namespace rtl

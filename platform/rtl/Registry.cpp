@@ -37,8 +37,8 @@ struct TRegValue {
 struct TRegNode {
     std::string Name;
     std::map<std::string, std::unique_ptr<TRegNode>> Children; // by folded name
-    std::vector<TRegValue> Values; // in the order they were made
-    std::unordered_map<std::string, std::size_t> ValueIndex; // folded name -> position
+    std::vector<TRegValue> Values;                             // in the order they were made
+    std::unordered_map<std::string, std::size_t> ValueIndex;   // folded name -> position
 
     TRegNode* Child(std::string_view name) const {
         auto it = Children.find(Fold(name));
@@ -198,7 +198,9 @@ std::optional<std::string> Unquote(std::string_view s, std::size_t& i) {
 std::optional<std::string> ParseHexList(std::string_view s) {
     std::string r;
     std::size_t i = 0;
-    auto skipBlanks = [&] { while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i; };
+    auto skipBlanks = [&] {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    };
     skipBlanks();
     if (i == s.size()) return r;
     for (;;) {
@@ -294,7 +296,8 @@ TParsed Parse(const std::string& content) {
         }
         if (line[0] == '[') {
             current = nullptr;
-            std::string_view path = line.size() >= 2 && line.back() == ']' ? line.substr(1, line.size() - 2) : std::string_view();
+            std::string_view path =
+                line.size() >= 2 && line.back() == ']' ? line.substr(1, line.size() - 2) : std::string_view();
             std::size_t rootLen = std::strlen(kRootName);
             if (path.size() < rootLen || Fold(path.substr(0, rootLen)) != kRootName ||
                 (path.size() > rootLen && path[rootLen] != '\\')) {
@@ -308,8 +311,10 @@ TParsed Parse(const std::string& content) {
                 rest.remove_prefix(1);
                 std::size_t next = rest.find('\\');
                 std::string_view name = rest.substr(0, next);
-                if (name.empty()) sound = false;
-                else node = node->MakeChild(name);
+                if (name.empty())
+                    sound = false;
+                else
+                    node = node->MakeChild(name);
                 rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
             }
             if (!sound) {
@@ -347,8 +352,10 @@ TParsed Parse(const std::string& content) {
             // the next commit writes that spelling, so memory and file name it alike.
             old->Type = value->Type;
             old->Data = std::move(value->Data);
-            if (old->Name == value->Name) old->Line = std::move(value->Line);
-            else old->Line.clear();
+            if (old->Name == value->Name)
+                old->Line = std::move(value->Line);
+            else
+                old->Line.clear();
         } else {
             current->AddValue(std::move(*value));
         }
@@ -408,8 +415,7 @@ public:
         std::string path = UserRegistryFile();
         TLockedFile file(path);
         if (!file.Locked()) return ERROR_CANTWRITE;
-        if (!(FRoot && path == FPath && file.Stamp() == FStamp) && !LoadLocked(file, path))
-            return ERROR_CANTWRITE;
+        if (!(FRoot && path == FPath && file.Stamp() == FStamp) && !LoadLocked(file, path)) return ERROR_CANTWRITE;
         bool changed = false;
         long rc = change(*FRoot, changed);
         if (rc != ERROR_SUCCESS || !changed) return rc;
@@ -561,8 +567,8 @@ long RegOpenKeyEx(HKEY key, const char* subKey, std::uint32_t, REGSAM access, HK
     return ERROR_SUCCESS;
 }
 
-long RegCreateKeyEx(HKEY key, const char* subKey, std::uint32_t, const char*, std::uint32_t, REGSAM access,
-                    const void*, HKEY* result, std::uint32_t* disposition) {
+long RegCreateKeyEx(HKEY key, const char* subKey, std::uint32_t, const char*, std::uint32_t, REGSAM access, const void*,
+                    HKEY* result, std::uint32_t* disposition) {
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     TOpenKey k(key);
@@ -627,8 +633,8 @@ long RegDeleteValue(HKEY key, const char* valueName) {
     });
 }
 
-long RegQueryValueEx(HKEY key, const char* valueName, std::uint32_t*, std::uint32_t* type,
-                     unsigned char* data, std::uint32_t* dataSize) {
+long RegQueryValueEx(HKEY key, const char* valueName, std::uint32_t*, std::uint32_t* type, unsigned char* data,
+                     std::uint32_t* dataSize) {
     if (data && !dataSize) return ERROR_INVALID_PARAMETER;
     TOpenKey k(key);
     if (k.Error) return k.Error;
@@ -649,8 +655,8 @@ long RegQueryValueEx(HKEY key, const char* valueName, std::uint32_t*, std::uint3
     return ERROR_SUCCESS;
 }
 
-long RegSetValueEx(HKEY key, const char* valueName, std::uint32_t, std::uint32_t type,
-                   const unsigned char* data, std::uint32_t dataSize) {
+long RegSetValueEx(HKEY key, const char* valueName, std::uint32_t, std::uint32_t type, const unsigned char* data,
+                   std::uint32_t dataSize) {
     if ((!data && dataSize) || !ValidValueName(valueName)) return ERROR_INVALID_PARAMETER;
     TOpenKey k(key);
     if (k.Error) return k.Error;
@@ -716,7 +722,8 @@ std::optional<std::string> QueryText(HKEY key, const std::string& name) {
     std::string data(256, '\0');
     for (;;) {
         std::uint32_t type = 0, size = static_cast<std::uint32_t>(data.size());
-        long rc = RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<unsigned char*>(data.data()), &size);
+        long rc =
+            RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<unsigned char*>(data.data()), &size);
         if (rc == ERROR_MORE_DATA && (type == REG_SZ || type == REG_EXPAND_SZ)) {
             data.resize(size);
             continue;
@@ -861,8 +868,7 @@ void TRegistry::WriteStrings(const std::vector<std::pair<std::string, std::strin
         std::optional<std::string> now;
         try {
             now = QueryText(ValueKey(), name);
-        } catch (const ERegistryException&) {
-        }
+        } catch (const ERegistryException&) {}
         if (now != value) RaiseSet(name);
     }
     RaiseSet(values.front().first);

@@ -58,16 +58,15 @@ constexpr long ERROR_KEY_DELETED = 1018;
 // A change is on disk when the call returns; a failed write changes nothing and answers
 // ERROR_CANTWRITE.
 long RegOpenKeyEx(HKEY key, const char* subKey, std::uint32_t options, REGSAM access, HKEY* result);
-long RegCreateKeyEx(HKEY key, const char* subKey, std::uint32_t reserved, const char* className,
-                    std::uint32_t options, REGSAM access, const void* security, HKEY* result,
-                    std::uint32_t* disposition);
+long RegCreateKeyEx(HKEY key, const char* subKey, std::uint32_t reserved, const char* className, std::uint32_t options,
+                    REGSAM access, const void* security, HKEY* result, std::uint32_t* disposition);
 long RegCloseKey(HKEY key);
 // Deletes the subkey with everything below it.
 long RegDeleteKey(HKEY key, const char* subKey);
 long RegDeleteValue(HKEY key, const char* valueName);
 // A null data gives the size alone; a too small buffer gives ERROR_MORE_DATA and the size needed.
-long RegQueryValueEx(HKEY key, const char* valueName, std::uint32_t* reserved, std::uint32_t* type,
-                     unsigned char* data, std::uint32_t* dataSize);
+long RegQueryValueEx(HKEY key, const char* valueName, std::uint32_t* reserved, std::uint32_t* type, unsigned char* data,
+                     std::uint32_t* dataSize);
 long RegSetValueEx(HKEY key, const char* valueName, std::uint32_t reserved, std::uint32_t type,
                    const unsigned char* data, std::uint32_t dataSize);
 // Several values of one key set in one change: all of them are on disk when the call returns, or,
@@ -147,8 +146,7 @@ public:
     const std::string& FileName() const { return FFileName; }
 
     // A value of another type than text raises ERegistryException.
-    std::string ReadString(const std::string& section, const std::string& ident,
-                           const std::string& defaultValue);
+    std::string ReadString(const std::string& section, const std::string& ident, const std::string& defaultValue);
     // Decimal, or hexadecimal after "0x"; text that is no number gives the default.
     int ReadInteger(const std::string& section, const std::string& ident, int defaultValue);
     bool ReadBool(const std::string& section, const std::string& ident, bool defaultValue);

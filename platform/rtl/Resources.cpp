@@ -25,7 +25,9 @@ Registry& Reg() {
     return *r;
 }
 
-void* ModuleOf(HMODULE module, const void* caller) { return module ? static_cast<void*>(module) : ModuleOfAddress(caller); }
+void* ModuleOf(HMODULE module, const void* caller) {
+    return module ? static_cast<void*>(module) : ModuleOfAddress(caller);
+}
 
 bool Matches(const TResourceEntry& e, const TResId& name) {
     if (name.IsId()) return !e.Name && e.Id == name.Id();

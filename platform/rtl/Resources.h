@@ -55,7 +55,7 @@ private:
 // What rescomp generates; each table registers itself for the module it is compiled into.
 struct TResourceEntry {
     unsigned Type;
-    const char* Name;          // in capitals, or nullptr for an id
+    const char* Name; // in capitals, or nullptr for an id
     unsigned Id;
     const unsigned char* Data;
     std::size_t Size;
@@ -80,7 +80,8 @@ private:
 // Module 0 is the module of the calling code (see RTL_CALLER_MODULE). The data lives in the
 // module: it stays valid while the module is loaded.
 using HRSRC = const TResourceEntry*;
-HRSRC FindResource(HMODULE module, TResId name, TResId type, const void* caller = RTL_CALLER_MODULE); // nullptr when absent
+HRSRC FindResource(HMODULE module, TResId name, TResId type,
+                   const void* caller = RTL_CALLER_MODULE); // nullptr when absent
 const void* LoadResource(HMODULE module, HRSRC resource);
 // Every resource of a type in the module, in the order of its tables.
 std::vector<HRSRC> EnumResources(HMODULE module, unsigned type, const void* caller = RTL_CALLER_MODULE);
@@ -94,7 +95,7 @@ std::string_view LoadIconData(HMODULE module, TResId name, const void* caller = 
 // A string resource: the copied length (at most bufferMax - 1, then a zero), 0 when absent.
 int LoadString(HMODULE module, unsigned id, char* buffer, int bufferMax, const void* caller = RTL_CALLER_MODULE);
 std::string LoadString(HMODULE module, unsigned id, const void* caller = RTL_CALLER_MODULE); // "" when absent
-std::string LoadStr(unsigned id, const void* caller = RTL_CALLER_MODULE);                   // of the calling module
+std::string LoadStr(unsigned id, const void* caller = RTL_CALLER_MODULE);                    // of the calling module
 
 // Version information of a loaded module, by its file name. The block holds the strings of
 // "\StringFileInfo\040904E4\" and "\VarFileInfo\Translation" (language 0x0409, code page 1252).

@@ -22,8 +22,7 @@ public:
         if (std::uncaught_exceptions() > FUncaught) {
             try {
                 FAction();
-            } catch (...) {
-            }
+            } catch (...) {}
         } else {
             FAction();
         }

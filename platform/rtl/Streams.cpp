@@ -32,7 +32,8 @@ std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
         count = source.Size();
     }
     const std::int64_t total = count;
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::int64_t>(std::max<std::int64_t>(count, 1), 0xF000)));
+    std::vector<char> buffer(
+        static_cast<std::size_t>(std::min<std::int64_t>(std::max<std::int64_t>(count, 1), 0xF000)));
     while (count > 0) {
         std::int64_t n = std::min<std::int64_t>(count, static_cast<std::int64_t>(buffer.size()));
         source.ReadBuffer(buffer.data(), n);
@@ -93,10 +94,14 @@ void THandleStream::SetSize(std::int64_t newSize) {
 TFileStream::TFileStream(std::string_view fileName, std::uint16_t mode) : THandleStream(-1) {
     const bool create = mode == fmCreate;
     int flags = O_CLOEXEC;
-    if (create) flags |= O_RDWR | O_CREAT | O_TRUNC;
-    else if ((mode & 3) == fmOpenWrite) flags |= O_WRONLY;
-    else if ((mode & 3) == fmOpenReadWrite) flags |= O_RDWR;
-    else flags |= O_RDONLY;
+    if (create)
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+    else if ((mode & 3) == fmOpenWrite)
+        flags |= O_WRONLY;
+    else if ((mode & 3) == fmOpenReadWrite)
+        flags |= O_RDWR;
+    else
+        flags |= O_RDONLY;
     // Share modes are accepted; the host has no mandatory file locks to stand for them.
 
     std::string path;
@@ -150,9 +155,12 @@ std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
 }
 
 std::int64_t TMemoryStream::Seek(std::int64_t offset, std::uint16_t origin) {
-    if (origin == soFromCurrent) FPosition += offset;
-    else if (origin == soFromEnd) FPosition = Size() + offset;
-    else FPosition = offset;
+    if (origin == soFromCurrent)
+        FPosition += offset;
+    else if (origin == soFromEnd)
+        FPosition = Size() + offset;
+    else
+        FPosition = offset;
     return FPosition;
 }
 
@@ -219,9 +227,12 @@ std::int64_t TStringStream::Write(const void* buffer, std::int64_t count) {
 }
 
 std::int64_t TStringStream::Seek(std::int64_t offset, std::uint16_t origin) {
-    if (origin == soFromCurrent) FPosition += offset;
-    else if (origin == soFromEnd) FPosition = Size() + offset;
-    else FPosition = offset;
+    if (origin == soFromCurrent)
+        FPosition += offset;
+    else if (origin == soFromEnd)
+        FPosition = Size() + offset;
+    else
+        FPosition = offset;
     FPosition = std::clamp<std::int64_t>(FPosition, 0, Size());
     return FPosition;
 }

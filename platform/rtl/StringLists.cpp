@@ -19,9 +19,8 @@ namespace {
 
 bool NeedsQuotes(std::string_view s) {
     if (s.empty()) return true;
-    return std::any_of(s.begin(), s.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ',';
-    });
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ','; });
 }
 
 } // namespace
@@ -211,8 +210,10 @@ void TStrings::SetValues(std::string_view name, std::string_view value) {
         return;
     }
     std::string entry = std::string(name) + "=" + std::string(value);
-    if (i < 0) Add(entry);
-    else Put(i, entry);
+    if (i < 0)
+        Add(entry);
+    else
+        Put(i, entry);
 }
 
 void TStrings::LoadFromFile(std::string_view fileName) {
@@ -380,8 +381,10 @@ void TStringList::QuickSort(int l, int r, const TStringListSortCompare& compare)
             while (j > l && compare(*this, j, p) > 0) --j;
             if (i <= j) {
                 if (i != j) std::swap(FItems[static_cast<std::size_t>(i)], FItems[static_cast<std::size_t>(j)]);
-                if (p == i) p = j;
-                else if (p == j) p = i;
+                if (p == i)
+                    p = j;
+                else if (p == j)
+                    p = i;
                 ++i;
                 --j;
             }
@@ -409,8 +412,10 @@ void TStringList::SetCaseSensitive(bool value) {
 }
 
 void TStringList::SetUpdateState(bool updating) {
-    if (updating) Changing();
-    else Changed();
+    if (updating)
+        Changing();
+    else
+        Changed();
 }
 
 int TStringList::CompareStrings(std::string_view a, std::string_view b) const {

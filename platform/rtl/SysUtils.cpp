@@ -123,10 +123,14 @@ bool TryStrToInt(std::string_view s, int& value) {
     for (; i < s.size(); ++i) {
         char c = s[i];
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (hex && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (hex && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            return false;
         acc = acc * (hex ? 16 : 10) + static_cast<unsigned>(d);
         if (acc > limit) return false;
     }
@@ -286,10 +290,11 @@ std::string Format(std::string_view format, std::initializer_list<TFormatArg> ar
             unsigned long long magnitude;
             if (type == 'x') {
                 // A negative Integer shows its 32-bit pattern.
-                magnitude = arg.Kind() == K::UInt ? arg.AsUInt()
-                          : (arg.AsInt() < 0 && arg.AsInt() >= std::numeric_limits<std::int32_t>::min()
-                                 ? static_cast<std::uint32_t>(arg.AsInt())
-                                 : static_cast<unsigned long long>(arg.AsInt()));
+                magnitude = arg.Kind() == K::UInt
+                                ? arg.AsUInt()
+                                : (arg.AsInt() < 0 && arg.AsInt() >= std::numeric_limits<std::int32_t>::min()
+                                       ? static_cast<std::uint32_t>(arg.AsInt())
+                                       : static_cast<unsigned long long>(arg.AsInt()));
             } else if (arg.Kind() == K::UInt) {
                 magnitude = arg.AsUInt();
             } else if (type == 'u' && arg.AsInt() < 0) {
@@ -312,20 +317,24 @@ std::string Format(std::string_view format, std::initializer_list<TFormatArg> ar
         case 'g':
         case 'n': {
             double v;
-            if (arg.Kind() == K::Float) v = arg.AsFloat();
-            else if (arg.Kind() == K::Int) v = static_cast<double>(arg.AsInt());
-            else if (arg.Kind() == K::UInt) v = static_cast<double>(arg.AsUInt());
-            else FormatError(format);
+            if (arg.Kind() == K::Float)
+                v = arg.AsFloat();
+            else if (arg.Kind() == K::Int)
+                v = static_cast<double>(arg.AsInt());
+            else if (arg.Kind() == K::UInt)
+                v = static_cast<double>(arg.AsUInt());
+            else
+                FormatError(format);
             text = FormatFloatArg(type, v, precision);
             break;
         }
         case 's':
             if (arg.Kind() != K::Text) FormatError(format);
             text = arg.AsText();
-            if (precision >= 0 && static_cast<std::size_t>(precision) < text.size()) text.resize(static_cast<std::size_t>(precision));
+            if (precision >= 0 && static_cast<std::size_t>(precision) < text.size())
+                text.resize(static_cast<std::size_t>(precision));
             break;
-        default:
-            FormatError(format);
+        default: FormatError(format);
         }
         if (width > static_cast<int>(text.size())) {
             std::string pad(static_cast<std::size_t>(width) - text.size(), ' ');
@@ -338,14 +347,14 @@ std::string Format(std::string_view format, std::initializer_list<TFormatArg> ar
 
 // --- Dates and times ---
 
-const std::array<std::string_view, 13> ShortMonthNames = {
-    "", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const std::array<std::string_view, 13> LongMonthNames = {
-    "", "January", "February", "March", "April", "May", "June",
-    "July", "August", "September", "October", "November", "December"};
+const std::array<std::string_view, 13> ShortMonthNames = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const std::array<std::string_view, 13> LongMonthNames = {"",        "January",  "February", "March",  "April",
+                                                         "May",     "June",     "July",     "August", "September",
+                                                         "October", "November", "December"};
 const std::array<std::string_view, 8> ShortDayNames = {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const std::array<std::string_view, 8> LongDayNames = {
-    "", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const std::array<std::string_view, 8> LongDayNames = {"",          "Sunday",   "Monday", "Tuesday",
+                                                      "Wednesday", "Thursday", "Friday", "Saturday"};
 
 std::string ShortDateFormat = "M/d/yy";
 std::string LongDateFormat = "dddd, MMMM dd, yyyy";
@@ -359,8 +368,8 @@ char TimeSeparator = ':';
 namespace {
 
 constexpr long long MSecsPerDay = 86400000;
-constexpr long long DaysTo1970 = 25569;       // 30 Dec 1899 to 1 Jan 1970
-constexpr long long DaysFromYear1 = 693594;   // 1 Jan 0001 (day 1) to 30 Dec 1899
+constexpr long long DaysTo1970 = 25569;     // 30 Dec 1899 to 1 Jan 1970
+constexpr long long DaysFromYear1 = 693594; // 1 Jan 0001 (day 1) to 30 Dec 1899
 
 // Days since 1 Jan 1970 of a civil date, and back (proleptic Gregorian calendar).
 long long DaysFromCivil(long long y, unsigned m, unsigned d) {
@@ -407,7 +416,8 @@ int DaysInMonth(int year, int month) {
 TDateTime EncodeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         throw EConvertError("Invalid argument to date encode");
-    return static_cast<TDateTime>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + DaysTo1970);
+    return static_cast<TDateTime>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+                                  DaysTo1970);
 }
 
 TDateTime EncodeTime(int hour, int min, int sec, int msec) {
@@ -473,24 +483,31 @@ public:
                 lastToken = token;
             }
             switch (token) {
-            case 'Y':
-                out += count('Y') <= 2 ? two(FYear % 100) : std::to_string(FYear);
-                break;
+            case 'Y': out += count('Y') <= 2 ? two(FYear % 100) : std::to_string(FYear); break;
             case 'M': {
                 std::size_t n = count('M');
-                if (n == 1) out += std::to_string(FMonth);
-                else if (n == 2) out += two(FMonth);
-                else if (n == 3) out += ShortMonthNames[static_cast<std::size_t>(FMonth)];
-                else out += LongMonthNames[static_cast<std::size_t>(FMonth)];
+                if (n == 1)
+                    out += std::to_string(FMonth);
+                else if (n == 2)
+                    out += two(FMonth);
+                else if (n == 3)
+                    out += ShortMonthNames[static_cast<std::size_t>(FMonth)];
+                else
+                    out += LongMonthNames[static_cast<std::size_t>(FMonth)];
                 break;
             }
             case 'D': {
                 std::size_t n = count('D');
-                if (n == 1) out += std::to_string(FDay);
-                else if (n == 2) out += two(FDay);
-                else if (n == 3) out += ShortDayNames[static_cast<std::size_t>(FDayOfWeek)];
-                else if (n == 4) out += LongDayNames[static_cast<std::size_t>(FDayOfWeek)];
-                else if (level < 2) out += Run(n == 5 ? ShortDateFormat : LongDateFormat, level + 1);
+                if (n == 1)
+                    out += std::to_string(FDay);
+                else if (n == 2)
+                    out += two(FDay);
+                else if (n == 3)
+                    out += ShortDayNames[static_cast<std::size_t>(FDayOfWeek)];
+                else if (n == 4)
+                    out += LongDayNames[static_cast<std::size_t>(FDayOfWeek)];
+                else if (level < 2)
+                    out += Run(n == 5 ? ShortDateFormat : LongDateFormat, level + 1);
                 break;
             }
             case 'H': {
@@ -508,9 +525,7 @@ public:
                 out += n == 1 ? std::to_string(FMin) : two(FMin);
                 break;
             }
-            case 'S':
-                out += count('S') == 1 ? std::to_string(FSec) : two(FSec);
-                break;
+            case 'S': out += count('S') == 1 ? std::to_string(FSec) : two(FSec); break;
             case 'Z': {
                 std::string ms = std::to_string(FMSec);
                 out += count('Z') == 1 ? ms : std::string(3 - ms.size(), '0') + ms;
@@ -543,12 +558,8 @@ public:
                 }
                 break;
             }
-            case '/':
-                out += DateSeparator;
-                break;
-            case ':':
-                out += TimeSeparator;
-                break;
+            case '/': out += DateSeparator; break;
+            case ':': out += TimeSeparator; break;
             case '\'':
             case '"': {
                 std::size_t close = format.find(raw, i);
@@ -557,8 +568,7 @@ public:
                 i = std::min(close + 1, format.size());
                 break;
             }
-            default:
-                out += raw;
+            default: out += raw;
             }
         }
         return out;

@@ -10,10 +10,10 @@ namespace rtl {
 // Host paths (UTF-8, '/'), made with their folders on first use. The root is $WINROOT, else
 // ${XDG_DATA_HOME:-$HOME/.local/share}/winroot.
 std::string WinRootDir();
-std::string DriveCDir();      // <root>/drive_c
-std::string WindowsDir();     // <root>/drive_c/windows
-std::string RunDir();         // <root>/run
-std::string PrinterDir();     // <root>/printer
+std::string DriveCDir();        // <root>/drive_c
+std::string WindowsDir();       // <root>/drive_c/windows
+std::string RunDir();           // <root>/run
+std::string PrinterDir();       // <root>/printer
 std::string UserRegistryFile(); // <root>/user.reg
 
 // Moves the root (tests give each test its own); an empty path goes back to the environment's.

@@ -70,10 +70,13 @@ std::pair<unsigned, bool> KeyOfChar(char c) {
     if (c >= '0' && c <= '9') return {unsigned(c), false};
     static const std::string shiftedDigits = ")!@#$%^&*(";
     if (auto at = shiftedDigits.find(c); at != std::string::npos) return {unsigned('0' + at), true};
-    static const struct { char plain, shifted; unsigned vk; } oem[] = {
-        {';', ':', VK_OEM_1}, {'=', '+', VK_OEM_PLUS}, {',', '<', VK_OEM_COMMA}, {'-', '_', VK_OEM_MINUS},
-        {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2}, {'`', '~', VK_OEM_3}, {'[', '{', VK_OEM_4},
-        {'\\', '|', VK_OEM_5}, {']', '}', VK_OEM_6}, {'\'', '"', VK_OEM_7},
+    static const struct {
+        char plain, shifted;
+        unsigned vk;
+    } oem[] = {
+        {';', ':', VK_OEM_1},      {'=', '+', VK_OEM_PLUS}, {',', '<', VK_OEM_COMMA}, {'-', '_', VK_OEM_MINUS},
+        {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2},    {'`', '~', VK_OEM_3},     {'[', '{', VK_OEM_4},
+        {'\\', '|', VK_OEM_5},     {']', '}', VK_OEM_6},    {'\'', '"', VK_OEM_7},
     };
     for (auto& k : oem) {
         if (c == k.plain) return {k.vk, false};
@@ -335,8 +338,10 @@ std::vector<std::string> TRobot::OpenMenuItems() {
     if (menus.empty()) return out;
     HMENU menu = menus.front().second;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (IsSeparator(menu, i)) out.push_back("-");
-        else out.push_back(GetMenuString(menu, UINT(i), MF_BYPOSITION));
+        if (IsSeparator(menu, i))
+            out.push_back("-");
+        else
+            out.push_back(GetMenuString(menu, UINT(i), MF_BYPOSITION));
     }
     return out;
 }

@@ -71,7 +71,8 @@ namespace {
 // full name, or empty when it is not there.
 std::string LocateHelpFile(const std::string& HelpFile) {
     if (HelpFile.empty()) return {};
-    if (!rtl::ExtractFilePath(HelpFile).empty()) return rtl::FileExists(HelpFile) ? rtl::ExpandFileName(HelpFile) : std::string();
+    if (!rtl::ExtractFilePath(HelpFile).empty())
+        return rtl::FileExists(HelpFile) ? rtl::ExpandFileName(HelpFile) : std::string();
     for (std::string dir : {rtl::GetCurrentDir(), rtl::GetWindowsDirectory()}) {
         if (!dir.empty() && dir.back() != '\\') dir += '\\';
         if (rtl::FileExists(dir + HelpFile)) return dir + HelpFile;
@@ -87,8 +88,7 @@ std::string LocateHelpFile(const std::string& HelpFile) {
 
 bool WinHelp(HWND Wnd, const std::string& HelpFile, unsigned Command, std::uintptr_t Data) {
     THelpCall call{Wnd, HelpFile, Command, Data, {}};
-    if ((Command == HELP_KEY || Command == HELP_PARTIALKEY) && Data)
-        call.Key = reinterpret_cast<const char*>(Data);
+    if ((Command == HELP_KEY || Command == HELP_PARTIALKEY) && Data) call.Key = reinterpret_cast<const char*>(Data);
     HelpCalls().push_back(call);
     if (Command == HELP_QUIT) {
         if (std::string file = LocateHelpFile(HelpFile); !file.empty()) detail::CloseHelpWindow(file);
@@ -103,7 +103,8 @@ bool WinHelp(HWND Wnd, const std::string& HelpFile, unsigned Command, std::uintp
     if (file.empty()) {
         // As the help system does, the user hears which file is missing: by its name, as the
         // folders of the machine are none of the user's concern.
-        MessageBox(Wnd, "Cannot find the " + rtl::ExtractFileName(asked) + " file.", "Windows Help", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(Wnd, "Cannot find the " + rtl::ExtractFileName(asked) + " file.", "Windows Help",
+                   MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return detail::RunHelpCommand(Wnd, file, Command == HELP_HELPONHELP ? HELP_CONTENTS : Command, Data);
@@ -156,8 +157,8 @@ HWND TApplication::Handle() {
         }
         // Hidden and out of sight, as the application's window was.
         FHandle = CreateWindowEx(0, className, FTitle.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                 GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                                 nullptr, nullptr, ModuleInstance(), nullptr);
+                                 GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                                 nullptr, ModuleInstance(), nullptr);
         FOwnHandle = FHandle != nullptr;
     }
     return FHandle;
@@ -216,8 +217,7 @@ bool TApplication::ProcessMessage() {
 }
 
 void TApplication::ProcessMessages() {
-    while (ProcessMessage()) {
-    }
+    while (ProcessMessage()) {}
 }
 
 void TApplication::Idle() {
@@ -243,9 +243,7 @@ void TApplication::Run() {
     while (!FTerminated) HandleMessage();
 }
 
-void TApplication::Terminate() {
-    PostQuitMessage(0);
-}
+void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::HandleException(TObject* Sender) {
     std::exception_ptr current = std::current_exception();
@@ -260,13 +258,14 @@ void TApplication::HandleException(TObject* Sender) {
         if (FHandlingException) return;
         FHandlingException = true;
         try {
-            if (OnException) OnException(Sender, e);
-            else ShowException(e);
+            if (OnException)
+                OnException(Sender, e);
+            else
+                ShowException(e);
         } catch (const EMessageLoopIdle&) {
             FHandlingException = false;
             throw;
-        } catch (...) {
-        }
+        } catch (...) {}
         FHandlingException = false;
     } catch (...) {
         rtl::Exception unknown("Unknown exception");
@@ -274,8 +273,7 @@ void TApplication::HandleException(TObject* Sender) {
             ShowException(unknown);
         } catch (const EMessageLoopIdle&) {
             throw;
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

@@ -140,9 +140,7 @@ void TCheckBox::SetState(TCheckBoxState Value) {
     Click();
 }
 
-void TCheckBox::SetChecked(bool Value) {
-    SetState(Value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked);
-}
+void TCheckBox::SetChecked(bool Value) { SetState(Value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked); }
 
 void TCheckBox::Toggle() {
     switch (FState) {
@@ -177,9 +175,7 @@ void TCheckBox::DrawMark(HDC DC, const RECT& Box) {
 
 // --- TRadioButton ---------------------------------------------------------------------------
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
-    SetBounds(0, 0, 113, 17);
-}
+TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 113, 17); }
 
 void TRadioButton::SetChecked(bool Value) {
     if (Value == FChecked) return;
@@ -331,7 +327,8 @@ void TRadioGroup::SetItemIndex(int Value) {
     if (Value == FItemIndex) return;
     FItemIndex = Value;
     FUpdating = true;
-    if (Value >= 0) FButtons[std::size_t(Value)]->SetChecked(true);
+    if (Value >= 0)
+        FButtons[std::size_t(Value)]->SetChecked(true);
     else
         for (TRadioButton* b : FButtons) b->SetChecked(false);
     FUpdating = false;
@@ -439,8 +436,8 @@ void TBevel::SetStyle(TBevelStyle Value) {
 void TBevel::Paint() {
     HDC dc = Canvas()->Handle();
     bool lowered = FStyle == TBevelStyle::bsLowered;
-    TColor first = lowered ? clBtnShadow : clBtnHighlight;   // top and left
-    TColor second = lowered ? clBtnHighlight : clBtnShadow;  // bottom and right
+    TColor first = lowered ? clBtnShadow : clBtnHighlight;  // top and left
+    TColor second = lowered ? clBtnHighlight : clBtnShadow; // bottom and right
     int w = Width(), h = Height();
     TGdiScope gdi(dc);
     auto line = [&](TColor c, int x1, int y1, int x2, int y2) {
@@ -487,35 +484,47 @@ struct TRadioGroupRegistration {
     TRadioGroupRegistration() {
         using G = TRadioGroup;
         using C = TCheckBox;
-        RegisterClass<C>("TCheckBox", "", With<C>(WinControlProperties<C>(), {
-            BooleanProperty<C>("TabStop", &C::TabStop, &C::SetTabStop).WithDefault(1),
-            EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment, {"taLeftJustify", "taRightJustify", "taCenter"})
-                .WithDefault(int(TAlignment::taRightJustify)),
-            BooleanProperty<C>("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed).WithDefault(0),
-            EnumProperty<C>("State", &C::State, &C::SetState, {"cbUnchecked", "cbChecked", "cbGrayed"})
-                .WithDefault(int(TCheckBoxState::cbUnchecked)),
-        }));
+        RegisterClass<C>(
+            "TCheckBox", "",
+            With<C>(WinControlProperties<C>(),
+                    {
+                        BooleanProperty<C>("TabStop", &C::TabStop, &C::SetTabStop).WithDefault(1),
+                        EnumProperty<C>("Alignment", &C::Alignment, &C::SetAlignment,
+                                        {"taLeftJustify", "taRightJustify", "taCenter"})
+                            .WithDefault(int(TAlignment::taRightJustify)),
+                        BooleanProperty<C>("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed).WithDefault(0),
+                        EnumProperty<C>("State", &C::State, &C::SetState, {"cbUnchecked", "cbChecked", "cbGrayed"})
+                            .WithDefault(int(TCheckBoxState::cbUnchecked)),
+                    }));
         using R = TRadioButton;
-        RegisterClass<R>("TRadioButton", "", With<R>(WinControlProperties<R>(), {
-            EnumProperty<R>("Alignment", &R::Alignment, &R::SetAlignment, {"taLeftJustify", "taRightJustify", "taCenter"})
-                .WithDefault(int(TAlignment::taRightJustify)),
-            BooleanProperty<R>("Checked", &R::Checked, &R::SetChecked).WithDefault(0),
-        }));
+        RegisterClass<R>("TRadioButton", "",
+                         With<R>(WinControlProperties<R>(),
+                                 {
+                                     EnumProperty<R>("Alignment", &R::Alignment, &R::SetAlignment,
+                                                     {"taLeftJustify", "taRightJustify", "taCenter"})
+                                         .WithDefault(int(TAlignment::taRightJustify)),
+                                     BooleanProperty<R>("Checked", &R::Checked, &R::SetChecked).WithDefault(0),
+                                 }));
         RegisterClass<TGroupBox>("TGroupBox", "", WinControlProperties<TGroupBox>());
         using V = TBevel;
-        RegisterClass<V>("TBevel", "", With<V>(ControlProperties<V>(), {
-            EnumProperty<V>("Shape", &V::Shape, &V::SetShape,
-                            {"bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine"})
-                .WithDefault(int(TBevelShape::bsBox)),
-            EnumProperty<V>("Style", &V::Style, &V::SetStyle, {"bsLowered", "bsRaised"})
-                .WithDefault(int(TBevelStyle::bsLowered)),
-        }));
-        RegisterClass<G>("TRadioGroup", "", With<G>(WinControlProperties<G>(), {
-            IntegerProperty<G>("Columns", &G::Columns, &G::SetColumns).WithDefault(1),
-            IntegerProperty<G>("ItemIndex", &G::ItemIndex, &G::SetItemIndex).WithDefault(-1),
-            StringsProperty<G>("Items", &G::Items),
-            BooleanProperty<G>("TabStop", &G::TabStop, &G::SetTabStop).WithDefault(0),
-        }));
+        RegisterClass<V>(
+            "TBevel", "",
+            With<V>(ControlProperties<V>(),
+                    {
+                        EnumProperty<V>("Shape", &V::Shape, &V::SetShape,
+                                        {"bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine"})
+                            .WithDefault(int(TBevelShape::bsBox)),
+                        EnumProperty<V>("Style", &V::Style, &V::SetStyle, {"bsLowered", "bsRaised"})
+                            .WithDefault(int(TBevelStyle::bsLowered)),
+                    }));
+        RegisterClass<G>("TRadioGroup", "",
+                         With<G>(WinControlProperties<G>(),
+                                 {
+                                     IntegerProperty<G>("Columns", &G::Columns, &G::SetColumns).WithDefault(1),
+                                     IntegerProperty<G>("ItemIndex", &G::ItemIndex, &G::SetItemIndex).WithDefault(-1),
+                                     StringsProperty<G>("Items", &G::Items),
+                                     BooleanProperty<G>("TabStop", &G::TabStop, &G::SetTabStop).WithDefault(0),
+                                 }));
     }
 } radioGroupRegistration;
 

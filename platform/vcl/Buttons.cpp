@@ -25,10 +25,17 @@ struct TKindInfo {
     TModalResult Result;
 };
 const TKindInfo KindInfo[] = {
-    {"", nullptr, mrNone},         {"OK", "BBOK", mrOk},          {"Cancel", "BBCANCEL", mrCancel},
-    {"&Help", "BBHELP", mrNone},   {"&Yes", "BBYES", mrYes},      {"&No", "BBNO", mrNo},
-    {"&Close", "BBCLOSE", mrNone}, {"Abort", "BBABORT", mrAbort}, {"&Retry", "BBRETRY", mrRetry},
-    {"&Ignore", "BBIGNORE", mrIgnore}, {"&All", "BBALL", mrAll},
+    {"", nullptr, mrNone},
+    {"OK", "BBOK", mrOk},
+    {"Cancel", "BBCANCEL", mrCancel},
+    {"&Help", "BBHELP", mrNone},
+    {"&Yes", "BBYES", mrYes},
+    {"&No", "BBNO", mrNo},
+    {"&Close", "BBCLOSE", mrNone},
+    {"Abort", "BBABORT", mrAbort},
+    {"&Retry", "BBRETRY", mrRetry},
+    {"&Ignore", "BBIGNORE", mrIgnore},
+    {"&All", "BBALL", mrAll},
 };
 const TKindInfo& InfoOf(TBitBtnKind Kind) { return KindInfo[int(Kind)]; }
 
@@ -134,8 +141,10 @@ void TButtonGlyph::SetGlyph(TBitmap* Value) {
     {
         FQuiet = true;
         rtl::TScopeExit loud([this] { FQuiet = false; });
-        if (Value) FOriginal->Assign(Value);
-        else FOriginal->SetSize(0, 0);
+        if (Value)
+            FOriginal->Assign(Value);
+        else
+            FOriginal->SetSize(0, 0);
     }
     if (Value && Value->Height() > 0 && Value->Width() > 0) {
         FTransparentColor = FOriginal->Canvas()->Pixels(0, FOriginal->Height() - 1);
@@ -554,7 +563,8 @@ void TSpeedButton::Paint() {
     }
     TCanvas* c = Canvas();
     bool pressed = FState == TButtonState::bsDown || FState == TButtonState::bsExclusive;
-    TRect paintRect = DrawButtonFace(c, Rect(0, 0, Width(), Height()), 1, TButtonStyle::bsAutoDetect, false, pressed, false);
+    TRect paintRect =
+        DrawButtonFace(c, Rect(0, 0, Width(), Height()), 1, TButtonStyle::bsAutoDetect, false, pressed, false);
     if (FState == TButtonState::bsExclusive) {
         // The latched look: face and white in a checker.
         TBitmap pattern;
@@ -698,36 +708,46 @@ struct TRegistration {
     TRegistration() {
         using B = TBitBtn;
         auto custom = [](TPersistent* o) { return static_cast<B*>(o)->IsCustom(); };
-        RegisterClass<B>("TBitBtn", "", With<B>(WinControlProperties<B>(), {
-            StringProperty<B>("Caption", &B::Caption, &B::SetCaption)
-                .StoredWhen([](TPersistent* o) { return static_cast<B*>(o)->IsCustomCaption(); }),
-            BooleanProperty<B>("Cancel", &B::Cancel, &B::SetCancel).WithDefault(0).StoredWhen(custom),
-            BooleanProperty<B>("Default", &B::Default, &B::SetDefault).WithDefault(0).StoredWhen(custom),
-            IntegerProperty<B>("ModalResult", &B::ModalResult, &B::SetModalResult).WithDefault(0).StoredWhen(custom),
-            ClassProperty<B>("Glyph", &B::Glyph).StoredWhen(custom),
-            IntegerProperty<B>("NumGlyphs", &B::NumGlyphs, &B::SetNumGlyphs).WithDefault(1).StoredWhen(custom),
-            EnumProperty<B>("Kind", &B::Kind, &B::SetKind,
-                            {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort",
-                             "bkRetry", "bkIgnore", "bkAll"})
-                .WithDefault(0),
-            EnumProperty<B>("Layout", &B::Layout, &B::SetLayout, LayoutNames).WithDefault(0),
-            IntegerProperty<B>("Margin", &B::Margin, &B::SetMargin).WithDefault(-1),
-            IntegerProperty<B>("Spacing", &B::Spacing, &B::SetSpacing).WithDefault(4),
-            EnumProperty<B>("Style", &B::Style, &B::SetStyle, {"bsAutoDetect", "bsWin31", "bsNew"}).WithDefault(0),
-            // A button starts in the face colour, not its parent's.
-            BooleanProperty<B>("ParentColor", &B::ParentColor, &B::SetParentColor).WithDefault(0),
-        }));
+        RegisterClass<B>(
+            "TBitBtn", "",
+            With<B>(
+                WinControlProperties<B>(),
+                {
+                    StringProperty<B>("Caption", &B::Caption, &B::SetCaption).StoredWhen([](TPersistent* o) {
+                        return static_cast<B*>(o)->IsCustomCaption();
+                    }),
+                    BooleanProperty<B>("Cancel", &B::Cancel, &B::SetCancel).WithDefault(0).StoredWhen(custom),
+                    BooleanProperty<B>("Default", &B::Default, &B::SetDefault).WithDefault(0).StoredWhen(custom),
+                    IntegerProperty<B>("ModalResult", &B::ModalResult, &B::SetModalResult)
+                        .WithDefault(0)
+                        .StoredWhen(custom),
+                    ClassProperty<B>("Glyph", &B::Glyph).StoredWhen(custom),
+                    IntegerProperty<B>("NumGlyphs", &B::NumGlyphs, &B::SetNumGlyphs).WithDefault(1).StoredWhen(custom),
+                    EnumProperty<B>("Kind", &B::Kind, &B::SetKind,
+                                    {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort",
+                                     "bkRetry", "bkIgnore", "bkAll"})
+                        .WithDefault(0),
+                    EnumProperty<B>("Layout", &B::Layout, &B::SetLayout, LayoutNames).WithDefault(0),
+                    IntegerProperty<B>("Margin", &B::Margin, &B::SetMargin).WithDefault(-1),
+                    IntegerProperty<B>("Spacing", &B::Spacing, &B::SetSpacing).WithDefault(4),
+                    EnumProperty<B>("Style", &B::Style, &B::SetStyle, {"bsAutoDetect", "bsWin31", "bsNew"})
+                        .WithDefault(0),
+                    // A button starts in the face colour, not its parent's.
+                    BooleanProperty<B>("ParentColor", &B::ParentColor, &B::SetParentColor).WithDefault(0),
+                }));
         using S = TSpeedButton;
-        RegisterClass<S>("TSpeedButton", "", With<S>(ControlProperties<S>(), {
-            BooleanProperty<S>("AllowAllUp", &S::AllowAllUp, &S::SetAllowAllUp).WithDefault(0),
-            IntegerProperty<S>("GroupIndex", &S::GroupIndex, &S::SetGroupIndex).WithDefault(0),
-            BooleanProperty<S>("Down", &S::Down, &S::SetDown).WithDefault(0),
-            ClassProperty<S>("Glyph", &S::Glyph),
-            IntegerProperty<S>("NumGlyphs", &S::NumGlyphs, &S::SetNumGlyphs).WithDefault(1),
-            EnumProperty<S>("Layout", &S::Layout, &S::SetLayout, LayoutNames).WithDefault(0),
-            IntegerProperty<S>("Margin", &S::Margin, &S::SetMargin).WithDefault(-1),
-            IntegerProperty<S>("Spacing", &S::Spacing, &S::SetSpacing).WithDefault(4),
-        }));
+        RegisterClass<S>("TSpeedButton", "",
+                         With<S>(ControlProperties<S>(),
+                                 {
+                                     BooleanProperty<S>("AllowAllUp", &S::AllowAllUp, &S::SetAllowAllUp).WithDefault(0),
+                                     IntegerProperty<S>("GroupIndex", &S::GroupIndex, &S::SetGroupIndex).WithDefault(0),
+                                     BooleanProperty<S>("Down", &S::Down, &S::SetDown).WithDefault(0),
+                                     ClassProperty<S>("Glyph", &S::Glyph),
+                                     IntegerProperty<S>("NumGlyphs", &S::NumGlyphs, &S::SetNumGlyphs).WithDefault(1),
+                                     EnumProperty<S>("Layout", &S::Layout, &S::SetLayout, LayoutNames).WithDefault(0),
+                                     IntegerProperty<S>("Margin", &S::Margin, &S::SetMargin).WithDefault(-1),
+                                     IntegerProperty<S>("Spacing", &S::Spacing, &S::SetSpacing).WithDefault(4),
+                                 }));
     }
 } registration;
 

@@ -23,8 +23,7 @@ LoadingState& Loading() {
 
 bool SameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -87,20 +86,20 @@ TComponent* TComponent::FindComponent(const std::string& AName) const {
 void TComponent::SetName(const std::string& Value) {
     if (Value == FName) return;
     if (!Value.empty()) {
-        if (!IsValidIdent(Value))
-            throw EComponentError("'" + Value + "' is not a valid component name");
+        if (!IsValidIdent(Value)) throw EComponentError("'" + Value + "' is not a valid component name");
         if (FOwner) {
             TComponent* same = FOwner->FindComponent(Value);
-            if (same && same != this)
-                throw EComponentError("A component named " + Value + " already exists");
+            if (same && same != this) throw EComponentError("A component named " + Value + " already exists");
         }
     }
     SetNameValue(Value);
 }
 
 void TComponent::SetDesigning(bool Value) {
-    if (Value) FComponentState |= csDesigning;
-    else FComponentState &= ~TComponentState(csDesigning);
+    if (Value)
+        FComponentState |= csDesigning;
+    else
+        FComponentState &= ~TComponentState(csDesigning);
     for (TComponent* c : FComponents) c->SetDesigning(Value);
 }
 
@@ -148,8 +147,7 @@ void TComponent::FreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent),
-                        FFreeNotifies.end());
+    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {

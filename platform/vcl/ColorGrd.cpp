@@ -10,7 +10,7 @@ namespace vcl {
 using namespace win;
 
 namespace {
-constexpr TColor Palette[16] = {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clSilver,
+constexpr TColor Palette[16] = {clBlack, clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clSilver,
                                 clGray,  clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
 } // namespace
 
@@ -125,8 +125,10 @@ void TColorGrid::KeyDown(unsigned& Key, TShiftState Shift) {
     }
     SetSelection(next);
     // The keys choose the colour the user can choose: the foreground first.
-    if (FForegroundEnabled) SetForegroundIndex(next);
-    else if (FBackgroundEnabled) SetBackgroundIndex(next);
+    if (FForegroundEnabled)
+        SetForegroundIndex(next);
+    else if (FBackgroundEnabled)
+        SetBackgroundIndex(next);
     Key = 0;
 }
 
@@ -180,16 +182,23 @@ namespace {
 struct TColorGridRegistration {
     TColorGridRegistration() {
         using G = TColorGrid;
-        RegisterClass<G>("TColorGrid", "", With<G>(WinControlProperties<G>(), {
-            EnumProperty<G>("GridOrdering", &G::GridOrdering, &G::SetGridOrdering,
-                            {"go16x1", "go8x2", "go4x4", "go2x8", "go1x16"}).WithDefault(int(TGridOrdering::go4x4)),
-            IntegerProperty<G>("ForegroundIndex", &G::ForegroundIndex, &G::SetForegroundIndex).WithDefault(0),
-            IntegerProperty<G>("BackgroundIndex", &G::BackgroundIndex, &G::SetBackgroundIndex).WithDefault(15),
-            BooleanProperty<G>("ForegroundEnabled", &G::ForegroundEnabled, &G::SetForegroundEnabled).WithDefault(1),
-            BooleanProperty<G>("BackgroundEnabled", &G::BackgroundEnabled, &G::SetBackgroundEnabled).WithDefault(1),
-            IntegerProperty<G>("Selection", &G::Selection, &G::SetSelection).WithDefault(0),
-            EventProperty<G>("OnChange", &G::OnChange),
-        }));
+        RegisterClass<G>(
+            "TColorGrid", "",
+            With<G>(
+                WinControlProperties<G>(),
+                {
+                    EnumProperty<G>("GridOrdering", &G::GridOrdering, &G::SetGridOrdering,
+                                    {"go16x1", "go8x2", "go4x4", "go2x8", "go1x16"})
+                        .WithDefault(int(TGridOrdering::go4x4)),
+                    IntegerProperty<G>("ForegroundIndex", &G::ForegroundIndex, &G::SetForegroundIndex).WithDefault(0),
+                    IntegerProperty<G>("BackgroundIndex", &G::BackgroundIndex, &G::SetBackgroundIndex).WithDefault(15),
+                    BooleanProperty<G>("ForegroundEnabled", &G::ForegroundEnabled, &G::SetForegroundEnabled)
+                        .WithDefault(1),
+                    BooleanProperty<G>("BackgroundEnabled", &G::BackgroundEnabled, &G::SetBackgroundEnabled)
+                        .WithDefault(1),
+                    IntegerProperty<G>("Selection", &G::Selection, &G::SetSelection).WithDefault(0),
+                    EventProperty<G>("OnChange", &G::OnChange),
+                }));
     }
 } colorGridRegistration;
 

@@ -78,8 +78,8 @@ bool FocusWithin(TWinControl* Control) {
 
 bool TurnPage(TWinControl* Book, TWinControl* OldPage, TWinControl* NewPage) {
     TCustomForm* form = GetParentForm(Book);
-    bool focusOnOld = form && form->Showing() && OldPage && form->ActiveControl() &&
-                      OldPage->ContainsControl(form->ActiveControl());
+    bool focusOnOld =
+        form && form->Showing() && OldPage && form->ActiveControl() && OldPage->ContainsControl(form->ActiveControl());
     if (focusOnOld) {
         form->SetActiveControl(OldPage);
         if (form->ActiveControl() != OldPage) return false;
@@ -215,9 +215,12 @@ void TCustomTabControl::KeyDown(unsigned& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
     if (Key == 0 || (Shift & (ssCtrl | ssAlt))) return;
     int selected = SelectedTab(), next;
-    if (Key == VK_LEFT || Key == VK_UP) next = selected - 1;
-    else if (Key == VK_RIGHT || Key == VK_DOWN) next = selected + 1;
-    else return;
+    if (Key == VK_LEFT || Key == VK_UP)
+        next = selected - 1;
+    else if (Key == VK_RIGHT || Key == VK_DOWN)
+        next = selected + 1;
+    else
+        return;
     if (selected < 0) next = 0;
     if (next >= 0 && next < TabCount()) UserSelect(next);
     Key = 0;
@@ -619,12 +622,17 @@ TRect TStatusBar::PanelRect(int Index) {
 
 void TStatusBar::DrawPanel(HDC DC, TRect R, const std::string& Text, TAlignment Alignment, TStatusPanelBevel Bevel) {
     if (R.right <= R.left) return;
-    if (Bevel == TStatusPanelBevel::pbLowered) Frame3D(DC, &R, ColorToRGB(clBtnShadow), ColorToRGB(clBtnHighlight), 1);
-    else if (Bevel == TStatusPanelBevel::pbRaised) Frame3D(DC, &R, ColorToRGB(clBtnHighlight), ColorToRGB(clBtnShadow), 1);
-    else InflateRect(&R, -1, -1);
+    if (Bevel == TStatusPanelBevel::pbLowered)
+        Frame3D(DC, &R, ColorToRGB(clBtnShadow), ColorToRGB(clBtnHighlight), 1);
+    else if (Bevel == TStatusPanelBevel::pbRaised)
+        Frame3D(DC, &R, ColorToRGB(clBtnHighlight), ColorToRGB(clBtnShadow), 1);
+    else
+        InflateRect(&R, -1, -1);
     if (Text.empty()) return;
     RECT text{R.left + 2, R.top, R.right - 2, R.bottom};
-    unsigned align = Alignment == TAlignment::taCenter ? DT_CENTER : Alignment == TAlignment::taRightJustify ? DT_RIGHT : DT_LEFT;
+    unsigned align = Alignment == TAlignment::taCenter         ? DT_CENTER
+                     : Alignment == TAlignment::taRightJustify ? DT_RIGHT
+                                                               : DT_LEFT;
     SaveDC(DC);
     IntersectClipRect(DC, R.left, R.top, R.right, R.bottom);
     DrawCaptionText(DC, Text, text, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Font(), true);
@@ -717,35 +725,44 @@ void RegisterComCtrls() {
     if (done) return;
     done = true;
     using TC = TTabControl;
-    RegisterClass<TC>("TTabControl", "", With<TC>(WinControlProperties<TC>(), {
-        IntegerProperty<TC>("TabIndex", &TC::TabIndex, &TC::SetTabIndex).WithDefault(-1),
-        EventProperty<TC>("OnChange", &TC::OnChange),
-    }));
+    RegisterClass<TC>("TTabControl", "",
+                      With<TC>(WinControlProperties<TC>(),
+                               {
+                                   IntegerProperty<TC>("TabIndex", &TC::TabIndex, &TC::SetTabIndex).WithDefault(-1),
+                                   EventProperty<TC>("OnChange", &TC::OnChange),
+                               }));
     using S = TTabSheet;
-    RegisterClass<S>("TTabSheet", "", With<S>(WinControlProperties<S>(), {
-        BooleanProperty<S>("TabVisible", &S::TabVisible, &S::SetTabVisible).WithDefault(1),
-    }));
+    RegisterClass<S>("TTabSheet", "",
+                     With<S>(WinControlProperties<S>(),
+                             {
+                                 BooleanProperty<S>("TabVisible", &S::TabVisible, &S::SetTabVisible).WithDefault(1),
+                             }));
     using PC = TPageControl;
-    RegisterClass<PC>("TPageControl", "", With<PC>(WinControlProperties<PC>(), {
-        EventProperty<PC>("OnChange", &PC::OnChange),
-        EventProperty<PC>("OnChanging", &PC::OnChanging),
-    }));
+    RegisterClass<PC>("TPageControl", "",
+                      With<PC>(WinControlProperties<PC>(), {
+                                                               EventProperty<PC>("OnChange", &PC::OnChange),
+                                                               EventProperty<PC>("OnChanging", &PC::OnChanging),
+                                                           }));
     using SP = TStatusPanel;
-    RegisterClass<SP>("TStatusPanel", "", {
-        EnumProperty<SP>("Alignment", &SP::Alignment, &SP::SetAlignment, {"taLeftJustify", "taRightJustify", "taCenter"})
-            .WithDefault(int(TAlignment::taLeftJustify)),
-        EnumProperty<SP>("Bevel", &SP::Bevel, &SP::SetBevel, {"pbNone", "pbLowered", "pbRaised"})
-            .WithDefault(int(TStatusPanelBevel::pbLowered)),
-        StringProperty<SP>("Text", &SP::Text, &SP::SetText),
-        IntegerProperty<SP>("Width", &SP::Width, &SP::SetWidth),
-    });
+    RegisterClass<SP>("TStatusPanel", "",
+                      {
+                          EnumProperty<SP>("Alignment", &SP::Alignment, &SP::SetAlignment,
+                                           {"taLeftJustify", "taRightJustify", "taCenter"})
+                              .WithDefault(int(TAlignment::taLeftJustify)),
+                          EnumProperty<SP>("Bevel", &SP::Bevel, &SP::SetBevel, {"pbNone", "pbLowered", "pbRaised"})
+                              .WithDefault(int(TStatusPanelBevel::pbLowered)),
+                          StringProperty<SP>("Text", &SP::Text, &SP::SetText),
+                          IntegerProperty<SP>("Width", &SP::Width, &SP::SetWidth),
+                      });
     using B = TStatusBar;
-    RegisterClass<B>("TStatusBar", "", With<B>(ControlProperties<B>(), {
-        ClassProperty<B>("Panels", &B::Panels),
-        BooleanProperty<B>("SimplePanel", &B::SimplePanel, &B::SetSimplePanel).WithDefault(0),
-        StringProperty<B>("SimpleText", &B::SimpleText, &B::SetSimpleText),
-        BooleanProperty<B>("SizeGrip", &B::SizeGrip, &B::SetSizeGrip).WithDefault(1),
-    }));
+    RegisterClass<B>("TStatusBar", "",
+                     With<B>(ControlProperties<B>(),
+                             {
+                                 ClassProperty<B>("Panels", &B::Panels),
+                                 BooleanProperty<B>("SimplePanel", &B::SimplePanel, &B::SetSimplePanel).WithDefault(0),
+                                 StringProperty<B>("SimpleText", &B::SimpleText, &B::SetSimpleText),
+                                 BooleanProperty<B>("SizeGrip", &B::SizeGrip, &B::SetSizeGrip).WithDefault(1),
+                             }));
 }
 
 namespace {

@@ -42,7 +42,10 @@ protected:
     virtual int SelectedTab() = 0;
     // Makes the user's choice the selected tab, once CanChange agreed.
     virtual void SelectTab(int Index) = 0;
-    virtual bool CanChange(int NewTab) { (void)NewTab; return true; }
+    virtual bool CanChange(int NewTab) {
+        (void)NewTab;
+        return true;
+    }
     virtual void Change() {}
 
     // The user's choice of a tab: asks CanChange, selects, tells Change. Whether it is selected.

@@ -123,15 +123,18 @@ TCustomEdit* TComboBox::EditControl() const { return HasEdit() ? FEdit.get() : n
 bool TComboBox::Focused() {
     HWND focus = GetFocus();
     if (!focus) return false;
-    return (HandleAllocated() && focus == Handle()) || (FEdit && FEdit->HandleAllocated() && focus == FEdit->Handle()) ||
+    return (HandleAllocated() && focus == Handle()) ||
+           (FEdit && FEdit->HandleAllocated() && focus == FEdit->Handle()) ||
            (FList->HandleAllocated() && focus == FList->Handle());
 }
 
 void TComboBox::CreateParams(TCreateParams& Params) {
     TCustomControl::CreateParams(Params);
     Params.Style |= WS_CLIPCHILDREN;
-    if (Ctl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-    else Params.Style |= WS_BORDER;
+    if (Ctl3D())
+        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        Params.Style |= WS_BORDER;
 }
 
 void TComboBox::SetStyle(TComboBoxStyle Value) {
@@ -331,8 +334,10 @@ void TComboBox::KeyDown(unsigned& Key, TShiftState Shift) {
     switch (Key) {
     case VK_F4: SetDroppedDown(true); break;
     case VK_DOWN:
-        if (alt) SetDroppedDown(true);
-        else ChooseByUser(ItemIndex() + 1);
+        if (alt)
+            SetDroppedDown(true);
+        else
+            ChooseByUser(ItemIndex() + 1);
         break;
     case VK_UP: ChooseByUser(ItemIndex() < 0 ? 0 : ItemIndex() - 1); break;
     case VK_HOME:
@@ -431,8 +436,10 @@ void TComboBox::CBInsertString(TMessage& M) {
         M.Result = CB_ERR;
         return;
     }
-    if (Items()->Sorted()) index = Items()->Add(TextOf(M));
-    else Items()->Insert(index, TextOf(M));
+    if (Items()->Sorted())
+        index = Items()->Add(TextOf(M));
+    else
+        Items()->Insert(index, TextOf(M));
     M.Result = index;
 }
 
@@ -488,7 +495,8 @@ void TComboBox::CBSelectString(TMessage& M) {
 }
 
 void TComboBox::CBGetItemData(TMessage& M) {
-    M.Result = ValidIndex(M.WParam) ? LRESULT(reinterpret_cast<std::intptr_t>(Items()->Objects(int(M.WParam)))) : CB_ERR;
+    M.Result =
+        ValidIndex(M.WParam) ? LRESULT(reinterpret_cast<std::intptr_t>(Items()->Objects(int(M.WParam)))) : CB_ERR;
 }
 
 void TComboBox::CBSetItemData(TMessage& M) {
@@ -524,15 +532,18 @@ void TComboBox::CNCommand(TMessage& M) {
 
 void TComboBox::WMLButtonDown(TMessage& M) {
     TCustomControl::WMLButtonDown(M);
-    if (RECT b = ButtonRect(); !HasEdit() || FDropped || PtInRect(&b, POINT{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)}))
+    if (RECT b = ButtonRect();
+        !HasEdit() || FDropped || PtInRect(&b, POINT{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)}))
         SetDroppedDown(!FDropped);
 }
 
 void TComboBox::WMSysKeyDown(TMessage& M) {
     // Alt+Down drops the list, as on the system's combo box.
     if (M.WParam == VK_DOWN || (M.WParam == VK_UP && FDropped)) {
-        if (M.WParam == VK_DOWN && !FDropped) SetDroppedDown(true);
-        else CloseUp(true);
+        if (M.WParam == VK_DOWN && !FDropped)
+            SetDroppedDown(true);
+        else
+            CloseUp(true);
         M.Result = 0;
         return;
     }
@@ -553,8 +564,7 @@ void TComboBox::WMSetFocus(TMessage& M) {
 
 void TComboBox::WMKillFocus(TMessage& M) {
     TCustomControl::WMKillFocus(M);
-    if (!(HasEdit() && FEdit->HandleAllocated() && reinterpret_cast<HWND>(M.WParam) == FEdit->Handle()))
-        CloseUp(false);
+    if (!(HasEdit() && FEdit->HandleAllocated() && reinterpret_cast<HWND>(M.WParam) == FEdit->Handle())) CloseUp(false);
     Invalidate();
 }
 

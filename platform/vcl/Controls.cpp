@@ -558,8 +558,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& P) {
     HWND made = nullptr;
     {
         rtl::TScopeExit restore([outer] { CreationControl = outer; });
-        made = CreateWindowEx(P.ExStyle, P.WinClassName.c_str(), P.Caption.c_str(), P.Style, P.X, P.Y,
-                              P.Width, P.Height, P.WndParent, nullptr, P.WindowClass.hInstance, P.Param);
+        made = CreateWindowEx(P.ExStyle, P.WinClassName.c_str(), P.Caption.c_str(), P.Style, P.X, P.Y, P.Width,
+                              P.Height, P.WndParent, nullptr, P.WindowClass.hInstance, P.Param);
     }
     if (made && !FHandle) {
         FHandle = made;
@@ -584,13 +584,14 @@ void TWinControl::CreateHandle() {
                 above = w->FHandle;
                 break;
             }
-        if (above == HWND_TOP) SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        else SetWindowPos(FHandle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (above == HWND_TOP)
+            SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        else
+            SetWindowPos(FHandle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     UpdateBounds();
     for (TControl* c : FControls)
-        if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated())
-            win::SetParent(w->FHandle, FHandle);
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated()) win::SetParent(w->FHandle, FHandle);
 }
 
 void TWinControl::DestroyWnd() {
@@ -823,7 +824,8 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
     }
 }
 
-TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) {
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) {
     std::vector<TWinControl*> list;
     GetTabOrderList(list);
     if (list.empty()) return nullptr;
@@ -861,8 +863,10 @@ bool TWinControl::CanFocus() {
 
 void TWinControl::SetFocus() {
     TCustomForm* form = ParentForm();
-    if (form) form->FocusControl(this);
-    else if (CanFocus()) win::SetFocus(Handle());
+    if (form)
+        form->FocusControl(this);
+    else if (CanFocus())
+        win::SetFocus(Handle());
 }
 
 void TWinControl::DisableAlign() { ++FAlignLevel; }
@@ -929,8 +933,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& R) {
                 c->SetBounds(R.right - c->FWidth, R.top, c->FWidth, h);
                 R.right -= c->FWidth;
                 break;
-            default:
-                c->SetBounds(R.left, R.top, std::max(0, w), std::max(0, h));
+            default: c->SetBounds(R.left, R.top, std::max(0, w), std::max(0, h));
             }
         }
     }
@@ -1005,12 +1008,11 @@ void TWinControl::WndProc(TMessage& Message) {
     // Mouse input over a graphic child goes to it, in its coordinates.
     if (IsMouseMessage(Message.Msg)) {
         TControl* target = CaptureControl && CaptureControl->FParent == this ? CaptureControl : nullptr;
-        if (!target)
-            target = ControlAtPos(Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)), false);
+        if (!target) target = ControlAtPos(Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)), false);
         if (target) {
             TMessage inner = Message;
-            inner.LParam = MAKELPARAM(GET_X_LPARAM(Message.LParam) - target->FLeft,
-                                      GET_Y_LPARAM(Message.LParam) - target->FTop);
+            inner.LParam =
+                MAKELPARAM(GET_X_LPARAM(Message.LParam) - target->FLeft, GET_Y_LPARAM(Message.LParam) - target->FTop);
             target->WndProc(inner);
             Message.Result = inner.Result;
             return;
@@ -1041,7 +1043,10 @@ void TWinControl::Dispatch(TMessage& M) {
     case WM_GETDLGCODE: WMGetDlgCode(M); return;
     case WM_GETTEXT: WMGetText(M); return;
     case WM_GETTEXTLENGTH: WMGetTextLength(M); return;
-    case WM_SYSCOLORCHANGE: Perform(CM_SYSCOLORCHANGE, 0, 0); DefaultHandler(M); return;
+    case WM_SYSCOLORCHANGE:
+        Perform(CM_SYSCOLORCHANGE, 0, 0);
+        DefaultHandler(M);
+        return;
     case CM_ENTER: CMEnter(M); return;
     case CM_EXIT: CMExit(M); return;
     case CM_DIALOGKEY: CMDialogKey(M); return;
@@ -1060,7 +1065,8 @@ void TWinControl::Dispatch(TMessage& M) {
                 M.Result = 1;
                 return;
             }
-            if (auto* w = dynamic_cast<TWinControl*>(c)) pending.insert(pending.end(), w->FControls.begin(), w->FControls.end());
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                pending.insert(pending.end(), w->FControls.begin(), w->FControls.end());
         }
         return;
     }
@@ -1085,8 +1091,10 @@ void TWinControl::WMGetTextLength(TMessage& M) {
 }
 
 void TWinControl::DefaultHandler(TMessage& M) {
-    if (FHandle) M.Result = DefWindowProc(FHandle, M.Msg, M.WParam, M.LParam);
-    else TControl::DefaultHandler(M);
+    if (FHandle)
+        M.Result = DefWindowProc(FHandle, M.Msg, M.WParam, M.LParam);
+    else
+        TControl::DefaultHandler(M);
 }
 
 void TWinControl::WMNCDestroy(TMessage& M) {
@@ -1171,8 +1179,13 @@ bool TWinControl::IsDialogKey(unsigned Key, LPARAM KeyData) {
     LRESULT mask = 0;
     switch (Key) {
     case VK_TAB: mask = DLGC_WANTTAB; break;
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: mask = DLGC_WANTARROWS; break;
-    case VK_RETURN: case VK_ESCAPE: case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: mask = DLGC_WANTARROWS; break;
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
     default: return false;
     }
     if (Perform(CM_WANTSPECIALKEY, Key, KeyData) != 0) return false;
@@ -1313,7 +1326,8 @@ void TWinControl::CMDialogChar(TMessage& M) {
     auto* form = static_cast<TCustomForm*>(this);
     std::size_t start = order.size() - 1;
     if (TWinControl* focus = form->ActiveControl())
-        if (auto it = std::find(order.begin(), order.end(), focus); it != order.end()) start = std::size_t(it - order.begin());
+        if (auto it = std::find(order.begin(), order.end(), focus); it != order.end())
+            start = std::size_t(it - order.begin());
     TWinControl* outer = GMnemonicForm;
     GMnemonicForm = this;
     rtl::TScopeExit done([outer] { GMnemonicForm = outer; });
@@ -1465,7 +1479,8 @@ void TControlCanvas::CreateHandle() {
 
 // --- TGraphicControl, TCustomControl --------------------------------------------------------
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
 
 TGraphicControl::~TGraphicControl() = default;
 
@@ -1473,7 +1488,8 @@ void TGraphicControl::PaintOn(HDC DC) {
     FCanvas->PaintWith(DC, [this] { Paint(); });
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
+TCustomControl::TCustomControl(TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
 
 TCustomControl::~TCustomControl() = default;
 

@@ -86,7 +86,15 @@ enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 // Mouse buttons and the shift state.
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TShiftStateFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+enum TShiftStateFlag : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+    ssDouble = 64
+};
 using TShiftState = unsigned;
 TShiftState KeyDataToShiftState(win::LPARAM KeyData);
 TShiftState KeyboardStateToShiftState();
@@ -115,14 +123,31 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 // Control styles and states.
 enum TControlStyleFlag : unsigned {
-    csAcceptsControls = 1, csCaptureMouse = 2, csDesignInteractive = 4, csClickEvents = 8,
-    csFramed = 16, csSetCaption = 32, csOpaque = 64, csDoubleClicks = 128, csFixedWidth = 256,
-    csFixedHeight = 512, csNoDesignVisible = 1024, csReplicatable = 2048, csNoStdEvents = 4096,
+    csAcceptsControls = 1,
+    csCaptureMouse = 2,
+    csDesignInteractive = 4,
+    csClickEvents = 8,
+    csFramed = 16,
+    csSetCaption = 32,
+    csOpaque = 64,
+    csDoubleClicks = 128,
+    csFixedWidth = 256,
+    csFixedHeight = 512,
+    csNoDesignVisible = 1024,
+    csReplicatable = 2048,
+    csNoStdEvents = 4096,
 };
 using TControlStyle = unsigned;
 enum TControlStateFlag : unsigned {
-    csLButtonDown = 1, csClicked = 2, csPalette = 4, csReadingState = 8, csAlignmentNeeded = 16,
-    csFocusing = 32, csCreating = 64, csCustomPaint = 128, csDestroyingHandle = 256,
+    csLButtonDown = 1,
+    csClicked = 2,
+    csPalette = 4,
+    csReadingState = 8,
+    csAlignmentNeeded = 16,
+    csFocusing = 32,
+    csCreating = 64,
+    csCustomPaint = 128,
+    csDestroyingHandle = 256,
 };
 using TControlState = unsigned;
 
@@ -429,8 +454,14 @@ protected:
     virtual void WMGetDlgCode(TMessage& Message) { DefaultHandler(Message); }
     void WMGetText(TMessage& Message);
     void WMGetTextLength(TMessage& Message);
-    virtual void CMEnter(TMessage& Message) { (void)Message; DoEnter(); }
-    virtual void CMExit(TMessage& Message) { (void)Message; DoExit(); }
+    virtual void CMEnter(TMessage& Message) {
+        (void)Message;
+        DoEnter();
+    }
+    virtual void CMExit(TMessage& Message) {
+        (void)Message;
+        DoExit();
+    }
     virtual void CMDialogKey(TMessage& Message);
     void CMDialogChar(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
@@ -443,8 +474,8 @@ protected:
     virtual void CMShowingChanged(TMessage& Message);
     virtual void CMShowControl(TMessage& Message);
 
-    std::vector<TControl*> FControls;      // graphic and windowed, in z-order, bottom first
-    std::vector<TWinControl*> FTabList;    // windowed children in Tab order
+    std::vector<TControl*> FControls;   // graphic and windowed, in z-order, bottom first
+    std::vector<TWinControl*> FTabList; // windowed children in Tab order
     bool FShowing = false;
 
 private:
@@ -545,7 +576,7 @@ public:
 private:
     struct TImage {
         std::unique_ptr<TBitmap> Image;
-        std::unique_ptr<TBitmap> Mask; // monochrome, 1 where transparent; none: opaque
+        std::unique_ptr<TBitmap> Mask;  // monochrome, 1 where transparent; none: opaque
         std::unique_ptr<TBitmap> Clean; // the picture cleared under its mask, made when first drawn
     };
     int AddParts(TBitmap* Image, TBitmap* Mask, bool FromColor, TColor MaskColor);

@@ -49,8 +49,10 @@ inline void AddOkCancel(TForm* Form, TPoint Ok, TPoint Cancel, int Width, int He
     auto* ok = AddControl<TButton>(Form, Form, "OK", Ok.x, Ok.y, Width, Height);
     ok->SetCaption("OK");
     ok->SetDefault(true);
-    if (OnOk) ok->OnClick = [OnOk = std::move(OnOk)](TObject*) { OnOk(); };
-    else ok->SetModalResult(mrOk);
+    if (OnOk)
+        ok->OnClick = [OnOk = std::move(OnOk)](TObject*) { OnOk(); };
+    else
+        ok->SetModalResult(mrOk);
     auto* cancel = AddControl<TButton>(Form, Form, "Cancel", Cancel.x, Cancel.y, Width, Height);
     cancel->SetCaption("Cancel");
     cancel->SetCancel(true);

@@ -190,10 +190,14 @@ TForm* MessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons
         TMsgDlgBtn Btn;
         TButtonSpec Spec;
     } all[] = {
-        {mbYes, {"Yes", "&Yes", mrYes}},       {mbNo, {"No", "&No", mrNo}},
-        {mbOK, {"OK", "OK", mrOk}},            {mbCancel, {"Cancel", "Cancel", mrCancel}},
-        {mbAbort, {"Abort", "&Abort", mrAbort}}, {mbRetry, {"Retry", "&Retry", mrRetry}},
-        {mbIgnore, {"Ignore", "&Ignore", mrIgnore}}, {mbAll, {"All", "&All", mrAll}},
+        {mbYes, {"Yes", "&Yes", mrYes}},
+        {mbNo, {"No", "&No", mrNo}},
+        {mbOK, {"OK", "OK", mrOk}},
+        {mbCancel, {"Cancel", "Cancel", mrCancel}},
+        {mbAbort, {"Abort", "&Abort", mrAbort}},
+        {mbRetry, {"Retry", "&Retry", mrRetry}},
+        {mbIgnore, {"Ignore", "&Ignore", mrIgnore}},
+        {mbAll, {"All", "&All", mrAll}},
         {mbHelp, {"Help", "&Help", mrNone}},
     };
     std::vector<TButtonSpec> specs;

@@ -86,8 +86,10 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 std::string TCustomEdit::GetText() { return FBuf; }
 
 void TCustomEdit::SetTextValue(const std::string& Value) {
-    if (HandleAllocated()) SendMessage(Handle(), WM_SETTEXT, 0, LPARAM(Value.c_str()));
-    else SetBuffer(Value, false);
+    if (HandleAllocated())
+        SendMessage(Handle(), WM_SETTEXT, 0, LPARAM(Value.c_str()));
+    else
+        SetBuffer(Value, false);
 }
 
 std::string TCustomEdit::InCase(const std::string& Value) const {
@@ -221,12 +223,15 @@ void TCustomEdit::Relayout() {
             const int lineEnd = int(line.data() - FBuf.data() + line.size());
             int s = int(line.data() - FBuf.data());
             int whole = TextWidth(s, lineEnd - s);
-            if (!FWordWrap) FWidest = std::max(FWidest, whole);
+            if (!FWordWrap)
+                FWidest = std::max(FWidest, whole);
             else if (whole > avail) {
                 while (s < lineEnd && TextWidth(s, lineEnd - s) > avail) {
                     // The longest piece that fits, broken after a blank where there is one.
                     int fit = s + 1;
-                    for (int w = TextWidth(s, 1); fit < lineEnd && w + FAdvance[static_cast<unsigned char>(FBuf[std::size_t(fit)])] <= avail; ++fit)
+                    for (int w = TextWidth(s, 1);
+                         fit < lineEnd && w + FAdvance[static_cast<unsigned char>(FBuf[std::size_t(fit)])] <= avail;
+                         ++fit)
                         w += FAdvance[static_cast<unsigned char>(FBuf[std::size_t(fit)])];
                     int brk = fit;
                     while (brk > s && FBuf[std::size_t(brk - 1)] != ' ') --brk;
@@ -315,15 +320,19 @@ std::pair<int, int> TCustomEdit::SpanAt(int X, int Y) {
 void TCustomEdit::ExtendBySpans(int X, int Y) {
     auto [s, e] = SpanAt(X, Y);
     auto [os, oe] = FSelectOrigin;
-    if (s < os) SetSel(oe, s);
-    else SetSel(os, std::max(e, oe));
+    if (s < os)
+        SetSel(oe, s);
+    else
+        SetSel(os, std::max(e, oe));
 }
 
 int TCustomEdit::WordRight(int Pos) const {
     int n = int(FBuf.size());
     if (Pos >= n) return n;
     int kind = CharKind(FBuf[std::size_t(Pos)]);
-    if (kind == 1) return Clamp(Pos + (FBuf[std::size_t(Pos)] == '\r' && Pos + 1 < n && FBuf[std::size_t(Pos) + 1] == '\n' ? 2 : 1));
+    if (kind == 1)
+        return Clamp(Pos +
+                     (FBuf[std::size_t(Pos)] == '\r' && Pos + 1 < n && FBuf[std::size_t(Pos) + 1] == '\n' ? 2 : 1));
     if (kind != 0)
         while (Pos < n && CharKind(FBuf[std::size_t(Pos)]) == kind) ++Pos;
     while (Pos < n && CharKind(FBuf[std::size_t(Pos)]) == 0) ++Pos;
@@ -334,7 +343,9 @@ int TCustomEdit::WordLeft(int Pos) const {
     while (Pos > 0 && CharKind(FBuf[std::size_t(Pos - 1)]) == 0) --Pos;
     if (Pos == 0) return 0;
     int kind = CharKind(FBuf[std::size_t(Pos - 1)]);
-    if (kind == 1) return Clamp(Pos - (Pos >= 2 && FBuf[std::size_t(Pos - 2)] == '\r' && FBuf[std::size_t(Pos - 1)] == '\n' ? 2 : 1));
+    if (kind == 1)
+        return Clamp(Pos -
+                     (Pos >= 2 && FBuf[std::size_t(Pos - 2)] == '\r' && FBuf[std::size_t(Pos - 1)] == '\n' ? 2 : 1));
     while (Pos > 0 && CharKind(FBuf[std::size_t(Pos - 1)]) == kind) --Pos;
     return Pos;
 }
@@ -366,8 +377,10 @@ std::string TCustomEdit::SelText() { return FBuf.substr(std::size_t(SelStart()),
 void TCustomEdit::SetSelText(const std::string& Value) { ReplaceSelection(Value, false); }
 void TCustomEdit::SelectAll() { SetSel(0, int(FBuf.size()), false); }
 void TCustomEdit::ClearSelection() {
-    if (HandleAllocated()) SendMessage(Handle(), WM_CLEAR, 0, 0);
-    else if (!FReadOnly) ReplaceSelection("", false);
+    if (HandleAllocated())
+        SendMessage(Handle(), WM_CLEAR, 0, 0);
+    else if (!FReadOnly)
+        ReplaceSelection("", false);
 }
 
 void TCustomEdit::SetMaxLength(int Value) { FMaxLength = std::max(0, Value); }
@@ -388,15 +401,19 @@ void TCustomEdit::ScrollCaret() {
     int row = RowOf(FCaret);
     int top = FTopRow;
     int vis = VisibleRows();
-    if (row < top) top = row;
-    else if (row >= top + vis) top = row - vis + 1;
+    if (row < top)
+        top = row;
+    else if (row >= top + vis)
+        top = row - vis + 1;
     int left = FLeftPx;
     if (!FWordWrap) {
         RECT tr = TextRect();
         int width = tr.right - tr.left;
         int x = XOf(FCaret);
-        if (x < left) left = std::max(0, x - width / 4);
-        else if (x > left + width - 1) left = x - width + width / 4;
+        if (x < left)
+            left = std::max(0, x - width / 4);
+        else if (x > left + width - 1)
+            left = x - width + width / 4;
     }
     ScrollTo(top, left);
 }
@@ -489,7 +506,6 @@ void TCustomEdit::PasteFromClipboard() {
     if (HandleAllocated()) SendMessage(Handle(), WM_PASTE, 0, 0);
 }
 
-
 // --- Messages -------------------------------------------------------------------------------
 
 void TCustomEdit::Dispatch(TMessage& M) {
@@ -535,8 +551,10 @@ void TCustomEdit::EMGetSel(TMessage& M) {
 
 void TCustomEdit::EMSetSel(TMessage& M) {
     int s = SignedParam(M.WParam), e = SignedParam(M.LParam);
-    if (s == -1) s = e = FCaret; // takes the selection away, the caret stays
-    else if (e < 0) e = int(FBuf.size());
+    if (s == -1)
+        s = e = FCaret; // takes the selection away, the caret stays
+    else if (e < 0)
+        e = int(FBuf.size());
     SetSel(s, e, false);
     M.Result = 0;
 }
@@ -613,7 +631,8 @@ void TCustomEdit::WMCopy(TMessage& M) {
 
 void TCustomEdit::WMCut(TMessage& M) {
     // Nothing leaves the text unless it is on the clipboard.
-    if (SelLength() > 0 && !FReadOnly && PutClipboardText(Handle(), SelText()) == TClipboardResult::crOk) ReplaceSelection("", true);
+    if (SelLength() > 0 && !FReadOnly && PutClipboardText(Handle(), SelText()) == TClipboardResult::crOk)
+        ReplaceSelection("", true);
     M.Result = 0;
 }
 
@@ -645,8 +664,10 @@ void TCustomEdit::WMScroll(TMessage& M) {
     case SB_BOTTOM: pos = vert ? RowCount() : pos; break;
     default: break;
     }
-    if (vert) ScrollTo(pos, FLeftPx);
-    else ScrollTo(FTopRow, pos);
+    if (vert)
+        ScrollTo(pos, FLeftPx);
+    else
+        ScrollTo(FTopRow, pos);
     M.Result = 0;
 }
 
@@ -660,9 +681,7 @@ void TCustomEdit::CNCommand(TMessage& M) {
     M.Result = 0;
 }
 
-void TCustomEdit::WMGetDlgCode(TMessage& M) {
-    M.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
-}
+void TCustomEdit::WMGetDlgCode(TMessage& M) { M.Result = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL; }
 
 void TCustomEdit::WMSetFocus(TMessage& M) {
     TCustomControl::WMSetFocus(M);
@@ -698,8 +717,15 @@ void TCustomEdit::KeyDown(unsigned& Key, TShiftState Shift) {
         SetSel(shift ? FAnchor : Pos, Pos);
     };
     auto step = [&](int Pos, int Dir) {
-        if (Dir < 0) return Clamp(Pos - ((Pos >= 2 && FBuf[std::size_t(Pos - 2)] == '\r' && FBuf[std::size_t(Pos - 1)] == '\n' && FMultiLine) ? 2 : 1));
-        return Clamp(Pos + ((Pos + 1 < n && FBuf[std::size_t(Pos)] == '\r' && FBuf[std::size_t(Pos) + 1] == '\n' && FMultiLine) ? 2 : 1));
+        if (Dir < 0)
+            return Clamp(Pos - ((Pos >= 2 && FBuf[std::size_t(Pos - 2)] == '\r' && FBuf[std::size_t(Pos - 1)] == '\n' &&
+                                 FMultiLine)
+                                    ? 2
+                                    : 1));
+        return Clamp(
+            Pos + ((Pos + 1 < n && FBuf[std::size_t(Pos)] == '\r' && FBuf[std::size_t(Pos) + 1] == '\n' && FMultiLine)
+                       ? 2
+                       : 1));
     };
     auto vertical = [&](int Rows) {
         if (FGoalX < 0) FGoalX = XOf(FCaret);
@@ -709,22 +735,32 @@ void TCustomEdit::KeyDown(unsigned& Key, TShiftState Shift) {
     };
     switch (Key) {
     case VK_LEFT:
-        if (ctrl) moveTo(WordLeft(FCaret));
-        else if (!shift && s != e) moveTo(s);
-        else moveTo(step(FCaret, -1));
+        if (ctrl)
+            moveTo(WordLeft(FCaret));
+        else if (!shift && s != e)
+            moveTo(s);
+        else
+            moveTo(step(FCaret, -1));
         break;
     case VK_RIGHT:
-        if (ctrl) moveTo(WordRight(FCaret));
-        else if (!shift && s != e) moveTo(e);
-        else moveTo(step(FCaret, 1));
+        if (ctrl)
+            moveTo(WordRight(FCaret));
+        else if (!shift && s != e)
+            moveTo(e);
+        else
+            moveTo(step(FCaret, 1));
         break;
     case VK_UP:
-        if (FMultiLine) vertical(-1);
-        else moveTo(step(FCaret, -1));
+        if (FMultiLine)
+            vertical(-1);
+        else
+            moveTo(step(FCaret, -1));
         break;
     case VK_DOWN:
-        if (FMultiLine) vertical(1);
-        else moveTo(step(FCaret, 1));
+        if (FMultiLine)
+            vertical(1);
+        else
+            moveTo(step(FCaret, 1));
         break;
     case VK_PRIOR:
         if (FMultiLine) vertical(-VisibleRows());
@@ -743,16 +779,20 @@ void TCustomEdit::KeyDown(unsigned& Key, TShiftState Shift) {
         break;
     }
     case VK_DELETE:
-        if (shift) SendMessage(Handle(), WM_CUT, 0, 0);
-        else if (FReadOnly) MessageBeep(0);
+        if (shift)
+            SendMessage(Handle(), WM_CUT, 0, 0);
+        else if (FReadOnly)
+            MessageBeep(0);
         else {
             if (s == e) SetSel(s, step(s, 1), false);
             ReplaceSelection("", true);
         }
         break;
     case VK_INSERT:
-        if (ctrl) SendMessage(Handle(), WM_COPY, 0, 0);
-        else if (shift) SendMessage(Handle(), WM_PASTE, 0, 0);
+        if (ctrl)
+            SendMessage(Handle(), WM_COPY, 0, 0);
+        else if (shift)
+            SendMessage(Handle(), WM_PASTE, 0, 0);
         break;
     default:
         if (ctrl && !shift && (Key == 'C' || Key == 'X' || Key == 'V')) {
@@ -769,18 +809,23 @@ void TCustomEdit::KeyPress(char& Key) {
     if (Key == 0) return;
     unsigned char k = static_cast<unsigned char>(Key);
     if (k == '\b') {
-        if (FReadOnly) MessageBeep(0);
+        if (FReadOnly)
+            MessageBeep(0);
         else {
             int s = SelStart();
             if (SelLength() == 0 && s > 0) {
-                int back = (FMultiLine && s >= 2 && FBuf[std::size_t(s - 2)] == '\r' && FBuf[std::size_t(s - 1)] == '\n') ? 2 : 1;
+                int back =
+                    (FMultiLine && s >= 2 && FBuf[std::size_t(s - 2)] == '\r' && FBuf[std::size_t(s - 1)] == '\n') ? 2
+                                                                                                                   : 1;
                 SetSel(s - back, s, false);
             }
             ReplaceSelection("", true);
         }
     } else if (k == '\r') {
-        if (FMultiLine) ReplaceSelection("\r\n", true);
-        else return;
+        if (FMultiLine)
+            ReplaceSelection("\r\n", true);
+        else
+            return;
     } else if (k >= 32 && k != 127) {
         ReplaceSelection(std::string(1, Key), true);
     } else {
@@ -822,15 +867,19 @@ void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     if (!FSelecting) return;
-    if (FSelectUnit == TSelectUnit::Chars) SetSel(FAnchor, PosFromPoint(X, Y));
-    else ExtendBySpans(X, Y);
+    if (FSelectUnit == TSelectUnit::Chars)
+        SetSel(FAnchor, PosFromPoint(X, Y));
+    else
+        ExtendBySpans(X, Y);
 }
 
 void TCustomEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == TMouseButton::mbLeft && FSelecting) {
         FSelecting = false;
-        if (FSelectUnit == TSelectUnit::Chars) SetSel(FAnchor, PosFromPoint(X, Y));
-        else ExtendBySpans(X, Y);
+        if (FSelectUnit == TSelectUnit::Chars)
+            SetSel(FAnchor, PosFromPoint(X, Y));
+        else
+            ExtendBySpans(X, Y);
     }
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
@@ -925,25 +974,32 @@ namespace {
 struct TEditRegistration {
     TEditRegistration() {
         using E = TEdit;
-        RegisterClass<E>("TEdit", "", With<E>(TextControlProperties<E>(), {
-            EnumProperty<E>("CharCase", &E::CharCase, &E::SetCharCase, {"ecNormal", "ecUpperCase", "ecLowerCase"})
-                .WithDefault(0),
-            BooleanProperty<E>("HideSelection", &E::HideSelection, &E::SetHideSelection).WithDefault(1),
-            IntegerProperty<E>("MaxLength", &E::MaxLength, &E::SetMaxLength).WithDefault(0),
-            BooleanProperty<E>("ReadOnly", &E::ReadOnly, &E::SetReadOnly).WithDefault(0),
-            StringProperty<E>("Text", &E::Text, &E::SetText),
-            EventProperty<E>("OnChange", &E::OnChange),
-        }));
+        RegisterClass<E>(
+            "TEdit", "",
+            With<E>(TextControlProperties<E>(),
+                    {
+                        EnumProperty<E>("CharCase", &E::CharCase, &E::SetCharCase,
+                                        {"ecNormal", "ecUpperCase", "ecLowerCase"})
+                            .WithDefault(0),
+                        BooleanProperty<E>("HideSelection", &E::HideSelection, &E::SetHideSelection).WithDefault(1),
+                        IntegerProperty<E>("MaxLength", &E::MaxLength, &E::SetMaxLength).WithDefault(0),
+                        BooleanProperty<E>("ReadOnly", &E::ReadOnly, &E::SetReadOnly).WithDefault(0),
+                        StringProperty<E>("Text", &E::Text, &E::SetText),
+                        EventProperty<E>("OnChange", &E::OnChange),
+                    }));
         using M = TMemo;
-        RegisterClass<M>("TMemo", "", With<M>(TextControlProperties<M>(), {
-            StringsProperty<M>("Lines", &M::Lines),
-            IntegerProperty<M>("MaxLength", &M::MaxLength, &M::SetMaxLength).WithDefault(0),
-            BooleanProperty<M>("ReadOnly", &M::ReadOnly, &M::SetReadOnly).WithDefault(0),
-            EnumProperty<M>("ScrollBars", &M::ScrollBars, &M::SetScrollBars, {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"})
-                .WithDefault(0),
-            BooleanProperty<M>("WordWrap", &M::WordWrap, &M::SetWordWrap).WithDefault(1),
-            EventProperty<M>("OnChange", &M::OnChange),
-        }));
+        RegisterClass<M>("TMemo", "",
+                         With<M>(TextControlProperties<M>(),
+                                 {
+                                     StringsProperty<M>("Lines", &M::Lines),
+                                     IntegerProperty<M>("MaxLength", &M::MaxLength, &M::SetMaxLength).WithDefault(0),
+                                     BooleanProperty<M>("ReadOnly", &M::ReadOnly, &M::SetReadOnly).WithDefault(0),
+                                     EnumProperty<M>("ScrollBars", &M::ScrollBars, &M::SetScrollBars,
+                                                     {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"})
+                                         .WithDefault(0),
+                                     BooleanProperty<M>("WordWrap", &M::WordWrap, &M::SetWordWrap).WithDefault(1),
+                                     EventProperty<M>("OnChange", &M::OnChange),
+                                 }));
     }
 } editRegistration;
 

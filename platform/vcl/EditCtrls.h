@@ -150,7 +150,7 @@ private:
     int FLineHeight = 0; // cached for the font, with the two below
     int FAveCharWidth = 1;
     std::array<int, 256> FAdvance{};
-    int FWidest = 0;     // pixels, of the widest unwrapped row
+    int FWidest = 0; // pixels, of the widest unwrapped row
     int FMaxLength = 0;
     int FRightSpace = 0;
     TEditCharCase FCharCase = TEditCharCase::ecNormal;

@@ -124,8 +124,10 @@ void TCustomPanel::SetBorderStyle(TBorderStyle Value) {
 void TCustomPanel::CreateParams(TCreateParams& Params) {
     TCustomControl::CreateParams(Params);
     if (FBorderStyle != TBorderStyle::bsSingle) return;
-    if (Ctl3D() && win::NewShellLook()) Params.ExStyle |= win::WS_EX_CLIENTEDGE;
-    else Params.Style |= win::WS_BORDER;
+    if (Ctl3D() && win::NewShellLook())
+        Params.ExStyle |= win::WS_EX_CLIENTEDGE;
+    else
+        Params.Style |= win::WS_BORDER;
 }
 
 void TCustomPanel::CMCtl3DChanged(TMessage& Message) {
@@ -176,8 +178,9 @@ void TCustomPanel::Paint() {
     int lineHeight = c->TextHeight("W");
     r.top = (r.bottom + r.top - lineHeight) / 2;
     r.bottom = r.top + lineHeight;
-    unsigned align = FAlignment == TAlignment::taLeftJustify ? win::DT_LEFT
-                   : FAlignment == TAlignment::taRightJustify ? win::DT_RIGHT : win::DT_CENTER;
+    unsigned align = FAlignment == TAlignment::taLeftJustify    ? win::DT_LEFT
+                     : FAlignment == TAlignment::taRightJustify ? win::DT_RIGHT
+                                                                : win::DT_CENTER;
     win::SetBkMode(dc, win::TRANSPARENT);
     win::SetTextColor(dc, ColorToRGB(Font()->Color()));
     win::DrawText(dc, text.c_str(), int(text.size()), &r, win::DT_EXPANDTABS | win::DT_VCENTER | align);
@@ -271,22 +274,23 @@ namespace {
 
 // The properties a stored form keeps of a panel.
 struct TPanelRegistration {
-    TPanelRegistration() {
-        RegisterClass<TPanel>("TPanel", "", PanelProperties<TPanel>());
-    }
+    TPanelRegistration() { RegisterClass<TPanel>("TPanel", "", PanelProperties<TPanel>()); }
 } panelRegistration;
 
 // The properties a stored form keeps of an image; its picture as "Picture.Data".
 struct TImageRegistration {
     TImageRegistration() {
         using I = TImage;
-        RegisterClass<I>("TImage", "", With<I>(ControlProperties<I>(), {
-            BooleanProperty<I>("AutoSize", &I::AutoSize, &I::SetAutoSize).WithDefault(0),
-            BooleanProperty<I>("Center", &I::Center, &I::SetCenter).WithDefault(0),
-            ClassProperty<I>("Picture", &I::Picture),
-            BooleanProperty<I>("Stretch", &I::Stretch, &I::SetStretch).WithDefault(0),
-            BooleanProperty<I>("Transparent", &I::Transparent, &I::SetTransparent).WithDefault(0),
-        }));
+        RegisterClass<I>(
+            "TImage", "",
+            With<I>(ControlProperties<I>(),
+                    {
+                        BooleanProperty<I>("AutoSize", &I::AutoSize, &I::SetAutoSize).WithDefault(0),
+                        BooleanProperty<I>("Center", &I::Center, &I::SetCenter).WithDefault(0),
+                        ClassProperty<I>("Picture", &I::Picture),
+                        BooleanProperty<I>("Stretch", &I::Stretch, &I::SetStretch).WithDefault(0),
+                        BooleanProperty<I>("Transparent", &I::Transparent, &I::SetTransparent).WithDefault(0),
+                    }));
     }
 } imageRegistration;
 

@@ -412,7 +412,8 @@ void TDirectoryListBox::DrawItem(int Index, TRect R, TOwnerDrawState State) {
     c->Brush()->SetStyle(TBrushStyle::bsClear);
     c->TextOut(tx, R.top + (R.bottom - R.top - c->TextHeight(s)) / 2, s);
     c->Brush()->SetStyle(TBrushStyle::bsSolid);
-    if (State & odFocused) c->DrawFocusRect(Rect(tx - 2, R.top, std::min(int(R.right), tx + c->TextWidth(s) + 2), R.bottom));
+    if (State & odFocused)
+        c->DrawFocusRect(Rect(tx - 2, R.top, std::min(int(R.right), tx + c->TextWidth(s) + 2), R.bottom));
 }
 
 // --- TDriveComboBox ----------------------------------------------------------------------------
@@ -503,18 +504,23 @@ namespace {
 struct TFileCtrlsRegistration {
     TFileCtrlsRegistration() {
         using D = TDriveComboBox;
-        RegisterClass<D>("TDriveComboBox", "", With<D>(TextControlProperties<D>(), {
-            ComponentProperty<D>("DirList", &D::DirList, &D::SetDirList),
-            EventProperty<D>("OnChange", &D::OnChange),
-        }));
+        RegisterClass<D>(
+            "TDriveComboBox", "",
+            With<D>(TextControlProperties<D>(), {
+                                                    ComponentProperty<D>("DirList", &D::DirList, &D::SetDirList),
+                                                    EventProperty<D>("OnChange", &D::OnChange),
+                                                }));
         using L = TDirectoryListBox;
-        RegisterClass<L>("TDirectoryListBox", "", With<L>(TextControlProperties<L>(), {
-            ComponentProperty<L>("DirLabel", &L::DirLabel, &L::SetDirLabel),
-            ComponentProperty<L>("FileList", &L::FileList, &L::SetFileList),
-            BooleanProperty<L>("IntegralHeight", &L::IntegralHeight, &L::SetIntegralHeight).WithDefault(0),
-            IntegerProperty<L>("ItemHeight", &L::ItemHeight, &L::SetItemHeight),
-            EventProperty<L>("OnChange", &L::OnChange),
-        }));
+        RegisterClass<L>(
+            "TDirectoryListBox", "",
+            With<L>(TextControlProperties<L>(),
+                    {
+                        ComponentProperty<L>("DirLabel", &L::DirLabel, &L::SetDirLabel),
+                        ComponentProperty<L>("FileList", &L::FileList, &L::SetFileList),
+                        BooleanProperty<L>("IntegralHeight", &L::IntegralHeight, &L::SetIntegralHeight).WithDefault(0),
+                        IntegerProperty<L>("ItemHeight", &L::ItemHeight, &L::SetItemHeight),
+                        EventProperty<L>("OnChange", &L::OnChange),
+                    }));
     }
 } fileCtrlsRegistration;
 

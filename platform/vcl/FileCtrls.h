@@ -96,7 +96,7 @@ private:
     void UpdateDirLabel();
 
     std::string FDirectory;
-    int FCurrent = 0;          // the line of the current folder
+    int FCurrent = 0;                // the line of the current folder
     std::vector<std::string> FPaths; // the folder of each line
     TLabel* FDirLabel = nullptr;
     TFileListBox* FFileList = nullptr;

@@ -67,7 +67,8 @@ private:
 
 void TOpenForm::Build() {
     TLoadingBracket loading(this);
-    SetUpDialogForm(this, "OpenDialog", FDialog.Title().empty() ? (FSave ? "Save As" : "Open") : FDialog.Title(), 402, 218);
+    SetUpDialogForm(this, "OpenDialog", FDialog.Title().empty() ? (FSave ? "Save As" : "Open") : FDialog.Title(), 402,
+                    218);
     SetHelpContext(FDialog.HelpContext());
 
     FEdit = AddControl<TEdit>(this, this, "FileNameEdit", 9, 24, 135, 21);

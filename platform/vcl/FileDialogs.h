@@ -9,10 +9,10 @@
 namespace vcl {
 
 enum TOpenOptionFlag : unsigned {
-    ofReadOnly = 1,      // the read-only box is (and was left) checked
-    ofHideReadOnly = 2,  // no read-only box
-    ofPathMustExist = 4, // a name in a folder that is not there is refused
-    ofFileMustExist = 8, // a file that is not there is refused
+    ofReadOnly = 1,         // the read-only box is (and was left) checked
+    ofHideReadOnly = 2,     // no read-only box
+    ofPathMustExist = 4,    // a name in a folder that is not there is refused
+    ofFileMustExist = 8,    // a file that is not there is refused
     ofOverwritePrompt = 16, // saving over a file that is there asks first
 };
 using TOpenOptions = unsigned;

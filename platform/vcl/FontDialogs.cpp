@@ -27,10 +27,10 @@ const struct {
     const char* Name;
     TColor Color;
 } kColors[] = {
-    {"Black", clBlack}, {"Maroon", clMaroon}, {"Green", clGreen}, {"Olive", clOlive},
-    {"Navy", clNavy}, {"Purple", clPurple}, {"Teal", clTeal}, {"Gray", clGray},
-    {"Silver", clSilver}, {"Red", clRed}, {"Lime", clLime}, {"Yellow", clYellow},
-    {"Blue", clBlue}, {"Fuchsia", clFuchsia}, {"Aqua", clAqua}, {"White", clWhite},
+    {"Black", clBlack},   {"Maroon", clMaroon},   {"Green", clGreen}, {"Olive", clOlive},
+    {"Navy", clNavy},     {"Purple", clPurple},   {"Teal", clTeal},   {"Gray", clGray},
+    {"Silver", clSilver}, {"Red", clRed},         {"Lime", clLime},   {"Yellow", clYellow},
+    {"Blue", clBlue},     {"Fuchsia", clFuchsia}, {"Aqua", clAqua},   {"White", clWhite},
 };
 constexpr int kMinSize = 1, kMaxSize = 1638;
 
@@ -194,8 +194,10 @@ void TFontForm::Start() {
     for (const char* s : kStyles) FStyle->Items()->Add(s);
 
     int face = IndexOfText(FFace->Items(), font->Name());
-    if (face >= 0) FFace->SetItemIndex(face);
-    else FFace->SetText(font->Name());
+    if (face >= 0)
+        FFace->SetItemIndex(face);
+    else
+        FFace->SetText(font->Name());
     FaceChanged();
     FStyle->SetItemIndex(StyleIndex(font->Style()));
     FSize->SetText(std::to_string(font->Size()));
@@ -244,8 +246,10 @@ void TFontForm::FaceChanged() {
                                             "printing.");
     }
     int at = IndexOfText(FSize->Items(), size);
-    if (at >= 0) FSize->SetItemIndex(at);
-    else FSize->SetText(size);
+    if (at >= 0)
+        FSize->SetItemIndex(at);
+    else
+        FSize->SetText(size);
 }
 
 int TFontForm::TypedSize() {
@@ -293,8 +297,8 @@ void TFontForm::OkClick() {
         return;
     }
     if (size < kMinSize || size > kMaxSize) {
-        Refuse(FSize, "Size must be between " + std::to_string(kMinSize) + " and " + std::to_string(kMaxSize) +
-                          " points.");
+        Refuse(FSize,
+               "Size must be between " + std::to_string(kMinSize) + " and " + std::to_string(kMaxSize) + " points.");
         return;
     }
     SetModalResult(mrOk);
@@ -331,9 +335,10 @@ namespace {
 struct TFontDialogRegistration {
     TFontDialogRegistration() {
         using D = TFontDialog;
-        RegisterClass<D>("TFontDialog", "", {
-            IntegerProperty<D>("HelpContext", &D::HelpContext, &D::SetHelpContext).WithDefault(0),
-        });
+        RegisterClass<D>("TFontDialog", "",
+                         {
+                             IntegerProperty<D>("HelpContext", &D::HelpContext, &D::SetHelpContext).WithDefault(0),
+                         });
     }
 } fontDialogRegistration;
 

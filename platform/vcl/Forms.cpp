@@ -171,9 +171,7 @@ void TCustomForm::Hide() { SetVisible(false); }
 void TCustomForm::ApplyPosition() {
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     switch (FPosition) {
-    case TPosition::poScreenCenter:
-        SetBounds((sw - Width()) / 2, (sh - Height()) / 2, Width(), Height());
-        break;
+    case TPosition::poScreenCenter: SetBounds((sw - Width()) / 2, (sh - Height()) / 2, Width(), Height()); break;
     case TPosition::poDefault:
     case TPosition::poDefaultPosOnly: {
         // Cascade from the top-left as the system placed new windows.
@@ -211,8 +209,10 @@ void TCustomForm::CMShowingChanged(TMessage&) {
         if (!FActiveControl) {
             if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FActiveControl = first;
         }
-        if (FActiveControl && FActiveControl->CanFocus()) win::SetFocus(FActiveControl->Handle());
-        else if (GetActiveWindow() == h) win::SetFocus(h);
+        if (FActiveControl && FActiveControl->CanFocus())
+            win::SetFocus(FActiveControl->Handle());
+        else if (GetActiveWindow() == h)
+            win::SetFocus(h);
     } else {
         DoHide();
         ShowWindow(h, SW_HIDE);
@@ -271,8 +271,10 @@ void TCustomForm::CloseModal() {
         if (Application) Application->HandleException(this);
         return;
     }
-    if (action == TCloseAction::caNone) FModalResult = mrNone;
-    else if (action == TCloseAction::caFree) Release();
+    if (action == TCloseAction::caNone)
+        FModalResult = mrNone;
+    else if (action == TCloseAction::caFree)
+        Release();
 }
 
 namespace {
@@ -305,8 +307,7 @@ void EnableTaskWindows(const std::vector<HWND>& Windows) {
 }
 
 TModalResult TCustomForm::ShowModal() {
-    if (Visible() || !Enabled() || FModal)
-        throw rtl::EInvalidOperation("Cannot make a visible window modal");
+    if (Visible() || !Enabled() || FModal) throw rtl::EInvalidOperation("Cannot make a visible window modal");
     if (GetCapture()) ReleaseCapture();
     FModal = true;
     // The window active before gets the activation back at the end, even when the windows the
@@ -330,16 +331,20 @@ TModalResult TCustomForm::ShowModal() {
     FModalResult = mrNone;
     do {
         Application->HandleMessage();
-        if (Application->Terminated()) FModalResult = mrCancel;
-        else if (FModalResult != mrNone) CloseModal();
+        if (Application->Terminated())
+            FModalResult = mrCancel;
+        else if (FModalResult != mrNone)
+            CloseModal();
     } while (FModalResult == mrNone);
     ended = true;
     return FModalResult;
 }
 
 void TCustomForm::Release() {
-    if (HandleAllocated()) PostMessage(Handle(), CM_RELEASE, 0, 0);
-    else delete this;
+    if (HandleAllocated())
+        PostMessage(Handle(), CM_RELEASE, 0, 0);
+    else
+        delete this;
 }
 
 void TCustomForm::CMRelease(TMessage&) { delete this; }
@@ -507,9 +512,12 @@ void TCustomForm::WMSize(TMessage& M) {
     } else {
         TWinControl::WMSize(M);
     }
-    if (M.WParam == SIZE_MINIMIZED) FWindowState = TWindowState::wsMinimized;
-    else if (M.WParam == SIZE_MAXIMIZED) FWindowState = TWindowState::wsMaximized;
-    else FWindowState = TWindowState::wsNormal;
+    if (M.WParam == SIZE_MINIMIZED)
+        FWindowState = TWindowState::wsMinimized;
+    else if (M.WParam == SIZE_MAXIMIZED)
+        FWindowState = TWindowState::wsMaximized;
+    else
+        FWindowState = TWindowState::wsNormal;
     Resize();
 }
 
@@ -719,44 +727,47 @@ namespace {
 struct TFormRegistration {
     TFormRegistration() {
         using F = TForm;
-        RegisterClass<F>("TForm", "", {
-            IntegerProperty<F>("Left", &F::Left, &F::SetLeft),
-            IntegerProperty<F>("Top", &F::Top, &F::SetTop),
-            SetProperty<F>("BorderIcons", &F::BorderIcons, &F::SetBorderIcons,
-                           {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"})
-                .WithDefault(biSystemMenu | biMinimize | biMaximize),
-            EnumProperty<F>("BorderStyle", &F::BorderStyle, &F::SetBorderStyle,
-                            {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow"})
-                .WithDefault(int(TFormBorderStyle::bsSizeable)),
-            StringProperty<F>("Caption", &F::Caption, &F::SetCaption),
-            IntegerProperty<F>("ClientHeight", &F::ClientHeight, &F::SetClientHeight),
-            IntegerProperty<F>("ClientWidth", &F::ClientWidth, &F::SetClientWidth),
-            ColorProperty<F>("Color", &F::Color, &F::SetColor).WithDefault(clBtnFace),
-            ClassProperty<F>("Font", &F::Font),
-            EnumProperty<F>("FormStyle", &F::FormStyle, &F::SetFormStyle, {"fsNormal", "fsStayOnTop"}).WithDefault(0),
-            IntegerProperty<F>("HelpContext", &F::HelpContext, &F::SetHelpContext).WithDefault(0),
-            StringProperty<F>("Hint", &F::Hint, &F::SetHint),
-            BooleanProperty<F>("KeyPreview", &F::KeyPreview, &F::SetKeyPreview).WithDefault(0),
-            ComponentProperty<F>("ActiveControl", &F::ActiveControl, &F::SetActiveControl),
-            ComponentProperty<F>("Menu", &F::Menu, &F::SetMenu),
-            EnumProperty<F>("Position", &F::Position, &F::SetPosition,
-                            {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter"})
-                .WithDefault(int(TPosition::poDesigned)),
-            BooleanProperty<F>("ShowHint", &F::ShowHint, &F::SetShowHint).WithDefault(0),
-            EventProperty<F>("OnActivate", &F::OnActivate),
-            EventProperty<F>("OnClick", &F::OnClick),
-            EventProperty<F>("OnClose", &F::OnClose),
-            EventProperty<F>("OnCloseQuery", &F::OnCloseQuery),
-            EventProperty<F>("OnCreate", &F::OnCreate),
-            EventProperty<F>("OnDeactivate", &F::OnDeactivate),
-            EventProperty<F>("OnDestroy", &F::OnDestroy),
-            EventProperty<F>("OnHide", &F::OnHide),
-            EventProperty<F>("OnKeyDown", &F::OnKeyDown),
-            EventProperty<F>("OnKeyPress", &F::OnKeyPress),
-            EventProperty<F>("OnPaint", &F::OnPaint),
-            EventProperty<F>("OnResize", &F::OnResize),
-            EventProperty<F>("OnShow", &F::OnShow),
-        });
+        RegisterClass<F>(
+            "TForm", "",
+            {
+                IntegerProperty<F>("Left", &F::Left, &F::SetLeft),
+                IntegerProperty<F>("Top", &F::Top, &F::SetTop),
+                SetProperty<F>("BorderIcons", &F::BorderIcons, &F::SetBorderIcons,
+                               {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"})
+                    .WithDefault(biSystemMenu | biMinimize | biMaximize),
+                EnumProperty<F>("BorderStyle", &F::BorderStyle, &F::SetBorderStyle,
+                                {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow"})
+                    .WithDefault(int(TFormBorderStyle::bsSizeable)),
+                StringProperty<F>("Caption", &F::Caption, &F::SetCaption),
+                IntegerProperty<F>("ClientHeight", &F::ClientHeight, &F::SetClientHeight),
+                IntegerProperty<F>("ClientWidth", &F::ClientWidth, &F::SetClientWidth),
+                ColorProperty<F>("Color", &F::Color, &F::SetColor).WithDefault(clBtnFace),
+                ClassProperty<F>("Font", &F::Font),
+                EnumProperty<F>("FormStyle", &F::FormStyle, &F::SetFormStyle, {"fsNormal", "fsStayOnTop"})
+                    .WithDefault(0),
+                IntegerProperty<F>("HelpContext", &F::HelpContext, &F::SetHelpContext).WithDefault(0),
+                StringProperty<F>("Hint", &F::Hint, &F::SetHint),
+                BooleanProperty<F>("KeyPreview", &F::KeyPreview, &F::SetKeyPreview).WithDefault(0),
+                ComponentProperty<F>("ActiveControl", &F::ActiveControl, &F::SetActiveControl),
+                ComponentProperty<F>("Menu", &F::Menu, &F::SetMenu),
+                EnumProperty<F>("Position", &F::Position, &F::SetPosition,
+                                {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter"})
+                    .WithDefault(int(TPosition::poDesigned)),
+                BooleanProperty<F>("ShowHint", &F::ShowHint, &F::SetShowHint).WithDefault(0),
+                EventProperty<F>("OnActivate", &F::OnActivate),
+                EventProperty<F>("OnClick", &F::OnClick),
+                EventProperty<F>("OnClose", &F::OnClose),
+                EventProperty<F>("OnCloseQuery", &F::OnCloseQuery),
+                EventProperty<F>("OnCreate", &F::OnCreate),
+                EventProperty<F>("OnDeactivate", &F::OnDeactivate),
+                EventProperty<F>("OnDestroy", &F::OnDestroy),
+                EventProperty<F>("OnHide", &F::OnHide),
+                EventProperty<F>("OnKeyDown", &F::OnKeyDown),
+                EventProperty<F>("OnKeyPress", &F::OnKeyPress),
+                EventProperty<F>("OnPaint", &F::OnPaint),
+                EventProperty<F>("OnResize", &F::OnResize),
+                EventProperty<F>("OnShow", &F::OnShow),
+            });
     }
 } formRegistration;
 

@@ -158,16 +158,28 @@ void TPen::Change() {
 }
 
 void TPen::SetColor(TColor Value) {
-    if (Value != FColor) { FColor = Value; Change(); }
+    if (Value != FColor) {
+        FColor = Value;
+        Change();
+    }
 }
 void TPen::SetWidth(int Value) {
-    if (Value != FWidth && Value >= 0) { FWidth = Value; Change(); }
+    if (Value != FWidth && Value >= 0) {
+        FWidth = Value;
+        Change();
+    }
 }
 void TPen::SetStyle(TPenStyle Value) {
-    if (Value != FStyle) { FStyle = Value; Change(); }
+    if (Value != FStyle) {
+        FStyle = Value;
+        Change();
+    }
 }
 void TPen::SetMode(TPenMode Value) {
-    if (Value != FMode) { FMode = Value; Changed(); }
+    if (Value != FMode) {
+        FMode = Value;
+        Changed();
+    }
 }
 
 HPEN TPen::Handle() {
@@ -212,7 +224,10 @@ void TBrush::SetColor(TColor Value) {
     Change();
 }
 void TBrush::SetStyle(TBrushStyle Value) {
-    if (Value != FStyle) { FStyle = Value; Change(); }
+    if (Value != FStyle) {
+        FStyle = Value;
+        Change();
+    }
 }
 void TBrush::SetBitmap(TBitmap* Value) {
     FBitmap = Value;
@@ -229,9 +244,7 @@ HBRUSH TBrush::Handle() {
             switch (FStyle) {
             case TBrushStyle::bsSolid: lb.lbStyle = BS_SOLID; break;
             case TBrushStyle::bsClear: lb.lbStyle = BS_NULL; break;
-            default:
-                lb.lbStyle = BS_HATCHED;
-                lb.lbHatch = std::uintptr_t(int(FStyle) - int(TBrushStyle::bsHorizontal));
+            default: lb.lbStyle = BS_HATCHED; lb.lbHatch = std::uintptr_t(int(FStyle) - int(TBrushStyle::bsHorizontal));
             }
             FHandle = CreateBrushIndirect(&lb);
         }
@@ -242,7 +255,8 @@ HBRUSH TBrush::Handle() {
 
 // --- TCanvas --------------------------------------------------------------------------------
 
-TCanvas::TCanvas() : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()) {
+TCanvas::TCanvas()
+    : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()) {
     // A changed object's handle is about to be deleted: the DC gets back what it had before.
     FFont->OnChange = [this](TObject*) { Unselect(stFont, FOldFont); };
     FPen->OnChange = [this](TObject*) { Unselect(stPen, FOldPen); };
@@ -298,9 +312,10 @@ void TCanvas::Require(unsigned State) {
     if ((State & stPen) && !(FSelected & stPen)) {
         HGDIOBJ old = SelectObject(dc, FPen->Handle());
         if (!FOldPen) FOldPen = old;
-        static const int rops[] = {R2_BLACK, R2_WHITE, R2_NOP, R2_NOT, R2_COPYPEN, R2_NOTCOPYPEN,
-                                   R2_MERGEPENNOT, R2_MASKPENNOT, R2_MERGENOTPEN, R2_MASKNOTPEN,
-                                   R2_MERGEPEN, R2_NOTMERGEPEN, R2_MASKPEN, R2_NOTMASKPEN, R2_XORPEN, R2_NOTXORPEN};
+        static const int rops[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
+                                   R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
+                                   R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
+                                   R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
         SetROP2(dc, rops[int(FPen->Mode())]);
         FSelected |= stPen;
     }
@@ -436,8 +451,8 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
     Changing();
     Require(stBrush);
     HDC src = Canvas->Handle();
-    StretchBlt(FHandle, Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top, src,
-               Source.left, Source.top, Source.right - Source.left, Source.bottom - Source.top, FCopyMode);
+    StretchBlt(FHandle, Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top, src, Source.left,
+               Source.top, Source.right - Source.left, Source.bottom - Source.top, FCopyMode);
     Changed();
 }
 
@@ -773,8 +788,7 @@ void TBitmap::DefineProperties(TFiler* Filer) {
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {
     HDC src = Canvas()->Handle();
     HDC dst = ACanvas->Handle();
-    StretchBlt(dst, R.left, R.top, R.right - R.left, R.bottom - R.top, src, 0, 0, FWidth, FHeight,
-               ACanvas->CopyMode());
+    StretchBlt(dst, R.left, R.top, R.right - R.left, R.bottom - R.top, src, 0, 0, FWidth, FHeight, ACanvas->CopyMode());
 }
 
 // --- TIcon ----------------------------------------------------------------------------------
@@ -863,7 +877,8 @@ void TIcon::LoadFromBytes(const void* Data, std::size_t Size) {
             out[0] = static_cast<unsigned char>(bgr);
             out[1] = static_cast<unsigned char>(bgr >> 8);
             out[2] = static_cast<unsigned char>(bgr >> 16);
-            if (andLine[x / 8] & (0x80 >> (x % 8))) mask[std::size_t(y) * maskStride + std::size_t(x) / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+            if (andLine[x / 8] & (0x80 >> (x % 8)))
+                mask[std::size_t(y) * maskStride + std::size_t(x) / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
         }
     }
     FreeHandle();
@@ -949,8 +964,10 @@ void TPicture::Assign(TPersistent* Source) {
         return;
     }
     std::unique_ptr<TGraphic> copy;
-    if (dynamic_cast<TBitmap*>(Source)) copy = std::make_unique<TBitmap>();
-    else if (dynamic_cast<TIcon*>(Source)) copy = std::make_unique<TIcon>();
+    if (dynamic_cast<TBitmap*>(Source))
+        copy = std::make_unique<TBitmap>();
+    else if (dynamic_cast<TIcon*>(Source))
+        copy = std::make_unique<TIcon>();
     else {
         TPersistent::Assign(Source);
         return;
@@ -971,7 +988,8 @@ TIcon* TPicture::Icon() {
 
 void TPicture::LoadFromFile(const std::string& FileName) {
     std::string ext;
-    if (auto dot = FileName.find_last_of('.'); dot != std::string::npos && FileName.find_first_of("\\/", dot) == std::string::npos)
+    if (auto dot = FileName.find_last_of('.');
+        dot != std::string::npos && FileName.find_first_of("\\/", dot) == std::string::npos)
         ext = rtl::CharUpperStr(FileName.substr(dot));
     std::unique_ptr<TGraphic> made;
     if (ext == ".BMP") {
@@ -997,9 +1015,12 @@ void TPicture::DefineProperties(TFiler* Filer) {
             std::string name(length, '\0');
             if (length && Stream.Read(name.data(), length) != length) throw EInvalidGraphic("Invalid picture data");
             std::unique_ptr<TGraphic> made;
-            if (name == "TBitmap") made = std::make_unique<TBitmap>();
-            else if (name == "TIcon") made = std::make_unique<TIcon>();
-            else throw EInvalidGraphic("Unknown picture class " + name);
+            if (name == "TBitmap")
+                made = std::make_unique<TBitmap>();
+            else if (name == "TIcon")
+                made = std::make_unique<TIcon>();
+            else
+                throw EInvalidGraphic("Unknown picture class " + name);
             made->ReadData(Stream);
             Take(std::move(made));
         },

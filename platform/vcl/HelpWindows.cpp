@@ -63,13 +63,15 @@ std::string KeyOf(unsigned Command, std::uintptr_t Data) {
     return {};
 }
 
-bool TargetOf(const rtl::THelpFile& File, const std::string& FileName, HWND Wnd, unsigned Command,
-              std::uintptr_t Data, TTarget& Target) {
+bool TargetOf(const rtl::THelpFile& File, const std::string& FileName, HWND Wnd, unsigned Command, std::uintptr_t Data,
+              TTarget& Target) {
     switch (Command) {
     case HELP_CONTEXT: {
         int topic = File.FindContext(std::uint32_t(Data));
         if (topic < 0) {
-            MessageBox(Wnd, "The " + ShownName(FileName) + " file has no topic for the help context " + std::to_string(Data) + ".",
+            MessageBox(Wnd,
+                       "The " + ShownName(FileName) + " file has no topic for the help context " +
+                           std::to_string(Data) + ".",
                        "Windows Help", MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
@@ -81,13 +83,13 @@ bool TargetOf(const rtl::THelpFile& File, const std::string& FileName, HWND Wnd,
         std::string key = rtl::Trim(KeyOf(Command, Data));
         std::vector<int> topics = key.empty() ? std::vector<int>{} : File.TopicsOfKeyword(key);
         // One topic for the keyword is shown at once; else the user chooses from the list.
-        if (topics.size() == 1) Target.Topic = topics[0];
-        else Target.SearchText = key;
+        if (topics.size() == 1)
+            Target.Topic = topics[0];
+        else
+            Target.SearchText = key;
         return true;
     }
-    default:
-        Target.Topic = 0;
-        return true;
+    default: Target.Topic = 0; return true;
     }
 }
 
@@ -96,11 +98,10 @@ bool TargetOf(const rtl::THelpFile& File, const std::string& FileName, HWND Wnd,
 HCURSOR HandCursor() {
     static HCURSOR hand = [] {
         static const char* const rows[] = {
-            "     XX          ", "    XooX         ", "    XooX         ", "    XooX         ",
-            "    XooX         ", "    XooXXX       ", "    XooXooXXX    ", "    XooXooXooXX  ",
-            " XX XooXooXooXoX ", "XooXXooooooooXoX ", "XoooXooooooooooX ", " XooXooooooooooX ",
-            "  XoXooooooooooX ", "  XooooooooooooX ", "   XoooooooooooX ", "   XooooooooooX  ",
-            "    XoooooooooX  ", "    XoooooooooX  ", "     XoooooooX   ", "     XXXXXXXXX   ",
+            "     XX          ", "    XooX         ", "    XooX         ", "    XooX         ", "    XooX         ",
+            "    XooXXX       ", "    XooXooXXX    ", "    XooXooXooXX  ", " XX XooXooXooXoX ", "XooXXooooooooXoX ",
+            "XoooXooooooooooX ", " XooXooooooooooX ", "  XoXooooooooooX ", "  XooooooooooooX ", "   XoooooooooooX ",
+            "   XooooooooooX  ", "    XoooooooooX  ", "    XoooooooooX  ", "     XoooooooX   ", "     XXXXXXXXX   ",
         };
         unsigned char andPlane[32 * 4], xorPlane[32 * 4];
         std::fill(std::begin(andPlane), std::end(andPlane), 0xFF);
@@ -255,7 +256,8 @@ protected:
             break;
         case VK_TAB: FocusLink((Shift & ssShift) ? -1 : 1); break;
         case VK_RETURN: {
-            auto it = std::find_if(FBoxes.begin(), FBoxes.end(), [&](const TBox& b) { return b.Link == FFocusLink && b.Link >= 0; });
+            auto it = std::find_if(FBoxes.begin(), FBoxes.end(),
+                                   [&](const TBox& b) { return b.Link == FFocusLink && b.Link >= 0; });
             if (it != FBoxes.end() && OnJump) OnJump(it->Target);
             break;
         }
@@ -300,9 +302,7 @@ private:
         f->SetColor(Kind == TKind::Link ? TColor(0x008000) : clBlack);
     }
 
-    int LineStep() {
-        return FLineHeight > 0 ? FLineHeight : 15;
-    }
+    int LineStep() { return FLineHeight > 0 ? FLineHeight : 15; }
     int BodyHeight() { return std::max(0, int(ClientRect().bottom) - FTitleHeight); }
 
     // Lays the topic out anew when the width changed since the last time.
@@ -326,7 +326,7 @@ private:
             if (item) FBoxes.push_back({Margin + 4, y, 8, FLineHeight, "\x95", "", TKind::Body});
             int x = left, lineHeight = FLineHeight;
             for (const rtl::THelpRun& r : p.Runs) {
-                TKind kind = heading ? TKind::Heading
+                TKind kind = heading                                ? TKind::Heading
                              : r.Kind == rtl::THelpRun::TKind::Link ? TKind::Link
                              : r.Kind == rtl::THelpRun::TKind::Bold ? TKind::Bold
                                                                     : TKind::Body;
@@ -419,8 +419,10 @@ private:
         FFocusLink = FFocusLink < 0 ? (Step > 0 ? 0 : FLinkCount - 1) : (FFocusLink + Step + FLinkCount) % FLinkCount;
         for (const TBox& b : FBoxes)
             if (b.Link == FFocusLink) {
-                if (b.Top < FTop) ScrollTo(b.Top);
-                else if (b.Top + b.Height > FTop + BodyHeight()) ScrollTo(b.Top + b.Height - BodyHeight());
+                if (b.Top < FTop)
+                    ScrollTo(b.Top);
+                else if (b.Top + b.Height > FTop + BodyHeight())
+                    ScrollTo(b.Top + b.Height - BodyHeight());
                 break;
             }
         Invalidate();
@@ -510,8 +512,10 @@ private:
             FTopics->SetItemIndex(0);
             FShow->SetDefault(false);
             FGoTo->SetDefault(true);
-            if (Showing()) FocusControl(FTopics);
-            else SetActiveControl(FTopics);
+            if (Showing())
+                FocusControl(FTopics);
+            else
+                SetActiveControl(FTopics);
         }
     }
 
@@ -585,8 +589,10 @@ public:
 
     // Runs a command whose target is known good for this file.
     bool Run(const TTarget& Target) {
-        if (Target.Topic >= 0) ShowTopic(Target.Topic, FView->Topic() != Target.Topic || !FShowing);
-        else if (!FShowing) ShowTopic(0, false);
+        if (Target.Topic >= 0)
+            ShowTopic(Target.Topic, FView->Topic() != Target.Topic || !FShowing);
+        else if (!FShowing)
+            ShowTopic(0, false);
         BringForward();
         // The search runs from the window's own loop, so that the program's call returns.
         if (Target.Topic < 0) {
@@ -598,7 +604,9 @@ public:
 
     const rtl::THelpFile& File() const { return FFile; }
     const std::string& FileName() const { return FFileName; }
-    std::string TopicTitle() const { return FShowing ? FFile.Topics()[std::size_t(FView->Topic())].Title : std::string(); }
+    std::string TopicTitle() const {
+        return FShowing ? FFile.Topics()[std::size_t(FView->Topic())].Title : std::string();
+    }
 
 protected:
     void CreateWnd() override {
@@ -632,7 +640,8 @@ protected:
             // A command from another library of the process, for this window's file.
             const auto* request = reinterpret_cast<const THelpRequest*>(M.LParam);
             TTarget target;
-            M.Result = request && TargetOf(FFile, FFileName, request->Caller, request->Command, request->Data, target) &&
+            M.Result = request &&
+                       TargetOf(FFile, FFileName, request->Caller, request->Command, request->Data, target) &&
                        Run(target);
             return;
         }
@@ -735,7 +744,8 @@ std::string SystemHelpFile() {
         std::string_view data = [] {
             rtl::HRSRC res = rtl::FindResource(nullptr, "WINHELP", rtl::RT_RCDATA);
             if (!res) return std::string_view();
-            return std::string_view(static_cast<const char*>(rtl::LoadResource(nullptr, res)), rtl::SizeofResource(nullptr, res));
+            return std::string_view(static_cast<const char*>(rtl::LoadResource(nullptr, res)),
+                                    rtl::SizeofResource(nullptr, res));
         }();
         if (!data.empty()) {
             try {
@@ -764,10 +774,11 @@ bool RunHelpCommand(HWND Wnd, const std::string& FileName, unsigned Command, std
         rtl::TMemoryStream bytes;
         bytes.LoadFromFile(FileName);
         if (bytes.Size() > MaxHelpFileSize) throw rtl::EHelpFileError(0, "too large");
-        file = rtl::THelpFile::Parse(std::string_view(static_cast<const char*>(bytes.Memory()), std::size_t(bytes.Size())));
+        file = rtl::THelpFile::Parse(
+            std::string_view(static_cast<const char*>(bytes.Memory()), std::size_t(bytes.Size())));
     } catch (const std::exception&) {
-        MessageBox(Wnd, "The " + ShownName(FileName) + " file is not a Windows help file, or it is damaged.", "Windows Help",
-                   MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(Wnd, "The " + ShownName(FileName) + " file is not a Windows help file, or it is damaged.",
+                   "Windows Help", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     TTarget target;
@@ -792,7 +803,8 @@ std::string ShownHelpTopic(const std::string& HelpFile) {
     std::string key = FileKey(HelpFile);
     for (HWND w : ThreadWindows()) {
         auto* window = GetProp(w, HelpFileProp) ? dynamic_cast<THelpWindow*>(FindControl(w)) : nullptr;
-        if (window && (FileKey(window->FileName()) == key || rtl::AnsiSameText(rtl::ExtractFileName(window->FileName()), HelpFile)))
+        if (window && (FileKey(window->FileName()) == key ||
+                       rtl::AnsiSameText(rtl::ExtractFileName(window->FileName()), HelpFile)))
             return window->TopicTitle();
     }
     return {};

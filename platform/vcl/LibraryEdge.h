@@ -18,8 +18,7 @@ R Guarded(F&& Body, R Fallback, void (*Report)() = ReportToApplication) noexcept
     } catch (...) {
         try {
             Report();
-        } catch (...) {
-        }
+        } catch (...) {}
         return Fallback;
     }
 }
@@ -31,8 +30,7 @@ void Guarded(F&& Body, void (*Report)() = ReportToApplication) noexcept {
     } catch (...) {
         try {
             Report();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

@@ -36,17 +36,26 @@ public:
         return index;
     }
     void Insert(int index, std::string_view s) override {
-        Guarded([&] { rtl::TStringList::Insert(index, s); return 0; });
+        Guarded([&] {
+            rtl::TStringList::Insert(index, s);
+            return 0;
+        });
         FOwner->ItemInserted(index);
         Report();
     }
     void Delete(int index) override {
-        Guarded([&] { rtl::TStringList::Delete(index); return 0; });
+        Guarded([&] {
+            rtl::TStringList::Delete(index);
+            return 0;
+        });
         FOwner->ItemDeleted(index);
         Report();
     }
     void Clear() override {
-        Guarded([&] { rtl::TStringList::Clear(); return 0; });
+        Guarded([&] {
+            rtl::TStringList::Clear();
+            return 0;
+        });
         FOwner->FItemIndex = -1;
         FOwner->FTopIndex = 0;
         FOwner->FAnchor = -1;
@@ -61,7 +70,8 @@ protected:
     }
 
 private:
-    template <class F> int Guarded(F f) {
+    template <class F>
+    int Guarded(F f) {
         ++FDepth;
         rtl::TScopeExit out([this] { --FDepth; });
         return f();
@@ -88,8 +98,10 @@ TCustomListBox::~TCustomListBox() = default;
 void TCustomListBox::CreateParams(TCreateParams& Params) {
     TCustomControl::CreateParams(Params);
     Params.Style |= WS_VSCROLL;
-    if (Ctl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-    else Params.Style |= WS_BORDER;
+    if (Ctl3D())
+        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        Params.Style |= WS_BORDER;
 }
 
 // --- Lines and heights ----------------------------------------------------------------------
@@ -145,7 +157,8 @@ void TCustomListBox::SetSorted(bool Value) {
     };
     std::vector<TMark> marks;
     for (int i = 0; i < FItems->Count(); ++i)
-        if (i == FItemIndex || (FMultiSelect && Selected(i))) marks.push_back({FItems->Get(i), FItems->Objects(i), i == FItemIndex});
+        if (i == FItemIndex || (FMultiSelect && Selected(i)))
+            marks.push_back({FItems->Get(i), FItems->Objects(i), i == FItemIndex});
     FItems->SetSorted(Value);
     FItemIndex = FAnchor = -1;
     FSelected.assign(std::size_t(FItems->Count()), false);
@@ -198,10 +211,14 @@ void TCustomListBox::ItemInserted(int Index) {
 }
 
 void TCustomListBox::ItemDeleted(int Index) {
-    if (Index == FItemIndex) FItemIndex = -1;
-    else if (Index < FItemIndex) --FItemIndex;
-    if (Index == FAnchor) FAnchor = -1;
-    else if (Index < FAnchor) --FAnchor;
+    if (Index == FItemIndex)
+        FItemIndex = -1;
+    else if (Index < FItemIndex)
+        --FItemIndex;
+    if (Index == FAnchor)
+        FAnchor = -1;
+    else if (Index < FAnchor)
+        --FAnchor;
     if (std::size_t(Index) < FSelected.size()) FSelected.erase(FSelected.begin() + Index);
 }
 
@@ -214,16 +231,20 @@ void TCustomListBox::SetMultiSelect(bool Value) {
 }
 
 bool TCustomListBox::Selected(int Index) const {
-    if (Index < 0 || Index >= FItems->Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index >= FItems->Count())
+        throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
     if (!FMultiSelect) return Index == FItemIndex;
     return std::size_t(Index) < FSelected.size() && FSelected[std::size_t(Index)];
 }
 
 void TCustomListBox::SetSelected(int Index, bool Value) {
-    if (Index < 0 || Index >= FItems->Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index >= FItems->Count())
+        throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
     if (!FMultiSelect) {
-        if (Value) SetItemIndex(Index);
-        else if (Index == FItemIndex) SetItemIndex(-1);
+        if (Value)
+            SetItemIndex(Index);
+        else if (Index == FItemIndex)
+            SetItemIndex(-1);
         return;
     }
     FSelected.resize(std::size_t(FItems->Count()), false);
@@ -276,7 +297,8 @@ int TCustomListBox::FindString(const std::string& Text, int After, bool Exact) c
         int i = (start + n) % count;
         const std::string& line = FItems->Get(i);
         bool match = Exact ? rtl::AnsiSameText(line, Text)
-                           : line.size() >= Text.size() && rtl::AnsiSameText(std::string_view(line).substr(0, Text.size()), Text);
+                           : line.size() >= Text.size() &&
+                                 rtl::AnsiSameText(std::string_view(line).substr(0, Text.size()), Text);
         if (match) return i;
     }
     return -1;
@@ -433,9 +455,7 @@ void TCustomListBox::KeyDown(unsigned& Key, TShiftState Shift) {
 }
 
 // A list takes the letters typed on it, as the system's list does: they are not mnemonics there.
-void TCustomListBox::WMGetDlgCode(TMessage& M) {
-    M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-}
+void TCustomListBox::WMGetDlgCode(TMessage& M) { M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 // The focus mark comes and goes with the focus, not with the next change of the lines.
 void TCustomListBox::WMSetFocus(TMessage& M) {
@@ -506,8 +526,10 @@ void TCustomListBox::LBInsertString(TMessage& M) {
         return;
     }
     // The lines of a sorted box stay sorted, or finding a line in them would fail.
-    if (FItems->Sorted()) index = FItems->Add(reinterpret_cast<const char*>(M.LParam));
-    else FItems->Insert(index, reinterpret_cast<const char*>(M.LParam));
+    if (FItems->Sorted())
+        index = FItems->Add(reinterpret_cast<const char*>(M.LParam));
+    else
+        FItems->Insert(index, reinterpret_cast<const char*>(M.LParam));
     M.Result = index;
 }
 
@@ -528,8 +550,9 @@ void TCustomListBox::LBResetContent(TMessage& M) {
 void TCustomListBox::LBGetCount(TMessage& M) { M.Result = FItems->Count(); }
 
 void TCustomListBox::LBFindString(TMessage& M) {
-    M.Result = M.LParam ? FindString(reinterpret_cast<const char*>(M.LParam), int(M.WParam), M.Msg == LB_FINDSTRINGEXACT)
-                        : LB_ERR;
+    M.Result = M.LParam
+                   ? FindString(reinterpret_cast<const char*>(M.LParam), int(M.WParam), M.Msg == LB_FINDSTRINGEXACT)
+                   : LB_ERR;
 }
 
 void TCustomListBox::LBGetCurSel(TMessage& M) { M.Result = FItemIndex; }
@@ -570,8 +593,8 @@ void TCustomListBox::LBItemFromPoint(TMessage& M) {
 }
 
 void TCustomListBox::LBGetItemHeight(TMessage& M) {
-    M.Result = FStyle == TListBoxStyle::lbOwnerDrawVariable && ValidIndex(M.WParam) ? HeightOf(int(M.WParam))
-                                                                                  : ItemHeight();
+    M.Result =
+        FStyle == TListBoxStyle::lbOwnerDrawVariable && ValidIndex(M.WParam) ? HeightOf(int(M.WParam)) : ItemHeight();
 }
 
 void TCustomListBox::LBSetItemHeight(TMessage& M) {
@@ -669,11 +692,10 @@ void TCustomListBox::WMMouseMove(TMessage& M) {
         // A drag in a multiple selection marks the lines from where it began; where each
         // click turns a line on and off, a drag does nothing.
         TShiftState shift = FMultiSelect ? TShiftState(ssShift) : 0;
-        int index = y < 0 ? (FTopIndex > 0 ? FTopIndex - 1 : -1)
+        int index = y < 0                 ? (FTopIndex > 0 ? FTopIndex - 1 : -1)
                     : y >= ClientHeight() ? LastVisible() + 1
                                           : ItemAtPos(Point(GET_X_LPARAM(M.LParam), y), true);
-        if (index >= 0 && index != FItemIndex && !(FMultiSelect && !FExtendedSelect))
-            SelectByUser(index, false, shift);
+        if (index >= 0 && index != FItemIndex && !(FMultiSelect && !FExtendedSelect)) SelectByUser(index, false, shift);
     }
     TCustomControl::WMMouseMove(M);
 }
@@ -725,8 +747,8 @@ void TCustomListBox::DrawOne(int Index, const TRect& R) {
     dis.CtlID = unsigned(GetDlgCtrlID(Handle()));
     dis.itemID = unsigned(Index);
     dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = (selected ? ODS_SELECTED : 0) | (Enabled() ? 0 : ODS_DISABLED) |
-                    (caret && Focused() ? ODS_FOCUS : 0);
+    dis.itemState =
+        (selected ? ODS_SELECTED : 0) | (Enabled() ? 0 : ODS_DISABLED) | (caret && Focused() ? ODS_FOCUS : 0);
     dis.hwndItem = Handle();
     dis.hDC = c->Handle();
     dis.rcItem = R;
@@ -760,28 +782,36 @@ namespace {
 struct TListRegistration {
     TListRegistration() {
         using L = TListBox;
-        RegisterClass<L>("TListBox", "", With<L>(TextControlProperties<L>(), {
-            BooleanProperty<L>("ExtendedSelect", &L::ExtendedSelect, &L::SetExtendedSelect).WithDefault(1),
-            BooleanProperty<L>("IntegralHeight", &L::IntegralHeight, &L::SetIntegralHeight).WithDefault(0),
-            IntegerProperty<L>("ItemHeight", &L::ItemHeight, &L::SetItemHeight),
-            StringsProperty<L>("Items", &L::Items),
-            BooleanProperty<L>("MultiSelect", &L::MultiSelect, &L::SetMultiSelect).WithDefault(0),
-            BooleanProperty<L>("Sorted", &L::Sorted, &L::SetSorted).WithDefault(0),
-            EnumProperty<L>("Style", &L::Style, &L::SetStyle, {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable"})
-                .WithDefault(0),
-            EventProperty<L>("OnDrawItem", &L::OnDrawItem),
-        }));
+        RegisterClass<L>(
+            "TListBox", "",
+            With<L>(TextControlProperties<L>(),
+                    {
+                        BooleanProperty<L>("ExtendedSelect", &L::ExtendedSelect, &L::SetExtendedSelect).WithDefault(1),
+                        BooleanProperty<L>("IntegralHeight", &L::IntegralHeight, &L::SetIntegralHeight).WithDefault(0),
+                        IntegerProperty<L>("ItemHeight", &L::ItemHeight, &L::SetItemHeight),
+                        StringsProperty<L>("Items", &L::Items),
+                        BooleanProperty<L>("MultiSelect", &L::MultiSelect, &L::SetMultiSelect).WithDefault(0),
+                        BooleanProperty<L>("Sorted", &L::Sorted, &L::SetSorted).WithDefault(0),
+                        EnumProperty<L>("Style", &L::Style, &L::SetStyle,
+                                        {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable"})
+                            .WithDefault(0),
+                        EventProperty<L>("OnDrawItem", &L::OnDrawItem),
+                    }));
         using C = TComboBox;
-        RegisterClass<C>("TComboBox", "", With<C>(TextControlProperties<C>(), {
-            EnumProperty<C>("Style", &C::Style, &C::SetStyle, {"csDropDown", "csSimple", "csDropDownList"}).WithDefault(0),
-            IntegerProperty<C>("DropDownCount", &C::DropDownCount, &C::SetDropDownCount).WithDefault(8),
-            IntegerProperty<C>("MaxLength", &C::MaxLength, &C::SetMaxLength).WithDefault(0),
-            BooleanProperty<C>("Sorted", &C::Sorted, &C::SetSorted).WithDefault(0),
-            StringsProperty<C>("Items", &C::Items),
-            StringProperty<C>("Text", &C::Text, &C::SetText),
-            EventProperty<C>("OnChange", &C::OnChange),
-            EventProperty<C>("OnDropDown", &C::OnDropDown),
-        }));
+        RegisterClass<C>(
+            "TComboBox", "",
+            With<C>(TextControlProperties<C>(),
+                    {
+                        EnumProperty<C>("Style", &C::Style, &C::SetStyle, {"csDropDown", "csSimple", "csDropDownList"})
+                            .WithDefault(0),
+                        IntegerProperty<C>("DropDownCount", &C::DropDownCount, &C::SetDropDownCount).WithDefault(8),
+                        IntegerProperty<C>("MaxLength", &C::MaxLength, &C::SetMaxLength).WithDefault(0),
+                        BooleanProperty<C>("Sorted", &C::Sorted, &C::SetSorted).WithDefault(0),
+                        StringsProperty<C>("Items", &C::Items),
+                        StringProperty<C>("Text", &C::Text, &C::SetText),
+                        EventProperty<C>("OnChange", &C::OnChange),
+                        EventProperty<C>("OnDropDown", &C::OnDropDown),
+                    }));
     }
 } listRegistration;
 

@@ -14,33 +14,33 @@
 namespace vcl {
 
 // The list-box messages, notifications and owner-draw structures of the window system.
+using win::DRAWITEMSTRUCT;
 using win::LB_ADDSTRING;
-using win::LB_INSERTSTRING;
 using win::LB_DELETESTRING;
-using win::LB_RESETCONTENT;
-using win::LB_SETCURSEL;
-using win::LB_GETCURSEL;
-using win::LB_GETTEXT;
-using win::LB_GETTEXTLEN;
-using win::LB_GETCOUNT;
-using win::LB_GETTOPINDEX;
-using win::LB_SETTOPINDEX;
-using win::LB_GETITEMRECT;
-using win::LB_SETITEMHEIGHT;
-using win::LB_GETITEMHEIGHT;
-using win::LB_ITEMFROMPOINT;
 using win::LB_ERR;
 using win::LB_FINDSTRING;
 using win::LB_FINDSTRINGEXACT;
-using win::LBN_SELCHANGE;
+using win::LB_GETCOUNT;
+using win::LB_GETCURSEL;
+using win::LB_GETITEMHEIGHT;
+using win::LB_GETITEMRECT;
+using win::LB_GETTEXT;
+using win::LB_GETTEXTLEN;
+using win::LB_GETTOPINDEX;
+using win::LB_INSERTSTRING;
+using win::LB_ITEMFROMPOINT;
+using win::LB_RESETCONTENT;
+using win::LB_SETCURSEL;
+using win::LB_SETITEMHEIGHT;
+using win::LB_SETTOPINDEX;
 using win::LBN_DBLCLK;
-using win::ODT_LISTBOX;
+using win::LBN_SELCHANGE;
+using win::MEASUREITEMSTRUCT;
 using win::ODA_DRAWENTIRE;
-using win::ODS_SELECTED;
 using win::ODS_DISABLED;
 using win::ODS_FOCUS;
-using win::DRAWITEMSTRUCT;
-using win::MEASUREITEMSTRUCT;
+using win::ODS_SELECTED;
+using win::ODT_LISTBOX;
 
 enum TOwnerDrawStateFlag : unsigned { odSelected = 1, odGrayed = 2, odDisabled = 4, odChecked = 8, odFocused = 16 };
 using TOwnerDrawState = unsigned;
@@ -157,9 +157,9 @@ private:
     void Scroll(int Code, int Position);
 
     std::unique_ptr<rtl::TStringList> FItems; // a TListBoxStrings
-    std::vector<int> FHeights; // per line, for owner-draw variable
-    std::vector<bool> FSelected; // per line, with MultiSelect
-    int FAnchor = -1;            // where a Shift selection starts
+    std::vector<int> FHeights;                // per line, for owner-draw variable
+    std::vector<bool> FSelected;              // per line, with MultiSelect
+    int FAnchor = -1;                         // where a Shift selection starts
     bool FMultiSelect = false;
     bool FExtendedSelect = true;
     int FItemIndex = -1;
@@ -177,32 +177,32 @@ public:
     using TCustomListBox::TCustomListBox;
 };
 
-using win::CB_GETEDITSEL;
-using win::CB_SETEDITSEL;
-using win::CB_LIMITTEXT;
 using win::CB_ADDSTRING;
-using win::CB_INSERTSTRING;
 using win::CB_DELETESTRING;
-using win::CB_RESETCONTENT;
-using win::CB_GETCOUNT;
-using win::CB_GETCURSEL;
-using win::CB_SETCURSEL;
-using win::CB_GETLBTEXT;
-using win::CB_GETLBTEXTLEN;
+using win::CB_ERR;
 using win::CB_FINDSTRING;
 using win::CB_FINDSTRINGEXACT;
-using win::CB_SELECTSTRING;
-using win::CB_SHOWDROPDOWN;
+using win::CB_GETCOUNT;
+using win::CB_GETCURSEL;
 using win::CB_GETDROPPEDSTATE;
+using win::CB_GETEDITSEL;
 using win::CB_GETITEMDATA;
-using win::CB_SETITEMDATA;
 using win::CB_GETITEMHEIGHT;
-using win::CB_ERR;
-using win::CBN_SELCHANGE;
-using win::CBN_DBLCLK;
-using win::CBN_EDITCHANGE;
-using win::CBN_DROPDOWN;
+using win::CB_GETLBTEXT;
+using win::CB_GETLBTEXTLEN;
+using win::CB_INSERTSTRING;
+using win::CB_LIMITTEXT;
+using win::CB_RESETCONTENT;
+using win::CB_SELECTSTRING;
+using win::CB_SETCURSEL;
+using win::CB_SETEDITSEL;
+using win::CB_SETITEMDATA;
+using win::CB_SHOWDROPDOWN;
 using win::CBN_CLOSEUP;
+using win::CBN_DBLCLK;
+using win::CBN_DROPDOWN;
+using win::CBN_EDITCHANGE;
+using win::CBN_SELCHANGE;
 
 class TCustomEdit;
 

@@ -90,17 +90,23 @@ TShortCut TextToShortCut(const std::string& Text) {
     TShortCut shift = 0;
     std::size_t at = 0;
     for (;;) {
-        if (SameTextPrefix(Text, at, "Shift+")) { shift |= scShift; at += 6; }
-        else if (SameTextPrefix(Text, at, "Ctrl+")) { shift |= scCtrl; at += 5; }
-        else if (SameTextPrefix(Text, at, "Alt+")) { shift |= scAlt; at += 4; }
-        else break;
+        if (SameTextPrefix(Text, at, "Shift+")) {
+            shift |= scShift;
+            at += 6;
+        } else if (SameTextPrefix(Text, at, "Ctrl+")) {
+            shift |= scCtrl;
+            at += 5;
+        } else if (SameTextPrefix(Text, at, "Alt+")) {
+            shift |= scAlt;
+            at += 4;
+        } else
+            break;
     }
     std::string rest = Text.substr(at);
     if (rest.empty()) return scNone;
     for (unsigned key = 0x08; key <= 0xFF; ++key) {
         std::string name = KeyName(key);
-        if (!name.empty() && name.size() == rest.size() && SameTextPrefix(rest, 0, name))
-            return TShortCut(key | shift);
+        if (!name.empty() && name.size() == rest.size() && SameTextPrefix(rest, 0, name)) return TShortCut(key | shift);
     }
     return scNone;
 }
@@ -290,8 +296,10 @@ void TMenuItem::Populate() {
         UINT flags = MF_STRING | (item->FEnabled ? MF_ENABLED : MF_GRAYED) | (item->FChecked ? MF_CHECKED : 0);
         std::string text = item->FCaption;
         if (item->FShortCut) text += "\t" + ShortCutToText(item->FShortCut);
-        if (item->Count()) AppendMenu(FHandle, flags | MF_POPUP, UINT_PTR(item->Handle()), text.c_str());
-        else AppendMenu(FHandle, flags, item->FCommand, text.c_str());
+        if (item->Count())
+            AppendMenu(FHandle, flags | MF_POPUP, UINT_PTR(item->Handle()), text.c_str());
+        else
+            AppendMenu(FHandle, flags, item->FCommand, text.c_str());
     }
 }
 
@@ -325,8 +333,10 @@ void TMenuItem::GetChildren(const std::function<void(TComponent*)>& Proc) const 
 
 void TMenuItem::SetParentComponent(TComponent* Value) {
     if (FParent) FParent->Remove(this);
-    if (auto* menu = dynamic_cast<TMenu*>(Value)) menu->Items()->Add(this);
-    else if (auto* item = dynamic_cast<TMenuItem*>(Value)) item->Add(this);
+    if (auto* menu = dynamic_cast<TMenu*>(Value))
+        menu->Items()->Add(this);
+    else if (auto* item = dynamic_cast<TMenuItem*>(Value))
+        item->Add(this);
 }
 
 // --- Menus ----------------------------------------------------------------------------------
@@ -395,8 +405,10 @@ void TMainMenu::MenuChanged() {
     HWND wnd = WindowHandle();
     if (!wnd || !IsWindow(wnd)) return;
     HMENU bar = Handle();
-    if (GetMenu(wnd) != bar) ::win::SetMenu(wnd, bar);
-    else DrawMenuBar(wnd);
+    if (GetMenu(wnd) != bar)
+        ::win::SetMenu(wnd, bar);
+    else
+        DrawMenuBar(wnd);
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner, false) { PopupMenus().push_back(this); }
@@ -409,8 +421,10 @@ TPopupMenu::~TPopupMenu() {
 void TPopupMenu::Popup(int X, int Y) {
     if (OnPopup) OnPopup(this);
     UINT flags = TPM_RIGHTBUTTON;
-    if (FAlignment == TPopupAlignment::paRight) flags |= TPM_RIGHTALIGN;
-    else if (FAlignment == TPopupAlignment::paCenter) flags |= TPM_CENTERALIGN;
+    if (FAlignment == TPopupAlignment::paRight)
+        flags |= TPM_RIGHTALIGN;
+    else if (FAlignment == TPopupAlignment::paCenter)
+        flags |= TPM_CENTERALIGN;
     TrackPopupMenu(Handle(), flags, X, Y, 0, PopupListWindow(), nullptr);
 }
 
@@ -449,25 +463,34 @@ namespace {
 
 struct MenuClasses {
     MenuClasses() {
-        RegisterClass<TMenuItem>("TMenuItem", "", {
-            StringProperty<TMenuItem>("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption),
-            BooleanProperty<TMenuItem>("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).WithDefault(0),
-            BooleanProperty<TMenuItem>("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).WithDefault(1),
-            IntegerProperty<TMenuItem>("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).WithDefault(0),
-            IntegerProperty<TMenuItem>("HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext).WithDefault(0),
-            StringProperty<TMenuItem>("Hint", &TMenuItem::Hint, &TMenuItem::SetHint)
-                .StoredWhen([](TPersistent* o) { return !static_cast<TMenuItem*>(o)->Hint().empty(); }),
-            IntegerProperty<TMenuItem>("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).WithDefault(0),
-            BooleanProperty<TMenuItem>("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).WithDefault(1),
-            EventProperty<TMenuItem>("OnClick", &TMenuItem::OnClick),
-        });
+        RegisterClass<TMenuItem>(
+            "TMenuItem", "",
+            {
+                StringProperty<TMenuItem>("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption),
+                BooleanProperty<TMenuItem>("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).WithDefault(0),
+                BooleanProperty<TMenuItem>("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).WithDefault(1),
+                IntegerProperty<TMenuItem>("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex)
+                    .WithDefault(0),
+                IntegerProperty<TMenuItem>("HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext)
+                    .WithDefault(0),
+                StringProperty<TMenuItem>("Hint", &TMenuItem::Hint, &TMenuItem::SetHint).StoredWhen([](TPersistent* o) {
+                    return !static_cast<TMenuItem*>(o)->Hint().empty();
+                }),
+                IntegerProperty<TMenuItem>("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).WithDefault(0),
+                BooleanProperty<TMenuItem>("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).WithDefault(1),
+                EventProperty<TMenuItem>("OnClick", &TMenuItem::OnClick),
+            });
         RegisterClass<TMainMenu>("TMainMenu", "");
-        RegisterClass<TPopupMenu>("TPopupMenu", "", {
-            EnumProperty<TPopupMenu>("Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment,
-                                     {"paLeft", "paRight", "paCenter"}).WithDefault(0),
-            BooleanProperty<TPopupMenu>("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).WithDefault(1),
-            EventProperty<TPopupMenu>("OnPopup", &TPopupMenu::OnPopup),
-        });
+        RegisterClass<TPopupMenu>(
+            "TPopupMenu", "",
+            {
+                EnumProperty<TPopupMenu>("Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment,
+                                         {"paLeft", "paRight", "paCenter"})
+                    .WithDefault(0),
+                BooleanProperty<TPopupMenu>("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup)
+                    .WithDefault(1),
+                EventProperty<TPopupMenu>("OnPopup", &TPopupMenu::OnPopup),
+            });
     }
 } menuClasses;
 

@@ -192,8 +192,10 @@ TPage::~TPage() {
 }
 
 void TPage::SetParentComponent(TComponent* Value) {
-    if (auto* book = dynamic_cast<TNotebook*>(Value)) book->FPages->Adopt(this);
-    else TCustomControl::SetParentComponent(Value);
+    if (auto* book = dynamic_cast<TNotebook*>(Value))
+        book->FPages->Adopt(this);
+    else
+        TCustomControl::SetParentComponent(Value);
 }
 
 TNotebook::TNotebook(TComponent* AOwner) : TPagedControl(AOwner) {
@@ -228,8 +230,10 @@ TTabPage::~TTabPage() {
 }
 
 void TTabPage::SetParentComponent(TComponent* Value) {
-    if (auto* book = dynamic_cast<TTabbedNotebook*>(Value)) book->FPages->Adopt(this);
-    else TWinControl::SetParentComponent(Value);
+    if (auto* book = dynamic_cast<TTabbedNotebook*>(Value))
+        book->FPages->Adopt(this);
+    else
+        TWinControl::SetParentComponent(Value);
 }
 
 void TTabPage::CMTextChanged(TMessage& M) {
@@ -274,14 +278,18 @@ void RegisterNotebooks() {
     done = true;
     RegisterClass<TPage>("TPage", "", ControlProperties<TPage>());
     using N = TNotebook;
-    RegisterClass<N>("TNotebook", "", With<N>(WinControlProperties<N>(), {
-        IntegerProperty<N>("PageIndex", &N::PageIndex, &N::SetPageIndex).WithDefault(0),
-    }));
+    RegisterClass<N>("TNotebook", "",
+                     With<N>(WinControlProperties<N>(),
+                             {
+                                 IntegerProperty<N>("PageIndex", &N::PageIndex, &N::SetPageIndex).WithDefault(0),
+                             }));
     RegisterClass<TTabPage>("TTabPage", "", WinControlProperties<TTabPage>());
     using T = TTabbedNotebook;
-    RegisterClass<T>("TTabbedNotebook", "", With<T>(WinControlProperties<T>(), {
-        IntegerProperty<T>("PageIndex", &T::PageIndex, &T::SetPageIndex).WithDefault(0),
-    }));
+    RegisterClass<T>("TTabbedNotebook", "",
+                     With<T>(WinControlProperties<T>(),
+                             {
+                                 IntegerProperty<T>("PageIndex", &T::PageIndex, &T::SetPageIndex).WithDefault(0),
+                             }));
 }
 
 namespace {

@@ -32,8 +32,10 @@ TSpinButton::TPart TSpinButton::PartAt(int Y) const {
 }
 
 void TSpinButton::Step() {
-    if (FPressed == TPart::Up && OnUpClick) OnUpClick(this);
-    else if (FPressed == TPart::Down && OnDownClick) OnDownClick(this);
+    if (FPressed == TPart::Up && OnUpClick)
+        OnUpClick(this);
+    else if (FPressed == TPart::Down && OnDownClick)
+        OnDownClick(this);
 }
 
 void TSpinButton::Dispatch(TMessage& M) {
@@ -73,7 +75,8 @@ void TSpinButton::Dispatch(TMessage& M) {
         break;
     case WM_TIMER:
         if (M.WParam == RepeatTimer) {
-            if (FPressed == TPart::None) KillTimer(Handle(), RepeatTimer);
+            if (FPressed == TPart::None)
+                KillTimer(Handle(), RepeatTimer);
             else {
                 SetTimer(Handle(), RepeatTimer, NextRepeat, nullptr);
                 if (FInside) Step();
@@ -104,8 +107,10 @@ void TSpinButton::DrawPart(TRect R, bool Up, bool Pressed) {
     TColor arrow = Enabled() ? clBtnText : clGrayText;
     c->Brush()->SetColor(arrow);
     c->Pen()->SetColor(arrow);
-    if (Up) c->Polygon({Point(cx - 2, cy + 1), Point(cx + 2, cy + 1), Point(cx, cy - 1)});
-    else c->Polygon({Point(cx - 2, cy - 1), Point(cx + 2, cy - 1), Point(cx, cy + 1)});
+    if (Up)
+        c->Polygon({Point(cx - 2, cy + 1), Point(cx + 2, cy + 1), Point(cx, cy - 1)});
+    else
+        c->Polygon({Point(cx - 2, cy - 1), Point(cx + 2, cy - 1), Point(cx, cy + 1)});
 }
 
 void TSpinButton::Paint() {
@@ -145,20 +150,26 @@ int TSpinEdit::Value() {
 void TSpinEdit::SetValue(int Value) { SetText(rtl::IntToStr(CheckValue(Value))); }
 
 void TSpinEdit::UpClick() {
-    if (ReadOnly()) MessageBeep(0);
-    else SetValue(CheckValue((long long)Value() + FIncrement));
+    if (ReadOnly())
+        MessageBeep(0);
+    else
+        SetValue(CheckValue((long long)Value() + FIncrement));
 }
 
 void TSpinEdit::DownClick() {
-    if (ReadOnly()) MessageBeep(0);
-    else SetValue(CheckValue((long long)Value() - FIncrement));
+    if (ReadOnly())
+        MessageBeep(0);
+    else
+        SetValue(CheckValue((long long)Value() - FIncrement));
 }
 
 void TSpinEdit::KeyDown(unsigned& Key, TShiftState Shift) {
     if (Key == VK_UP || Key == VK_DOWN) {
         TWinControl::KeyDown(Key, Shift);
-        if (Key == VK_UP) UpClick();
-        else if (Key == VK_DOWN) DownClick();
+        if (Key == VK_UP)
+            UpClick();
+        else if (Key == VK_DOWN)
+            DownClick();
         Key = 0;
         return;
     }
@@ -200,14 +211,16 @@ namespace {
 struct TSpinEditRegistration {
     TSpinEditRegistration() {
         using S = TSpinEdit;
-        RegisterClass<S>("TSpinEdit", "", With<S>(TextControlProperties<S>(), {
-            IntegerProperty<S>("Increment", &S::Increment, &S::SetIncrement).WithDefault(1),
-            IntegerProperty<S>("MaxLength", &S::MaxLength, &S::SetMaxLength).WithDefault(0),
-            IntegerProperty<S>("MaxValue", &S::MaxValue, &S::SetMaxValue).WithDefault(0),
-            IntegerProperty<S>("MinValue", &S::MinValue, &S::SetMinValue).WithDefault(0),
-            BooleanProperty<S>("ReadOnly", &S::ReadOnly, &S::SetReadOnly).WithDefault(0),
-            IntegerProperty<S>("Value", &S::Value, &S::SetValue),
-        }));
+        RegisterClass<S>("TSpinEdit", "",
+                         With<S>(TextControlProperties<S>(),
+                                 {
+                                     IntegerProperty<S>("Increment", &S::Increment, &S::SetIncrement).WithDefault(1),
+                                     IntegerProperty<S>("MaxLength", &S::MaxLength, &S::SetMaxLength).WithDefault(0),
+                                     IntegerProperty<S>("MaxValue", &S::MaxValue, &S::SetMaxValue).WithDefault(0),
+                                     IntegerProperty<S>("MinValue", &S::MinValue, &S::SetMinValue).WithDefault(0),
+                                     BooleanProperty<S>("ReadOnly", &S::ReadOnly, &S::SetReadOnly).WithDefault(0),
+                                     IntegerProperty<S>("Value", &S::Value, &S::SetValue),
+                                 }));
     }
 } spinEditRegistration;
 

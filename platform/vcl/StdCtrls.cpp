@@ -102,8 +102,10 @@ void TLabel::SetWordWrap(bool Value) {
 void TLabel::SetTransparent(bool Value) {
     if (Value == FTransparent) return;
     FTransparent = Value;
-    if (Value) FControlStyle &= ~TControlStyle(csOpaque);
-    else FControlStyle |= csOpaque;
+    if (Value)
+        FControlStyle &= ~TControlStyle(csOpaque);
+    else
+        FControlStyle |= csOpaque;
     Invalidate();
 }
 void TLabel::SetShowAccelChar(bool Value) {
@@ -286,8 +288,10 @@ void TButton::CMExit(TMessage& M) {
     Invalidate();
     TCustomForm* form = ParentForm();
     if (!form) return;
-    if (auto* next = dynamic_cast<TButton*>(form->ActiveControl()); next && next != this) gEnteredFromButton = next;
-    else InvalidateDefaultButtons(form);
+    if (auto* next = dynamic_cast<TButton*>(form->ActiveControl()); next && next != this)
+        gEnteredFromButton = next;
+    else
+        InvalidateDefaultButtons(form);
 }
 
 void TButton::CMTextChanged(TMessage&) { Invalidate(); }
@@ -346,25 +350,32 @@ namespace {
 struct TStdCtrlsRegistration {
     TStdCtrlsRegistration() {
         using L = TLabel;
-        RegisterClass<L>("TLabel", "", With<L>(ControlProperties<L>(), {
-            EnumProperty<L>("Alignment", &L::Alignment, &L::SetAlignment, {"taLeftJustify", "taRightJustify", "taCenter"})
-                .WithDefault(int(TAlignment::taLeftJustify)),
-            BooleanProperty<L>("AutoSize", &L::AutoSize, &L::SetAutoSize).WithDefault(1),
-            ComponentProperty<L>("FocusControl", &L::FocusControl, &L::SetFocusControl),
-            BooleanProperty<L>("ShowAccelChar", &L::ShowAccelChar, &L::SetShowAccelChar).WithDefault(1),
-            BooleanProperty<L>("Transparent", &L::Transparent, &L::SetTransparent).WithDefault(0),
-            BooleanProperty<L>("WordWrap", &L::WordWrap, &L::SetWordWrap).WithDefault(0),
-        }));
+        RegisterClass<L>(
+            "TLabel", "",
+            With<L>(ControlProperties<L>(),
+                    {
+                        EnumProperty<L>("Alignment", &L::Alignment, &L::SetAlignment,
+                                        {"taLeftJustify", "taRightJustify", "taCenter"})
+                            .WithDefault(int(TAlignment::taLeftJustify)),
+                        BooleanProperty<L>("AutoSize", &L::AutoSize, &L::SetAutoSize).WithDefault(1),
+                        ComponentProperty<L>("FocusControl", &L::FocusControl, &L::SetFocusControl),
+                        BooleanProperty<L>("ShowAccelChar", &L::ShowAccelChar, &L::SetShowAccelChar).WithDefault(1),
+                        BooleanProperty<L>("Transparent", &L::Transparent, &L::SetTransparent).WithDefault(0),
+                        BooleanProperty<L>("WordWrap", &L::WordWrap, &L::SetWordWrap).WithDefault(0),
+                    }));
         using B = TButton;
-        RegisterClass<B>("TButton", "", With<B>(WinControlProperties<B>(), {
-            BooleanProperty<B>("TabStop", &B::TabStop, &B::SetTabStop).WithDefault(1),
-            // A button is drawn in the face colour, not its parent's.
-            ColorProperty<B>("Color", &B::Color, &B::SetColor).WithDefault(clBtnFace),
-            BooleanProperty<B>("ParentColor", &B::ParentColor, &B::SetParentColor).WithDefault(0),
-            BooleanProperty<B>("Cancel", &B::Cancel, &B::SetCancel).WithDefault(0),
-            BooleanProperty<B>("Default", &B::Default, &B::SetDefault).WithDefault(0),
-            IntegerProperty<B>("ModalResult", &B::ModalResult, &B::SetModalResult).WithDefault(0),
-        }));
+        RegisterClass<B>(
+            "TButton", "",
+            With<B>(WinControlProperties<B>(),
+                    {
+                        BooleanProperty<B>("TabStop", &B::TabStop, &B::SetTabStop).WithDefault(1),
+                        // A button is drawn in the face colour, not its parent's.
+                        ColorProperty<B>("Color", &B::Color, &B::SetColor).WithDefault(clBtnFace),
+                        BooleanProperty<B>("ParentColor", &B::ParentColor, &B::SetParentColor).WithDefault(0),
+                        BooleanProperty<B>("Cancel", &B::Cancel, &B::SetCancel).WithDefault(0),
+                        BooleanProperty<B>("Default", &B::Default, &B::SetDefault).WithDefault(0),
+                        IntegerProperty<B>("ModalResult", &B::ModalResult, &B::SetModalResult).WithDefault(0),
+                    }));
     }
 } stdCtrlsRegistration;
 

@@ -33,17 +33,19 @@ std::vector<TPropInfo> ControlProperties() {
         StringProperty<T>("Caption", &T::Caption, &T::SetCaption),
         BooleanProperty<T>("Enabled", &T::Enabled, &T::SetEnabled).WithDefault(1),
         BooleanProperty<T>("Visible", &T::Visible, &T::SetVisible).WithDefault(1),
-        ColorProperty<T>("Color", &T::Color, &T::SetColor)
-            .StoredWhen([](TPersistent* o) { return !static_cast<T*>(o)->ParentColor(); }),
+        ColorProperty<T>("Color", &T::Color, &T::SetColor).StoredWhen([](TPersistent* o) {
+            return !static_cast<T*>(o)->ParentColor();
+        }),
         BooleanProperty<T>("ParentColor", &T::ParentColor, &T::SetParentColor).WithDefault(1),
         BooleanProperty<T>("ParentFont", &T::ParentFont, &T::SetParentFont).WithDefault(1),
-        BooleanProperty<T>("ShowHint", &T::ShowHint, &T::SetShowHint)
-            .WithDefault(0)
-            .StoredWhen([](TPersistent* o) { return !static_cast<T*>(o)->ParentShowHint(); }),
+        BooleanProperty<T>("ShowHint", &T::ShowHint, &T::SetShowHint).WithDefault(0).StoredWhen([](TPersistent* o) {
+            return !static_cast<T*>(o)->ParentShowHint();
+        }),
         BooleanProperty<T>("ParentShowHint", &T::ParentShowHint, &T::SetParentShowHint).WithDefault(1),
         // A font taken from the parent is the parent's to store.
         ClassProperty<T>("Font", &T::Font).StoredWhen([](TPersistent* o) { return !static_cast<T*>(o)->ParentFont(); }),
-        EnumProperty<T>("Align", &T::Align, &T::SetAlign, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"})
+        EnumProperty<T>("Align", &T::Align, &T::SetAlign,
+                        {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"})
             .WithDefault(0),
         StringProperty<T>("Hint", &T::Hint, &T::SetHint),
         IntegerProperty<T>("HelpContext", &T::HelpContext, &T::SetHelpContext).WithDefault(0),
@@ -91,22 +93,25 @@ std::vector<TPropInfo> TextControlProperties() {
 // A panel's own, for TPanel and the suite's panels that derive from TCustomPanel.
 template <class T>
 std::vector<TPropInfo> PanelProperties() {
-    return With<T>(WinControlProperties<T>(), {
-        EnumProperty<T>("Alignment", &T::Alignment, &T::SetAlignment, {"taLeftJustify", "taRightJustify", "taCenter"})
-            .WithDefault(int(TAlignment::taCenter)),
-        EnumProperty<T>("BevelInner", &T::BevelInner, &T::SetBevelInner, {"bvNone", "bvLowered", "bvRaised"})
-            .WithDefault(int(TPanelBevel::bvNone)),
-        EnumProperty<T>("BevelOuter", &T::BevelOuter, &T::SetBevelOuter, {"bvNone", "bvLowered", "bvRaised"})
-            .WithDefault(int(TPanelBevel::bvRaised)),
-        IntegerProperty<T>("BevelWidth", &T::BevelWidth, &T::SetBevelWidth).WithDefault(1),
-        IntegerProperty<T>("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).WithDefault(0),
-        EnumProperty<T>("BorderStyle", &T::BorderStyle, &T::SetBorderStyle, {"bsNone", "bsSingle"})
-            .WithDefault(int(TBorderStyle::bsNone)),
-        BooleanProperty<T>("Locked", &T::Locked, &T::SetLocked).WithDefault(0),
-        // A panel starts in the face colour, not its parent's.
-        BooleanProperty<T>("ParentColor", &T::ParentColor, &T::SetParentColor).WithDefault(0),
-        EventProperty<T>("OnResize", &T::OnResize),
-    });
+    return With<T>(
+        WinControlProperties<T>(),
+        {
+            EnumProperty<T>("Alignment", &T::Alignment, &T::SetAlignment,
+                            {"taLeftJustify", "taRightJustify", "taCenter"})
+                .WithDefault(int(TAlignment::taCenter)),
+            EnumProperty<T>("BevelInner", &T::BevelInner, &T::SetBevelInner, {"bvNone", "bvLowered", "bvRaised"})
+                .WithDefault(int(TPanelBevel::bvNone)),
+            EnumProperty<T>("BevelOuter", &T::BevelOuter, &T::SetBevelOuter, {"bvNone", "bvLowered", "bvRaised"})
+                .WithDefault(int(TPanelBevel::bvRaised)),
+            IntegerProperty<T>("BevelWidth", &T::BevelWidth, &T::SetBevelWidth).WithDefault(1),
+            IntegerProperty<T>("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).WithDefault(0),
+            EnumProperty<T>("BorderStyle", &T::BorderStyle, &T::SetBorderStyle, {"bsNone", "bsSingle"})
+                .WithDefault(int(TBorderStyle::bsNone)),
+            BooleanProperty<T>("Locked", &T::Locked, &T::SetLocked).WithDefault(0),
+            // A panel starts in the face colour, not its parent's.
+            BooleanProperty<T>("ParentColor", &T::ParentColor, &T::SetParentColor).WithDefault(0),
+            EventProperty<T>("OnResize", &T::OnResize),
+        });
 }
 
 } // namespace vcl

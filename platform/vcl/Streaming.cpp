@@ -127,10 +127,12 @@ std::vector<const TPropInfo*> GetPropList(const std::string& ClassName) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         for (const TPropInfo& p : (*it)->Properties) {
             // A descendant that registers a name again replaces the parent's entry.
-            auto same = std::find_if(props.begin(), props.end(),
-                                     [&](const TPropInfo* q) { return SameName(q->Name, p.Name); });
-            if (same != props.end()) *same = &p;
-            else props.push_back(&p);
+            auto same =
+                std::find_if(props.begin(), props.end(), [&](const TPropInfo* q) { return SameName(q->Name, p.Name); });
+            if (same != props.end())
+                *same = &p;
+            else
+                props.push_back(&p);
         }
     return props;
 }
@@ -146,15 +148,17 @@ namespace {
 // The class library's own persistent classes that forms store as sub-objects.
 struct StandardClasses {
     StandardClasses() {
-        RegisterClass<TFont>("TFont", "", {
-            ColorProperty<TFont>("Color", &TFont::Color, &TFont::SetColor),
-            IntegerProperty<TFont>("Height", &TFont::Height, &TFont::SetHeight),
-            StringProperty<TFont>("Name", &TFont::Name, &TFont::SetName),
-            EnumProperty<TFont>("Pitch", &TFont::Pitch, &TFont::SetPitch,
-                                {"fpDefault", "fpVariable", "fpFixed"}).WithDefault(0),
-            SetProperty<TFont>("Style", &TFont::Style, &TFont::SetStyle,
-                               {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}),
-        });
+        RegisterClass<TFont>(
+            "TFont", "",
+            {
+                ColorProperty<TFont>("Color", &TFont::Color, &TFont::SetColor),
+                IntegerProperty<TFont>("Height", &TFont::Height, &TFont::SetHeight),
+                StringProperty<TFont>("Name", &TFont::Name, &TFont::SetName),
+                EnumProperty<TFont>("Pitch", &TFont::Pitch, &TFont::SetPitch, {"fpDefault", "fpVariable", "fpFixed"})
+                    .WithDefault(0),
+                SetProperty<TFont>("Style", &TFont::Style, &TFont::SetStyle,
+                                   {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}),
+            });
     }
 } standardClasses;
 
@@ -168,22 +172,50 @@ struct ColorName {
 };
 // Where two names share a value the first is the one written.
 constexpr ColorName ColorNames[] = {
-    {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
-    {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
-    {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
-    {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
-    {clLtGray, "clLtGray"}, {clDkGray, "clDkGray"},
-    {clScrollBar, "clScrollBar"}, {clBackground, "clBackground"},
-    {clActiveCaption, "clActiveCaption"}, {clInactiveCaption, "clInactiveCaption"},
-    {clMenu, "clMenu"}, {clWindow, "clWindow"}, {clWindowFrame, "clWindowFrame"},
-    {clMenuText, "clMenuText"}, {clWindowText, "clWindowText"}, {clCaptionText, "clCaptionText"},
-    {clActiveBorder, "clActiveBorder"}, {clInactiveBorder, "clInactiveBorder"},
-    {clAppWorkSpace, "clAppWorkSpace"}, {clHighlight, "clHighlight"},
-    {clHighlightText, "clHighlightText"}, {clBtnFace, "clBtnFace"}, {clBtnShadow, "clBtnShadow"},
-    {clGrayText, "clGrayText"}, {clBtnText, "clBtnText"},
-    {clInactiveCaptionText, "clInactiveCaptionText"}, {clBtnHighlight, "clBtnHighlight"},
-    {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"}, {clInfoText, "clInfoText"},
-    {clInfoBk, "clInfoBk"}, {clNone, "clNone"},
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clLtGray, "clLtGray"},
+    {clDkGray, "clDkGray"},
+    {clScrollBar, "clScrollBar"},
+    {clBackground, "clBackground"},
+    {clActiveCaption, "clActiveCaption"},
+    {clInactiveCaption, "clInactiveCaption"},
+    {clMenu, "clMenu"},
+    {clWindow, "clWindow"},
+    {clWindowFrame, "clWindowFrame"},
+    {clMenuText, "clMenuText"},
+    {clWindowText, "clWindowText"},
+    {clCaptionText, "clCaptionText"},
+    {clActiveBorder, "clActiveBorder"},
+    {clInactiveBorder, "clInactiveBorder"},
+    {clAppWorkSpace, "clAppWorkSpace"},
+    {clHighlight, "clHighlight"},
+    {clHighlightText, "clHighlightText"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnShadow, "clBtnShadow"},
+    {clGrayText, "clGrayText"},
+    {clBtnText, "clBtnText"},
+    {clInactiveCaptionText, "clInactiveCaptionText"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"},
+    {clInfoText, "clInfoText"},
+    {clInfoBk, "clInfoBk"},
+    {clNone, "clNone"},
 };
 
 } // namespace
@@ -376,8 +408,7 @@ void TReader::ReadMethod(TPersistent* Instance, const TPropInfo& Prop) {
     const std::string event = NameOf(FCurrent) + "." + Prop.Name;
     const std::string form = NameOf(FRoot);
     const TMethodInfo* method = FRoot ? FindMethod(FRootClass, handler) : nullptr;
-    if (!method)
-        throw EFilerError("Form " + form + " has no handler " + handler + " for " + event);
+    if (!method) throw EFilerError("Form " + form + " has no handler " + handler + " for " + event);
     if (method->Signature != Prop.Signature)
         throw EFilerError("Handler " + handler + " of form " + form + " does not fit " + event);
     Prop.SetMethod(Instance, method->Bind(FRoot));
@@ -658,8 +689,10 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop, TPersi
             FWriter.WriteSet(elements);
         } else {
             std::string ident;
-            if (Prop.IntToIdent && Prop.IntToIdent(v, ident)) FWriter.WriteIdent(ident);
-            else FWriter.WriteInteger(v);
+            if (Prop.IntToIdent && Prop.IntToIdent(v, ident))
+                FWriter.WriteIdent(ident);
+            else
+                FWriter.WriteInteger(v);
         }
         break;
     }
@@ -701,7 +734,9 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop, TPersi
         if (!sub || dynamic_cast<TComponent*>(sub)) return;
         if (auto* collection = dynamic_cast<TCollection*>(sub)) {
             if (auto* same = dynamic_cast<TCollection*>(ancestorSub)) {
-                auto items = [this, &name](TCollection* c) { return ValueBytes([&](TWriter& w) { w.WriteCollection(name, c); }); };
+                auto items = [this, &name](TCollection* c) {
+                    return ValueBytes([&](TWriter& w) { w.WriteCollection(name, c); });
+                };
                 if (items(same) == items(collection)) return;
             }
             WriteCollection(name, collection);
@@ -753,7 +788,7 @@ void TWriter::WriteComponent(TComponent* Component) {
     // In a descendant, a component its ancestor has too is the ancestor's, changed.
     TComponent* ancestor = nullptr;
     if (FRootAncestor)
-        ancestor = Component == FRoot ? FRootAncestor
+        ancestor = Component == FRoot          ? FRootAncestor
                    : Component->Name().empty() ? nullptr
                                                : FRootAncestor->FindComponent(Component->Name());
     Component->FComponentState |= csWriting;
@@ -950,8 +985,10 @@ std::vector<std::string> FormResourceMismatches(const void* Caller) {
                 ancestor.reset(MakeDesigned(*parent));
             }
             rtl::TMemoryStream written;
-            if (ancestor) WriteDescendentToStream(form.get(), ancestor.get(), written);
-            else WriteComponentToStream(form.get(), written);
+            if (ancestor)
+                WriteDescendentToStream(form.get(), ancestor.get(), written);
+            else
+                WriteComponentToStream(form.get(), written);
             const std::string have = AsText(written);
             if (have != want) problems.push_back(name + ": " + FirstDifference(want, have));
         } catch (const std::exception& e) {
@@ -968,8 +1005,10 @@ std::string ShownText(const std::string& Caption, bool Accel) {
     if (!Accel) return Caption;
     std::string out;
     for (std::size_t i = 0; i < Caption.size(); ++i) {
-        if (Caption[i] == '&' && i + 1 < Caption.size()) ++i;
-        else if (Caption[i] == '&') continue;
+        if (Caption[i] == '&' && i + 1 < Caption.size())
+            ++i;
+        else if (Caption[i] == '&')
+            continue;
         out += Caption[i];
     }
     return out;
@@ -998,8 +1037,10 @@ void CheckLayout(TWinControl* Parent, const std::string& Form, std::vector<std::
             room = c->Width();
             // The ink of the label, where it stands in its box.
             int left = c->Left();
-            if (label->Alignment() == TAlignment::taRightJustify) left = c->Left() + c->Width() - text;
-            else if (label->Alignment() == TAlignment::taCenter) left = c->Left() + (c->Width() - text) / 2;
+            if (label->Alignment() == TAlignment::taRightJustify)
+                left = c->Left() + c->Width() - text;
+            else if (label->Alignment() == TAlignment::taCenter)
+                left = c->Left() + (c->Width() - text) / 2;
             const TRect ink = Rect(left, c->Top(), left + std::min(text, c->Width()), c->Top() + c->Height());
             for (int j = 0; j < Parent->ControlCount(); ++j) {
                 auto* other = dynamic_cast<TWinControl*>(Parent->Controls(j));
@@ -1011,8 +1052,10 @@ void CheckLayout(TWinControl* Parent, const std::string& Form, std::vector<std::
         } else if (auto* bit = dynamic_cast<TBitBtn*>(c)) {
             text = TextWidth(c, ShownText(c->Caption(), true));
             int glyph = 0;
-            const bool beside = bit->Layout() == TButtonLayout::blGlyphLeft || bit->Layout() == TButtonLayout::blGlyphRight;
-            if (TBitmap* g = bit->Glyph(); beside && g && !g->Empty()) glyph = g->Width() / std::max(1, bit->NumGlyphs()) + std::max(0, bit->Spacing());
+            const bool beside =
+                bit->Layout() == TButtonLayout::blGlyphLeft || bit->Layout() == TButtonLayout::blGlyphRight;
+            if (TBitmap* g = bit->Glyph(); beside && g && !g->Empty())
+                glyph = g->Width() / std::max(1, bit->NumGlyphs()) + std::max(0, bit->Spacing());
             room = c->Width() - 4 - glyph;
         } else if (dynamic_cast<TButton*>(c)) {
             text = TextWidth(c, ShownText(c->Caption(), true));
@@ -1025,8 +1068,8 @@ void CheckLayout(TWinControl* Parent, const std::string& Form, std::vector<std::
             room = c->Width() - 16;
         }
         if (room >= 0 && text > room)
-            Problems.push_back(where + ": \"" + c->Caption() + "\" is " + std::to_string(text) + " wide, its control has room for " +
-                               std::to_string(room));
+            Problems.push_back(where + ": \"" + c->Caption() + "\" is " + std::to_string(text) +
+                               " wide, its control has room for " + std::to_string(room));
         if (auto* w = dynamic_cast<TWinControl*>(c)) CheckLayout(w, Form, Problems);
     }
 }

@@ -61,7 +61,10 @@ struct TPropInfo {
     std::function<TComponent*(TPersistent*)> GetComponent;
     std::function<bool(TPersistent*, TComponent*)> SetComponent;
 
-    TPropInfo&& WithDefault(std::int64_t Value) && { DefaultValue = Value; return std::move(*this); }
+    TPropInfo&& WithDefault(std::int64_t Value) && {
+        DefaultValue = Value;
+        return std::move(*this);
+    }
     TPropInfo&& StoredWhen(std::function<bool(TPersistent*)> Proc) && {
         StoredProc = std::move(Proc);
         return std::move(*this);
@@ -103,8 +106,8 @@ struct TClassInfo {
 // Registering the same class again is ignored; another class under a taken name raises
 // EFilerError.
 void RegisterClassInfo(TClassInfo Info);
-const TClassInfo* GetClass(const std::string& ClassName);   // null when not registered
-const TClassInfo& FindClass(const std::string& ClassName);  // EClassNotFound "Class X not found"
+const TClassInfo* GetClass(const std::string& ClassName);  // null when not registered
+const TClassInfo& FindClass(const std::string& ClassName); // EClassNotFound "Class X not found"
 // The published properties of a class and its parents, the parents' first.
 std::vector<const TPropInfo*> GetPropList(const std::string& ClassName);
 const TPropInfo* GetPropInfo(const std::string& ClassName, const std::string& PropName);
@@ -132,8 +135,8 @@ template <class T>
 void RegisterFormClass(std::string Name, std::string Parent, std::vector<TFieldInfo> Fields,
                        std::vector<TMethodInfo> Methods, std::vector<TPropInfo> Properties = {},
                        std::function<TComponent*(TComponent*)> Create = nullptr) {
-    TClassInfo info{std::move(Name), std::move(Parent), typeid(T), std::move(Create), std::move(Properties),
-                    std::move(Fields), std::move(Methods), nullptr};
+    TClassInfo info{std::move(Name),       std::move(Parent), typeid(T),          std::move(Create),
+                    std::move(Properties), std::move(Fields), std::move(Methods), nullptr};
     if constexpr (std::is_constructible_v<T, TComponent*>) {
         if (!info.Create) info.Create = [](TComponent* owner) -> TComponent* { return Make<T>(owner); };
     }
@@ -151,9 +154,14 @@ struct TNamedHandler {
 };
 
 namespace detail {
-template <class> struct SetterArg;
-template <class C, class A> struct SetterArg<void (C::*)(A)> { using type = std::remove_cvref_t<A>; };
-template <class T> T& As(TPersistent* Instance) {
+template <class>
+struct SetterArg;
+template <class C, class A>
+struct SetterArg<void (C::*)(A)> {
+    using type = std::remove_cvref_t<A>;
+};
+template <class T>
+T& As(TPersistent* Instance) {
     auto* typed = dynamic_cast<T*>(Instance);
     if (!typed) throw rtl::EInvalidCast("Invalid class typecast");
     return *typed;
@@ -235,8 +243,10 @@ TPropInfo EventProperty(std::string Name, std::function<void(A...)> C::*Field) {
     info.Signature = typeid(void(A...));
     info.SetMethod = [Field](TPersistent* o, const std::any& h) {
         E& event = detail::As<T>(o).*Field;
-        if (h.has_value()) event = std::any_cast<E>(h);
-        else event = nullptr;
+        if (h.has_value())
+            event = std::any_cast<E>(h);
+        else
+            event = nullptr;
     };
     info.GetMethodName = [Field](TPersistent* o) -> std::string {
         const E& event = detail::As<T>(o).*Field;
@@ -320,8 +330,10 @@ TPropInfo StringsProperty(std::string Name, G Get) {
     info.Kind = TPropKind::Class;
     info.GetObject = [Get](TPersistent* o) -> TPersistent* {
         auto&& strings = (detail::As<T>(o).*Get)();
-        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(strings)>>) return TStringsStorage::For(strings);
-        else return TStringsStorage::For(&strings);
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(strings)>>)
+            return TStringsStorage::For(strings);
+        else
+            return TStringsStorage::For(&strings);
     };
     return info;
 }
@@ -341,10 +353,8 @@ public:
     virtual void DefineProperty(const std::string& Name, const std::function<void(TReader&)>& ReadData,
                                 const std::function<void(TWriter&)>& WriteData, bool HasData) = 0;
     // Binary data, handed to the procs as a stream.
-    virtual void DefineBinaryProperty(const std::string& Name,
-                                      const std::function<void(rtl::TStream&)>& ReadData,
-                                      const std::function<void(rtl::TStream&)>& WriteData,
-                                      bool HasData) = 0;
+    virtual void DefineBinaryProperty(const std::string& Name, const std::function<void(rtl::TStream&)>& ReadData,
+                                      const std::function<void(rtl::TStream&)>& WriteData, bool HasData) = 0;
 
 protected:
     TFiler() = default;
@@ -392,7 +402,7 @@ private:
 
     rtl::TBinaryObjectReader FReader;
     rtl::TStream& FStream;
-    std::string FPropName; // the defined property waiting to be read
+    std::string FPropName;          // the defined property waiting to be read
     std::vector<TComponent*> FMade; // freed again when the read fails
     TComponent* FCurrent = nullptr; // the component whose properties are being read
     std::string FRootClass;         // whose fields and handlers are bound
@@ -452,7 +462,7 @@ private:
     std::string FPropPath; // "Font." while a sub-object's properties are written
     TComponent* FRootAncestor = nullptr;
     const TDefinedValues* FAncestorDefined = nullptr; // of the object whose properties are written
-    TDefinedValues* FCapture = nullptr;              // collects instead of writing
+    TDefinedValues* FCapture = nullptr;               // collects instead of writing
 };
 
 // A string list stored as the class library stores one: "<Name>.Strings", a list of strings;

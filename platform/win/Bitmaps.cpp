@@ -80,8 +80,10 @@ LONG SetBitmapBits(HBITMAP bmp, DWORD bytes, const void* bits) {
         for (int x = 0; x < p.width; ++x) {
             std::size_t off = std::size_t(y) * stride + (p.mono ? x / 8 : x * 3);
             if (off + (p.mono ? 1 : 3) > avail) return LONG(avail);
-            if (p.mono) p.Row(y)[x] = (b[off] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
-            else p.Row(y)[x] = (std::uint32_t(b[off + 2]) << 16) | (std::uint32_t(b[off + 1]) << 8) | b[off];
+            if (p.mono)
+                p.Row(y)[x] = (b[off] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
+            else
+                p.Row(y)[x] = (std::uint32_t(b[off + 2]) << 16) | (std::uint32_t(b[off + 1]) << 8) | b[off];
         }
     return LONG(avail);
 }
@@ -253,8 +255,14 @@ BOOL Blit(DC* dst, int x, int y, int w, int h, DC* src, int sx, int sy, int sw, 
     if (!ReachableSpan(x, w, useSrc) || !ReachableSpan(y, h, useSrc)) return TRUE;
     POINT d0 = ToDevice(*dst, x, y);
     bool mirrorX = (w < 0) != (sw < 0), mirrorY = (h < 0) != (sh < 0);
-    if (w < 0) { d0.x += w; w = -w; }
-    if (h < 0) { d0.y += h; h = -h; }
+    if (w < 0) {
+        d0.x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        d0.y += h;
+        h = -h;
+    }
     if (w == 0 || h == 0) return TRUE;
     if (dst->kind == DcKind::Printer) {
         RECT from{};
@@ -262,8 +270,14 @@ BOOL Blit(DC* dst, int x, int y, int w, int h, DC* src, int sx, int sy, int sw, 
             // Normalised; a mirrored axis comes as right < left or bottom < top.
             POINT s0 = ToDevice(*src, sx, sy);
             int fw = sw, fh = sh;
-            if (fw < 0) { s0.x += fw; fw = -fw; }
-            if (fh < 0) { s0.y += fh; fh = -fh; }
+            if (fw < 0) {
+                s0.x += fw;
+                fw = -fw;
+            }
+            if (fh < 0) {
+                s0.y += fh;
+                fh = -fh;
+            }
             from = RECT{s0.x, s0.y, s0.x + fw, s0.y + fh};
             if (mirrorX) std::swap(from.left, from.right);
             if (mirrorY) std::swap(from.top, from.bottom);
@@ -278,8 +292,14 @@ BOOL Blit(DC* dst, int x, int y, int w, int h, DC* src, int sx, int sy, int sw, 
     std::uint32_t srcBk = 0;
     if (useSrc) {
         POINT s0 = ToDevice(*src, sx, sy);
-        if (sw < 0) { s0.x += sw; sw = -sw; }
-        if (sh < 0) { s0.y += sh; sh = -sh; }
+        if (sw < 0) {
+            s0.x += sw;
+            sw = -sw;
+        }
+        if (sh < 0) {
+            s0.y += sh;
+            sh = -sh;
+        }
         if (sw == 0 || sh == 0) return TRUE;
         if (std::int64_t(sw) * sh > (1 << 24)) return FALSE;
         srcMono = DestMono(*src);
@@ -329,8 +349,10 @@ BOOL Blit(DC* dst, int x, int y, int w, int h, DC* src, int sx, int sy, int sw, 
                 std::size_t idx = std::size_t(k) * sw + i;
                 if (!sok[idx]) return d;
                 s = sbuf[idx];
-                if (srcMono && !mono) s = s ? dstBk : dstText;
-                else if (!srcMono && mono) s = s == srcBk ? 0xFFFFFF : 0;
+                if (srcMono && !mono)
+                    s = s ? dstBk : dstText;
+                else if (!srcMono && mono)
+                    s = s == srcBk ? 0xFFFFFF : 0;
             }
             if (usePat && !BrushPixel(*dst, br, xx, yy, mono, &p)) p = 0;
             return Rop3(rop, p, s, d);

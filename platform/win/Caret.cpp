@@ -15,8 +15,8 @@ struct CaretState {
     bool gray = false;
     int width = 0, height = 0;
     POINT pos;
-    int hide = 1;       // ShowCaret and HideCaret count against it; shown at 0
-    int suspended = 0;  // a DC of the owner is in use
+    int hide = 1;      // ShowCaret and HideCaret count against it; shown at 0
+    int suspended = 0; // a DC of the owner is in use
     bool drawn = false;
     bool blinkOn = true;
     std::uint64_t lastToggle = 0;

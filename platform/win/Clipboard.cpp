@@ -152,7 +152,8 @@ HGLOBAL GetClipboardData(UINT format) {
     auto src = other ? s.formats.find(other) : s.formats.end();
     if (src == s.formats.end()) return nullptr;
     Block* b = B(src->second);
-    std::string text(reinterpret_cast<const char*>(b->data.data()), strnlen(reinterpret_cast<const char*>(b->data.data()), b->data.size()));
+    std::string text(reinterpret_cast<const char*>(b->data.data()),
+                     strnlen(reinterpret_cast<const char*>(b->data.data()), b->data.size()));
     std::string conv = format == CF_OEMTEXT ? rtl::AnsiToOem(text) : rtl::OemToAnsi(text);
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, conv.size() + 1);
     std::memcpy(B(h)->data.data(), conv.data(), conv.size());

@@ -37,9 +37,7 @@ CursorState& Cu() {
     return s;
 }
 
-bool KnownStock(int id) {
-    return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32651);
-}
+bool KnownStock(int id) { return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32651); }
 
 std::string ResourceKey(const char* name) {
     if (IS_INTRESOURCE(name)) return "#" + std::to_string(std::uintptr_t(name));
@@ -125,8 +123,7 @@ HICON LoadIcon(HINSTANCE instance, const char* name) {
     return LoadCursor(instance, name);
 }
 
-HCURSOR CreateCursor(HINSTANCE, int xHot, int yHot, int width, int height, const void* andPlane,
-                     const void* xorPlane) {
+HCURSOR CreateCursor(HINSTANCE, int xHot, int yHot, int width, int height, const void* andPlane, const void* xorPlane) {
     if (width <= 0 || height <= 0 || width > 32 || height > 32 || !andPlane || !xorPlane) return nullptr;
     if (xHot < 0 || yHot < 0 || xHot >= width || yHot >= height) return nullptr;
     Cursor c;

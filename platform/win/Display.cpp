@@ -27,9 +27,9 @@ constexpr std::uint64_t FrameMs = 16;
 struct DisplayState {
     SDL_Window* window = nullptr;
     int scale = 1;
-    Pixels shown;        // what the desktop window shows
-    Pixels next;         // the screen composed for the next frame
-    SIZE sizedTo;        // the screen size the desktop window was last given
+    Pixels shown; // what the desktop window shows
+    Pixels next;  // the screen composed for the next frame
+    SIZE sizedTo; // the screen size the desktop window was last given
     bool wholeFrame = true;
     std::uint64_t lastFrame = 0;
     std::thread::id thread;
@@ -53,9 +53,9 @@ HWND& MainWindow() {
 }
 
 std::uint64_t Ticks() {
-    return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch())
-                             .count());
+    return std::uint64_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 SDL_SystemCursor CursorShape(HCURSOR cursor) {
@@ -135,16 +135,20 @@ void Present(DisplayState& d) {
         for (int sy = 0; sy < d.scale; ++sy) {
             int ty = y * d.scale + sy;
             if (ty >= surface->h) break;
-            auto* row = reinterpret_cast<std::uint8_t*>(surface->pixels) + std::size_t(ty) * std::size_t(surface->pitch);
+            auto* row =
+                reinterpret_cast<std::uint8_t*>(surface->pixels) + std::size_t(ty) * std::size_t(surface->pitch);
             for (int x = x0; x <= x1; ++x) {
                 std::uint32_t p = src[x];
-                std::uint32_t v = direct ? (p | alpha)
-                                         : SDL_MapRGB(surface->format, Uint8(p >> 16), Uint8(p >> 8), Uint8(p));
+                std::uint32_t v =
+                    direct ? (p | alpha) : SDL_MapRGB(surface->format, Uint8(p >> 16), Uint8(p >> 8), Uint8(p));
                 for (int sx = 0; sx < d.scale; ++sx) {
                     int tx = x * d.scale + sx;
                     if (tx >= surface->w) break;
-                    if (surface->format->BytesPerPixel == 4) reinterpret_cast<std::uint32_t*>(row)[tx] = v;
-                    else std::memcpy(row + std::size_t(tx) * surface->format->BytesPerPixel, &v, surface->format->BytesPerPixel);
+                    if (surface->format->BytesPerPixel == 4)
+                        reinterpret_cast<std::uint32_t*>(row)[tx] = v;
+                    else
+                        std::memcpy(row + std::size_t(tx) * surface->format->BytesPerPixel, &v,
+                                    surface->format->BytesPerPixel);
                 }
             }
         }
@@ -161,7 +165,8 @@ UINT VirtualKey(const SDL_Keysym& key) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + UINT(k - SDLK_F1);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD0 + 1 + UINT(k - SDLK_KP_1);
     switch (k) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
     case SDLK_ESCAPE: return VK_ESCAPE;
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
@@ -176,9 +181,12 @@ UINT VirtualKey(const SDL_Keysym& key) {
     case SDLK_PAGEDOWN: return VK_NEXT;
     case SDLK_INSERT: return VK_INSERT;
     case SDLK_DELETE: return VK_DELETE;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
     case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
     case SDLK_SCROLLLOCK: return VK_SCROLL;
@@ -210,9 +218,7 @@ POINT ScreenPoint(const DisplayState& d, int x, int y) { return POINT{x / d.scal
 
 void Handle(DisplayState& d, const SDL_Event& e) {
     switch (e.type) {
-    case SDL_MOUSEMOTION:
-        PostMouseInput(WM_MOUSEMOVE, ScreenPoint(d, e.motion.x, e.motion.y));
-        break;
+    case SDL_MOUSEMOTION: PostMouseInput(WM_MOUSEMOVE, ScreenPoint(d, e.motion.x, e.motion.y)); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -395,7 +401,8 @@ int TakeScreenOption(int argc, char** argv, int& i, TScreenOptions& Options, std
         std::string first = value.substr(0, at), second = value.substr(at + 1);
         auto number = [&](const std::string& t) {
             std::size_t start = (!positive && t[0] == '-') ? 1 : 0;
-            return t.size() > start && t.size() - start <= 5 && t.find_first_not_of("0123456789", start) == std::string::npos;
+            return t.size() > start && t.size() - start <= 5 &&
+                   t.find_first_not_of("0123456789", start) == std::string::npos;
         };
         if (!number(first) || !number(second)) return false;
         a = std::atoi(first.c_str());
@@ -425,11 +432,12 @@ int TakeScreenOption(int argc, char** argv, int& i, TScreenOptions& Options, std
     return 1;
 }
 
-std::optional<int> ReadCommandLine(int argc, char** argv, const std::string& Program,
-                                   const std::string& ArgumentsUsage, std::size_t MaxArguments,
-                                   TScreenOptions& Options, std::vector<std::string>& Arguments) {
+std::optional<int> ReadCommandLine(int argc, char** argv, const std::string& Program, const std::string& ArgumentsUsage,
+                                   std::size_t MaxArguments, TScreenOptions& Options,
+                                   std::vector<std::string>& Arguments) {
     auto usage = [&](int code) {
-        std::cerr << "usage: " << Program << " [--headless] [--scale N] [--screenshot FILE] [--size WxH] [--position X,Y]"
+        std::cerr << "usage: " << Program
+                  << " [--headless] [--scale N] [--screenshot FILE] [--size WxH] [--position X,Y]"
                   << (ArgumentsUsage.empty() ? "" : " ") << ArgumentsUsage << "\n";
         return code;
     };

@@ -18,7 +18,9 @@ bool IsTool(const Window* w) { return (w->exStyle & WS_EX_TOOLWINDOW) != 0; }
 bool HasMinMax(const Window* w) {
     return HasSysMenu(w) && !IsTool(w) && (w->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
 }
-bool HasHelp(const Window* w) { return HasSysMenu(w) && !IsTool(w) && (w->exStyle & WS_EX_CONTEXTHELP) && !HasMinMax(w); }
+bool HasHelp(const Window* w) {
+    return HasSysMenu(w) && !IsTool(w) && (w->exStyle & WS_EX_CONTEXTHELP) && !HasMinMax(w);
+}
 // Dialog frames and tool windows show no icon, though they have a system menu.
 bool HasIcon(const Window* w) { return HasSysMenu(w) && !IsTool(w) && !(w->exStyle & WS_EX_DLGMODALFRAME); }
 // A fixed frame without boxes has the short system menu.
@@ -78,10 +80,12 @@ struct Glyph {
 const Glyph kClose{4, 3, {"##....##", ".##..##.", "..####..", "...##...", "..####..", ".##..##.", "##....##"}};
 const Glyph kSmallClose{3, 2, {"##..##", ".####.", "..##..", ".####.", "##..##"}};
 const Glyph kMinimize{4, 9, {"######", "######"}};
-const Glyph kMaximize{3, 2, {"#########", "#########", "#.......#", "#.......#", "#.......#", "#.......#", "#.......#",
-                             "#.......#", "#########"}};
-const Glyph kRestore{3, 2, {"..######", "..######", "..#....#", "######.#", "######.#", "#....###", "#....#..",
-                            "#....#..", "######.."}};
+const Glyph kMaximize{3,
+                      2,
+                      {"#########", "#########", "#.......#", "#.......#", "#.......#", "#.......#", "#.......#",
+                       "#.......#", "#########"}};
+const Glyph kRestore{
+    3, 2, {"..######", "..######", "..#....#", "######.#", "######.#", "#....###", "#....#..", "#....#..", "######.."}};
 const Glyph kHelp{5, 2, {".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."}};
 
 void FillPix(HDC dc, int l, int t, int r, int b, int colour) {
@@ -163,7 +167,8 @@ void PaintCaption(Window* w, HDC dc, RECT cap) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     if (text.right > text.left)
-        DrawText(dc, w->text.c_str(), int(w->text.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        DrawText(dc, w->text.c_str(), int(w->text.size()), &text,
+                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, old);
     DeleteObject(font);
 }
@@ -326,9 +331,11 @@ int EdgeForKey(int edge, UINT vk) {
     bool horizontal = side == HTLEFT || side == HTRIGHT;
     if (edge == HTNOWHERE) return side;
     if ((edge == HTTOP || edge == HTBOTTOM) && horizontal)
-        return edge == HTTOP ? (side == HTLEFT ? HTTOPLEFT : HTTOPRIGHT) : (side == HTLEFT ? HTBOTTOMLEFT : HTBOTTOMRIGHT);
+        return edge == HTTOP ? (side == HTLEFT ? HTTOPLEFT : HTTOPRIGHT)
+                             : (side == HTLEFT ? HTBOTTOMLEFT : HTBOTTOMRIGHT);
     if ((edge == HTLEFT || edge == HTRIGHT) && !horizontal)
-        return side == HTTOP ? (edge == HTLEFT ? HTTOPLEFT : HTTOPRIGHT) : (edge == HTLEFT ? HTBOTTOMLEFT : HTBOTTOMRIGHT);
+        return side == HTTOP ? (edge == HTLEFT ? HTTOPLEFT : HTTOPRIGHT)
+                             : (edge == HTLEFT ? HTBOTTOMLEFT : HTBOTTOMRIGHT);
     return edge;
 }
 
@@ -374,16 +381,18 @@ void MoveSizeLoop(Window* w, bool sizing, int edge, POINT start) {
             r = SizedRect(orig, edge, dx, dy, mm);
             SendMessage(h, WM_SIZING, SizingEdge(edge), LPARAM(&r));
         }
-        if (W(h)) SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                               SWP_NOZORDER | SWP_NOACTIVATE | (sizing ? 0 : SWP_NOSIZE));
+        if (W(h))
+            SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE | (sizing ? 0 : SWP_NOSIZE));
         at = to;
     };
     MSG m;
     auto finish = [&] {
         if (GetCapture() == h) ReleaseCapture();
         if (!W(h)) return;
-        if (cancel) SetWindowPos(h, nullptr, orig.left, orig.top, orig.right - orig.left, orig.bottom - orig.top,
-                                 SWP_NOZORDER | SWP_NOACTIVATE);
+        if (cancel)
+            SetWindowPos(h, nullptr, orig.left, orig.top, orig.right - orig.left, orig.bottom - orig.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
         if (W(h)) SendMessage(h, WM_EXITSIZEMOVE, 0, 0);
     };
     rtl::TScopeExit finished(finish);
@@ -532,7 +541,8 @@ POINT MinimizedPlace(const Window* w, SIZE size) {
         POINT p{work.left + (i % perRow) * spacing, work.bottom - size.cy - (i / perRow) * size.cy};
         bool taken = false;
         for (Window* t : TopLevelsInZOrder())
-            if (t != w && t->iconic && (t->style & WS_VISIBLE) && t->rect.left == p.x && t->rect.top == p.y) taken = true;
+            if (t != w && t->iconic && (t->style & WS_VISIBLE) && t->rect.left == p.x && t->rect.top == p.y)
+                taken = true;
         if (!taken || i > 256) return p;
     }
 }
@@ -595,8 +605,11 @@ void PlaceForShow(Window* w, int cmd) {
         w->iconic = false;
         w->zoomed = false;
         w->zoomedBeforeIconic = false;
-        if (RectEmpty(w->normal)) SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        else Place(w, w->normal);
+        if (RectEmpty(w->normal))
+            SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        else
+            Place(w, w->normal);
     }
 }
 
@@ -626,11 +639,12 @@ void ScreenSizeChanged() {
     std::vector<std::pair<POINT, HWND>> icons;
     for (HWND h : tops)
         if (Window* w = W(h); w && w->iconic) icons.push_back({POINT{w->rect.left, w->rect.top}, h});
-    std::sort(icons.begin(), icons.end(), [](auto& a, auto& b) {
-        return a.first.y != b.first.y ? a.first.y > b.first.y : a.first.x < b.first.x;
-    });
+    std::sort(icons.begin(), icons.end(),
+              [](auto& a, auto& b) { return a.first.y != b.first.y ? a.first.y > b.first.y : a.first.x < b.first.x; });
     for (auto& [at, h] : icons)
-        if (Window* w = W(h)) w->rect = RECT{-30000, -30000, -30000 + (w->rect.right - w->rect.left), -30000 + (w->rect.bottom - w->rect.top)};
+        if (Window* w = W(h))
+            w->rect =
+                RECT{-30000, -30000, -30000 + (w->rect.right - w->rect.left), -30000 + (w->rect.bottom - w->rect.top)};
     for (auto& [at, h] : icons)
         if (Window* w = W(h)) {
             SIZE size = MinimizedSize(w);
@@ -673,8 +687,10 @@ bool FrameDefault(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         return false;
     case WM_NCLBUTTONDBLCLK:
         if (wParam == WPARAM(HTCAPTION)) {
-            if (w->iconic) SendMessage(h, WM_SYSCOMMAND, SC_RESTORE, lParam);
-            else if (w->style & WS_MAXIMIZEBOX) SendMessage(h, WM_SYSCOMMAND, w->zoomed ? SC_RESTORE : SC_MAXIMIZE, lParam);
+            if (w->iconic)
+                SendMessage(h, WM_SYSCOMMAND, SC_RESTORE, lParam);
+            else if (w->style & WS_MAXIMIZEBOX)
+                SendMessage(h, WM_SYSCOMMAND, w->zoomed ? SC_RESTORE : SC_MAXIMIZE, lParam);
             return true;
         }
         if (wParam == WPARAM(HTSYSMENU)) {
@@ -710,9 +726,7 @@ bool FrameDefault(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         return true;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case SC_MOVE:
-            MoveSizeLoop(w, false, (wParam & 0x0F) ? HTCAPTION : HTNOWHERE, pt);
-            return true;
+        case SC_MOVE: MoveSizeLoop(w, false, (wParam & 0x0F) ? HTCAPTION : HTNOWHERE, pt); return true;
         case SC_SIZE: {
             int edge = (wParam & 0x0F) ? HTLEFT + int(wParam & 0x0F) - 1 : HTNOWHERE;
             MoveSizeLoop(w, true, edge, pt);
@@ -722,8 +736,10 @@ bool FrameDefault(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         case SC_CLOSE: return CloseGreyed(w); // a greyed Close does nothing
         case SC_KEYMENU:
             if (lParam != LPARAM(' ')) return false;
-            if (HasSysMenu(w)) ShowSystemMenu(w, SystemMenuPoint(w), TPM_LEFTBUTTON);
-            else MessageBeep(0);
+            if (HasSysMenu(w))
+                ShowSystemMenu(w, SystemMenuPoint(w), TPM_LEFTBUTTON);
+            else
+                MessageBeep(0);
             return true;
         }
         return false;

@@ -47,7 +47,10 @@ void InitStock() {
     auto& g = G();
     if (g.stock[BLACK_PEN]) return;
     auto brush = [](COLORREF c, UINT style = BS_SOLID) {
-        return [=](GdiObject& o) { o.brush.lbStyle = style; o.brush.lbColor = c; };
+        return [=](GdiObject& o) {
+            o.brush.lbStyle = style;
+            o.brush.lbColor = c;
+        };
     };
     g.stock[WHITE_BRUSH] = MakeStock(OBJ_BRUSH, brush(RGB(255, 255, 255)));
     g.stock[LTGRAY_BRUSH] = MakeStock(OBJ_BRUSH, brush(RGB(192, 192, 192)));
@@ -56,7 +59,11 @@ void InitStock() {
     g.stock[BLACK_BRUSH] = MakeStock(OBJ_BRUSH, brush(RGB(0, 0, 0)));
     g.stock[NULL_BRUSH] = MakeStock(OBJ_BRUSH, brush(0, BS_NULL));
     auto pen = [](COLORREF c, UINT style = PS_SOLID) {
-        return [=](GdiObject& o) { o.pen.lopnStyle = style; o.pen.lopnColor = c; o.pen.lopnWidth.x = 1; };
+        return [=](GdiObject& o) {
+            o.pen.lopnStyle = style;
+            o.pen.lopnColor = c;
+            o.pen.lopnWidth.x = 1;
+        };
     };
     g.stock[WHITE_PEN] = MakeStock(OBJ_PEN, pen(RGB(255, 255, 255)));
     g.stock[BLACK_PEN] = MakeStock(OBJ_PEN, pen(0));
@@ -147,9 +154,12 @@ bool BrushPixel(DC& dc, GdiObject* b, int x, int y, bool mono, std::uint32_t* ou
         case HS_CROSS: on = px == 0 || py == 0; break;
         case HS_DIAGCROSS: on = px == py || px == 7 - py; break;
         }
-        if (on) p = ToPix(b->brush.lbColor);
-        else if (dc.st.bkMode == OPAQUE) p = ToPix(dc.st.bk);
-        else return false;
+        if (on)
+            p = ToPix(b->brush.lbColor);
+        else if (dc.st.bkMode == OPAQUE)
+            p = ToPix(dc.st.bk);
+        else
+            return false;
     } else {
         p = ToPix(b->brush.lbColor);
     }
@@ -171,10 +181,22 @@ bool PenOn(GdiObject* pen, int i) {
     const int* pat = nullptr;
     int n = 0;
     switch (pen->pen.lopnStyle) {
-    case PS_DASH: pat = dash; n = 2; break;
-    case PS_DOT: pat = dot; n = 2; break;
-    case PS_DASHDOT: pat = dashdot; n = 4; break;
-    case PS_DASHDOTDOT: pat = dashdotdot; n = 6; break;
+    case PS_DASH:
+        pat = dash;
+        n = 2;
+        break;
+    case PS_DOT:
+        pat = dot;
+        n = 2;
+        break;
+    case PS_DASHDOT:
+        pat = dashdot;
+        n = 4;
+        break;
+    case PS_DASHDOTDOT:
+        pat = dashdotdot;
+        n = 6;
+        break;
     default: return true;
     }
     int total = 0;
@@ -195,7 +217,8 @@ void PenPixel(DC& dc, const std::vector<Piece>& ps, GdiObject* pen, int x, int y
     int rop = dc.st.rop2;
     int x0 = x - (w - 1) / 2, y0 = y - (w - 1) / 2;
     for (int yy = y0; yy < y0 + w; ++yy)
-        Span(ps, yy, x0, x0 + w, [&](int, int, std::uint32_t d, bool mono) { return Rop2(rop, mono ? MonoOf(c) : c, d); });
+        Span(ps, yy, x0, x0 + w,
+             [&](int, int, std::uint32_t d, bool mono) { return Rop2(rop, mono ? MonoOf(c) : c, d); });
 }
 
 // A level or upright line of one pixel from a to b, the last point left out, in one colour
@@ -205,8 +228,10 @@ void StraightLine(DC& dc, const std::vector<Piece>& ps, POINT a, POINT b, std::u
     auto ink = [&](int, int, std::uint32_t d, bool mono) { return Rop2(rop, mono ? MonoOf(c) : c, d); };
     if (a.y == b.y) {
         int x0 = a.x < b.x ? a.x : b.x + 1, x1 = a.x < b.x ? b.x : a.x + 1;
-        if (rop == R2_COPYPEN) SolidSpan(ps, a.y, x0, x1, c);
-        else Span(ps, a.y, x0, x1, ink);
+        if (rop == R2_COPYPEN)
+            SolidSpan(ps, a.y, x0, x1, c);
+        else
+            Span(ps, a.y, x0, x1, ink);
         return;
     }
     int y0 = a.y < b.y ? a.y : b.y + 1, y1 = a.y < b.y ? b.y : a.y + 1;
@@ -233,8 +258,14 @@ void DeviceLine(DC& dc, const std::vector<Piece>& ps, POINT a, POINT b, int* ste
     while (!(x == b.x && y == b.y)) {
         PenPixel(dc, ps, pen, x, y, (*step)++);
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
     }
 }
 
@@ -254,8 +285,10 @@ void FillShape(DC& dc, const std::vector<Piece>& ps, int y, int x0, int x1) {
 // piece and copied along, rather than looked up pixel by pixel (the scroll bar's track).
 bool PeriodicBrushSpan(DC& dc, GdiObject* br, const std::vector<Piece>& ps, int y, int x0, int x1) {
     int period = 0;
-    if (br->brush.lbStyle == BS_HATCHED) period = 8;
-    else if (br->brush.lbStyle == BS_PATTERN && br->pattern) period = br->pattern->width;
+    if (br->brush.lbStyle == BS_HATCHED)
+        period = 8;
+    else if (br->brush.lbStyle == BS_PATTERN && br->pattern)
+        period = br->pattern->width;
     constexpr int kMaxPeriod = 64;
     if (period <= 0 || period > kMaxPeriod) return false;
     if (x1 <= x0) return true;
@@ -432,7 +465,10 @@ void FillPolygonDevice(DC& dc, const std::vector<Piece>& ps, const std::vector<P
     if (dc.kind == DcKind::Printer) return PrinterFillColor(dc, pts, ToColor(pix));
     if (pts.size() < 3) return;
     int ymin = pts[0].y, ymax = pts[0].y;
-    for (auto& p : pts) { ymin = std::min<int>(ymin, p.y); ymax = std::max<int>(ymax, p.y); }
+    for (auto& p : pts) {
+        ymin = std::min<int>(ymin, p.y);
+        ymax = std::max<int>(ymax, p.y);
+    }
     RECT pb = PiecesBounds(ps);
     ymin = std::max<int>(ymin, pb.top);
     ymax = std::min<int>(ymax, pb.bottom);
@@ -869,19 +905,19 @@ int GetObject(HGDIOBJ obj, int size, void* out) {
 // --- State ----------------------------------------------------------------------------------
 
 // A setter refuses, with Fail, a value for which Valid (an expression of v) is false.
-#define DC_CHECKED_SETTER(Name, Type, field, Fail, Valid) \
-    Type Name(HDC h, Type v) {                            \
-        DC* dc = Dc(h);                                   \
-        if (!dc || !(Valid)) return Fail;                 \
-        Type old = Type(dc->st.field);                    \
-        dc->st.field = v;                                 \
-        return old;                                       \
+#define DC_CHECKED_SETTER(Name, Type, field, Fail, Valid)                                                              \
+    Type Name(HDC h, Type v) {                                                                                         \
+        DC* dc = Dc(h);                                                                                                \
+        if (!dc || !(Valid)) return Fail;                                                                              \
+        Type old = Type(dc->st.field);                                                                                 \
+        dc->st.field = v;                                                                                              \
+        return old;                                                                                                    \
     }
 #define DC_SETTER(Name, Type, field, Fail) DC_CHECKED_SETTER(Name, Type, field, Fail, true)
-#define DC_GETTER(Name, Type, field, Fail)        \
-    Type Name(HDC h) {                            \
-        DC* dc = Dc(h);                           \
-        return dc ? Type(dc->st.field) : Fail;    \
+#define DC_GETTER(Name, Type, field, Fail)                                                                             \
+    Type Name(HDC h) {                                                                                                 \
+        DC* dc = Dc(h);                                                                                                \
+        return dc ? Type(dc->st.field) : Fail;                                                                         \
     }
 
 DC_SETTER(SetTextColor, COLORREF, text, CLR_INVALID)
@@ -1025,8 +1061,10 @@ BOOL Polygon(HDC h, const POINT* pts, int n) {
         // Fill through a scratch mask so that pattern brushes and ROP2 apply per pixel.
         int ymin = dev[0].y, ymax = dev[0].y, xmin = dev[0].x, xmax = dev[0].x;
         for (auto& p : dev) {
-            ymin = std::min<int>(ymin, p.y); ymax = std::max<int>(ymax, p.y);
-            xmin = std::min<int>(xmin, p.x); xmax = std::max<int>(xmax, p.x);
+            ymin = std::min<int>(ymin, p.y);
+            ymax = std::max<int>(ymax, p.y);
+            xmin = std::min<int>(xmin, p.x);
+            xmax = std::max<int>(xmax, p.x);
         }
         RECT pb = PiecesBounds(ps);
         xmin = std::max<int>(xmin, pb.left);
@@ -1067,7 +1105,8 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
     GdiObject* pen = Obj(dc->st.pen, OBJ_PEN);
     if (PenNull(pen)) {
         RECT pb0 = PiecesBounds(ps);
-        for (int y = std::max<int>(y0, pb0.top); y < std::min<int>(y1 - 1, pb0.bottom); ++y) FillShape(*dc, ps, y, x0, x1 - 1);
+        for (int y = std::max<int>(y0, pb0.top); y < std::min<int>(y1 - 1, pb0.bottom); ++y)
+            FillShape(*dc, ps, y, x0, x1 - 1);
         return TRUE;
     }
     int w = PenWidth(pen);
@@ -1076,7 +1115,8 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
         return TRUE;
     }
     RECT pb = PiecesBounds(ps);
-    for (int y = std::max<int>(y0 + w, pb.top); y < std::min<int>(y1 - w, pb.bottom); ++y) FillShape(*dc, ps, y, x0 + w, x1 - w);
+    for (int y = std::max<int>(y0 + w, pb.top); y < std::min<int>(y1 - w, pb.bottom); ++y)
+        FillShape(*dc, ps, y, x0 + w, x1 - w);
     if (w == 1 && pen->pen.lopnStyle != PS_SOLID && pen->pen.lopnStyle != PS_INSIDEFRAME) {
         int step = 0;
         POINT p0{x0, y0}, p1{x1 - 1, y0}, p2{x1 - 1, y1 - 1}, p3{x0, y1 - 1};
@@ -1129,7 +1169,8 @@ void DrawRound(DC& dc, const RoundShape& s, bool ellipse) {
                 if (!s.In(xx, y, 0)) return 0;
                 if (w == 0) return 2;
                 if (w == 1) {
-                    if (!s.In(xx - 1, y, 0) || !s.In(xx + 1, y, 0) || !s.In(xx, y - 1, 0) || !s.In(xx, y + 1, 0)) return 1;
+                    if (!s.In(xx - 1, y, 0) || !s.In(xx + 1, y, 0) || !s.In(xx, y - 1, 0) || !s.In(xx, y + 1, 0))
+                        return 1;
                     return 2;
                 }
                 return s.In(xx, y, w) ? 2 : 1;
@@ -1149,7 +1190,10 @@ BOOL Ellipse(HDC h, int l, int t, int r, int b) {
     if (!dc) return FALSE;
     POINT a = Dev(*dc, l, t), c = Dev(*dc, r, b);
     RoundShape s{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y), 0, 0};
-    if (PenNull(Obj(dc->st.pen, OBJ_PEN))) { s.x1 -= 1; s.y1 -= 1; }
+    if (PenNull(Obj(dc->st.pen, OBJ_PEN))) {
+        s.x1 -= 1;
+        s.y1 -= 1;
+    }
     s.ew = s.x1 - s.x0;
     s.eh = s.y1 - s.y0;
     DrawRound(*dc, s, true);
@@ -1160,9 +1204,12 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int ew, int eh) {
     DC* dc = Dc(h);
     if (!dc) return FALSE;
     POINT a = Dev(*dc, l, t), c = Dev(*dc, r, b);
-    RoundShape s{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y),
-                 double(std::abs(ew)), double(std::abs(eh))};
-    if (PenNull(Obj(dc->st.pen, OBJ_PEN))) { s.x1 -= 1; s.y1 -= 1; }
+    RoundShape s{std::min(a.x, c.x), std::min(a.y, c.y),   std::max(a.x, c.x),
+                 std::max(a.y, c.y), double(std::abs(ew)), double(std::abs(eh))};
+    if (PenNull(Obj(dc->st.pen, OBJ_PEN))) {
+        s.x1 -= 1;
+        s.y1 -= 1;
+    }
     s.ew = std::min(s.ew, double(s.x1 - s.x0));
     s.eh = std::min(s.eh, double(s.y1 - s.y0));
     DrawRound(*dc, s, false);
@@ -1199,7 +1246,8 @@ int FillRect(HDC h, const RECT* r, HBRUSH brush) {
 int FrameRect(HDC h, const RECT* r, HBRUSH brush) {
     if (!r || r->right <= r->left || r->bottom <= r->top) return Dc(h) ? 1 : 0;
     RECT top{r->left, r->top, r->right, r->top + 1}, bottom{r->left, r->bottom - 1, r->right, r->bottom};
-    RECT left{r->left, r->top + 1, r->left + 1, r->bottom - 1}, right{r->right - 1, r->top + 1, r->right, r->bottom - 1};
+    RECT left{r->left, r->top + 1, r->left + 1, r->bottom - 1},
+        right{r->right - 1, r->top + 1, r->right, r->bottom - 1};
     if (!FillRect(h, &top, brush)) return 0;
     if (r->bottom - r->top > 1) FillRect(h, &bottom, brush);
     if (r->bottom - r->top > 2) {
@@ -1274,10 +1322,14 @@ BOOL DrawEdge(HDC h, RECT* rect, UINT edge, UINT flags) {
              shadow = GetSysColor(COLOR_BTNSHADOW), dark = GetSysColor(COLOR_3DDKSHADOW);
     if (flags & BF_MONO) light = hi = shadow = dark = GetSysColor(COLOR_WINDOWFRAME);
     UINT outer = edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER), inner = edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
-    if (outer == BDR_RAISEDOUTER) Ring(h, r, light, dark, flags);
-    else if (outer == BDR_SUNKENOUTER) Ring(h, r, shadow, hi, flags);
-    if (inner == BDR_RAISEDINNER) Ring(h, r, hi, shadow, flags);
-    else if (inner == BDR_SUNKENINNER) Ring(h, r, dark, light, flags);
+    if (outer == BDR_RAISEDOUTER)
+        Ring(h, r, light, dark, flags);
+    else if (outer == BDR_SUNKENOUTER)
+        Ring(h, r, shadow, hi, flags);
+    if (inner == BDR_RAISEDINNER)
+        Ring(h, r, hi, shadow, flags);
+    else if (inner == BDR_SUNKENINNER)
+        Ring(h, r, dark, light, flags);
     if (flags & BF_MIDDLE) FillRect(h, &r, GetSysColorBrush(COLOR_BTNFACE));
     if (flags & BF_ADJUST) *rect = r;
     return TRUE;
@@ -1320,8 +1372,10 @@ void RowSpans(const Region& r, int y, int x0, int x1, std::vector<std::pair<int,
     std::sort(out.begin(), out.end());
     std::size_t k = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (k && out[i].first <= out[k - 1].second) out[k - 1].second = std::max(out[k - 1].second, out[i].second);
-        else out[k++] = out[i];
+        if (k && out[i].first <= out[k - 1].second)
+            out[k - 1].second = std::max(out[k - 1].second, out[i].second);
+        else
+            out[k++] = out[i];
     }
     out.resize(k);
 }
@@ -1333,8 +1387,10 @@ void IntersectSpans(const std::vector<std::pair<int, int>>& a, const std::vector
     while (i < a.size() && j < b.size()) {
         int l = std::max(a[i].first, b[j].first), r = std::min(a[i].second, b[j].second);
         if (l < r) out.push_back({l, r});
-        if (a[i].second < b[j].second) ++i;
-        else ++j;
+        if (a[i].second < b[j].second)
+            ++i;
+        else
+            ++j;
     }
 }
 
@@ -1370,13 +1426,17 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT
             int y = dy > 0 ? work.bottom - 1 - n : work.top + n;
             RowSpans(vis, y, work.left, work.right, here);
             RowSpans(vis, y - dy, work.left - dx, work.right - dx, there);
-            for (auto& t : there) { t.first += dx; t.second += dx; }
+            for (auto& t : there) {
+                t.first += dx;
+                t.second += dx;
+            }
             IntersectSpans(here, there, both);
             if (both.empty()) continue;
             const std::uint32_t* from = px.Row(y - dy + o.y);
             line.assign(from, from + px.width);
             std::uint32_t* to = px.Row(y + o.y);
-            for (auto [l, r] : both) std::copy(line.begin() + (l - dx + o.x), line.begin() + (r - dx + o.x), to + l + o.x);
+            for (auto [l, r] : both)
+                std::copy(line.begin() + (l - dx + o.x), line.begin() + (r - dx + o.x), to + l + o.x);
         }
         exposed.Add(Intersection(src, clip));
         exposed.Subtract(dest);

@@ -21,10 +21,10 @@ struct GdiObject {
     LOGBRUSH brush;
     std::shared_ptr<Pixels> pattern; // pattern brushes
     LOGFONT font;
-    FontFace* realized = nullptr;    // the font's face while the font cache holds it
+    FontFace* realized = nullptr; // the font's face while the font cache holds it
     std::uint64_t realizedIn = 0;
     std::shared_ptr<Pixels> bitmap;
-    HDC selectedIn = nullptr;        // a bitmap is selected into one memory DC at most
+    HDC selectedIn = nullptr; // a bitmap is selected into one memory DC at most
     Region region;
 };
 

@@ -83,10 +83,12 @@ Item* Find(HMENU h, UINT what, UINT flags, Menu** holder = nullptr, int* index =
 
 Item MakeItem(UINT flags, UINT_PTR idOrPopup, const char* text) {
     Item i;
-    i.flags = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_MENUBREAK |
-                       MF_MENUBARBREAK | MF_HILITE);
-    if (flags & MF_POPUP) i.sub = reinterpret_cast<HMENU>(idOrPopup);
-    else i.id = idOrPopup;
+    i.flags = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_MENUBREAK | MF_MENUBARBREAK |
+                       MF_HILITE);
+    if (flags & MF_POPUP)
+        i.sub = reinterpret_cast<HMENU>(idOrPopup);
+    else
+        i.id = idOrPopup;
     if (!(flags & MF_SEPARATOR) && text) i.text = text;
     return i;
 }
@@ -135,8 +137,10 @@ std::string ShortcutText(const std::string& text) {
 std::string WithoutPrefix(const std::string& s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '&' && i + 1 < s.size()) ++i;
-        else if (s[i] == '&') continue;
+        if (s[i] == '&' && i + 1 < s.size())
+            ++i;
+        else if (s[i] == '&')
+            continue;
         out += s[i];
     }
     return out;
@@ -146,7 +150,10 @@ char AccelOf(const std::string& text) {
     std::string label = Label(text);
     for (std::size_t i = 0; i + 1 < label.size(); ++i)
         if (label[i] == '&') {
-            if (label[i + 1] == '&') { ++i; continue; }
+            if (label[i + 1] == '&') {
+                ++i;
+                continue;
+            }
             return char(std::tolower(static_cast<unsigned char>(label[i + 1])));
         }
     return 0;
@@ -419,16 +426,23 @@ bool OpenLevel(Tracker& t, HMENU menu, int indexInParent, POINT at, const RECT* 
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int x = at.x, y = at.y;
     if (!avoid && !beside) {
-        if (t.flags & TPM_CENTERALIGN) x -= w / 2;
-        else if (t.flags & TPM_RIGHTALIGN) x -= w;
-        if (t.flags & TPM_VCENTERALIGN) y -= h / 2;
-        else if (t.flags & TPM_BOTTOMALIGN) y -= h;
+        if (t.flags & TPM_CENTERALIGN)
+            x -= w / 2;
+        else if (t.flags & TPM_RIGHTALIGN)
+            x -= w;
+        if (t.flags & TPM_VCENTERALIGN)
+            y -= h / 2;
+        else if (t.flags & TPM_BOTTOMALIGN)
+            y -= h;
     }
     if (x + w > sw) x = (beside && avoid) ? avoid->left - w + PopupBorder : sw - w;
     if (y + h > sh) {
-        if (avoid && !beside) y = avoid->top - h;
-        else if (!avoid && !beside && !(t.flags & (TPM_VCENTERALIGN | TPM_BOTTOMALIGN))) y = at.y - h;
-        else y = sh - h;
+        if (avoid && !beside)
+            y = avoid->top - h;
+        else if (!avoid && !beside && !(t.flags & (TPM_VCENTERALIGN | TPM_BOTTOMALIGN)))
+            y = at.y - h;
+        else
+            y = sh - h;
     }
     x = std::max(0, x);
     y = std::max(0, y);
@@ -503,8 +517,10 @@ void Activate(Tracker& t) {
         Menu* bar = Get(t.bar);
         if (!bar || t.barSel < 0) return;
         const Item& it = bar->items[std::size_t(t.barSel)];
-        if (IsPopup(it)) SelectBar(t, t.barSel, true, true);
-        else if (Choosable(it)) Choose(t, it.id);
+        if (IsPopup(it))
+            SelectBar(t, t.barSel, true, true);
+        else if (Choosable(it))
+            Choose(t, it.id);
         return;
     }
     std::size_t level = t.levels.size() - 1;
@@ -512,8 +528,10 @@ void Activate(Tracker& t) {
     Menu* m = Get(l.menu);
     if (!m || l.sel < 0) return;
     const Item& it = m->items[std::size_t(l.sel)];
-    if (IsPopup(it)) OpenSubmenuOf(t, level, true);
-    else if (Choosable(it)) Choose(t, it.id);
+    if (IsPopup(it))
+        OpenSubmenuOf(t, level, true);
+    else if (Choosable(it))
+        Choose(t, it.id);
 }
 
 // Where a screen point falls: a level's item (level, index), the bar's item (-1, index), or
@@ -562,8 +580,10 @@ void OnMouse(Tracker& t, TMouse kind, bool chooses, POINT p) {
         Menu* bar = Get(t.bar);
         const Item& it = bar->items[std::size_t(index)];
         if (kind == TMouse::Down) {
-            if (index == t.barSel && !t.levels.empty()) t.done = true; // a second press closes it
-            else SelectBar(t, index, true, false);
+            if (index == t.barSel && !t.levels.empty())
+                t.done = true; // a second press closes it
+            else
+                SelectBar(t, index, true, false);
         } else if (kind == TMouse::Move) {
             if (index != t.barSel && !t.levels.empty()) SelectBar(t, index, true, false);
         } else if (chooses && !IsPopup(it) && index == t.barSel && Choosable(it)) {
@@ -591,12 +611,16 @@ void OnChar(Tracker& t, char c) {
         // Several items share the letter: each press selects the next of them.
         auto next = std::upper_bound(hits.begin(), hits.end(), current);
         int to = next == hits.end() ? hits.front() : *next;
-        if (t.levels.empty()) SelectBar(t, to, false, false);
-        else SelectIn(t, t.levels.size() - 1, to);
+        if (t.levels.empty())
+            SelectBar(t, to, false, false);
+        else
+            SelectIn(t, t.levels.size() - 1, to);
         return;
     }
-    if (t.levels.empty()) SelectBar(t, hits[0], false, false);
-    else SelectIn(t, t.levels.size() - 1, hits[0]);
+    if (t.levels.empty())
+        SelectBar(t, hits[0], false, false);
+    else
+        SelectIn(t, t.levels.size() - 1, hits[0]);
     Activate(t);
 }
 
@@ -660,15 +684,18 @@ bool IsMouse(UINT m) {
 }
 
 void HandleMouse(Tracker& t, const MSG& m) {
-    UINT msg = m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK ? m.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE
-                                                                               : m.message;
+    UINT msg = m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK
+                   ? m.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE
+                   : m.message;
     POINT p = m.pt;
     switch (msg) {
     case WM_MOUSEMOVE: OnMouse(t, TMouse::Move, false, p); break;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
-        OnMouse(t, TMouse::Down, false, p);
-        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: OnMouse(t, TMouse::Down, false, p); break;
     case WM_LBUTTONUP: OnMouse(t, TMouse::Up, true, p); break;
     case WM_RBUTTONUP: OnMouse(t, TMouse::Up, t.popupMode ? (t.flags & TPM_RIGHTBUTTON) != 0 : false, p); break;
     default: break;
@@ -760,8 +787,8 @@ void PaintMenuBar(Window* w, HDC dc, RECT bar) {
         }
         RECT tr = r;
         if (selected && !Current->levels.empty()) OffsetRect(&tr, 1, 1);
-        DrawItemText(dc, Label(it.text), tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER, (it.flags & MF_GRAYED) != 0,
-                     false, COLOR_MENUTEXT);
+        DrawItemText(dc, Label(it.text), tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER, (it.flags & MF_GRAYED) != 0, false,
+                     COLOR_MENUTEXT);
     }
 }
 
@@ -800,11 +827,13 @@ void TrackMenuBar(Window* w, POINT screen, int key, bool byMouse) {
         if (StillThere(t)) {
             // A letter opens its menu with the first item selected; the mouse opens it bare;
             // Alt or F10 alone only selects the first menu on the bar.
-            if (byMouse) SelectBar(t, start, true, false);
+            if (byMouse)
+                SelectBar(t, start, true, false);
             else if (key) {
                 SelectBar(t, start, false, false);
                 Activate(t);
-            } else SelectBar(t, start, false, false);
+            } else
+                SelectBar(t, start, false, false);
         }
         unwind.Dismiss();
     }

@@ -112,9 +112,12 @@ bool IsButtonDown(UINT m) { return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN ||
 
 UINT ButtonKey(UINT m) {
     switch (m) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: return VK_LBUTTON;
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return VK_RBUTTON;
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: return VK_MBUTTON;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: return VK_LBUTTON;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return VK_RBUTTON;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return VK_MBUTTON;
     }
     return 0;
 }
@@ -216,8 +219,10 @@ bool CookInput(RawInput& in, MSG* out, bool commit, bool* eaten) {
                        std::abs(in.pt.x - lc.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                        std::abs(in.pt.y - lc.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
             if (commit) {
-                if (dbl) lc = ClickMemory{};
-                else lc = ClickMemory{h, m, out->time, in.pt};
+                if (dbl)
+                    lc = ClickMemory{};
+                else
+                    lc = ClickMemory{h, m, out->time, in.pt};
             }
             if (dbl) m += 2; // WM_xBUTTONDBLCLK follows WM_xBUTTONDOWN by two
         }
@@ -241,11 +246,15 @@ bool CookInput(RawInput& in, MSG* out, bool commit, bool* eaten) {
             UINT base = out->message;
             if (!q.capture) {
                 SendMessage(h, WM_SETCURSOR, WPARAM(h), MAKELPARAM(ht, int(m)));
-                if (!W(h)) { *eaten = true; return false; }
+                if (!W(h)) {
+                    *eaten = true;
+                    return false;
+                }
             }
             if (IsButtonDown(Logical(in.message)) && h != q.active) {
                 Window* top = TopOf(W(h));
-                LRESULT r = SendMessage(h, WM_MOUSEACTIVATE, WPARAM(top ? top->handle : nullptr), MAKELPARAM(ht, int(m)));
+                LRESULT r =
+                    SendMessage(h, WM_MOUSEACTIVATE, WPARAM(top ? top->handle : nullptr), MAKELPARAM(ht, int(m)));
                 if ((r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) && top && top->handle != q.active && W(top->handle))
                     SetActiveWindow(top->handle);
                 if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT || !W(h)) {
@@ -505,7 +514,9 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) { return PostMessage(nullptr, msg, wParam, lParam); }
+BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return PostMessage(nullptr, msg, wParam, lParam);
+}
 
 void PostQuitMessage(int exitCode) {
     auto& q = Q();
@@ -861,9 +872,9 @@ UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT ms, TIMERPROC proc) {
         auto it = std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return !t.hwnd && t.id == id; });
         if (id == 0 || it == q.timers.end()) id = ++q.nextTimerId;
     }
-    q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(),
-                                  [&](const Timer& t) { return t.hwnd == h && t.id == id; }),
-                   q.timers.end());
+    q.timers.erase(
+        std::remove_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == h && t.id == id; }),
+        q.timers.end());
     Timer t;
     t.hwnd = h;
     t.id = id;
@@ -879,9 +890,9 @@ UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT ms, TIMERPROC proc) {
 BOOL KillTimer(HWND h, UINT_PTR id) {
     auto& q = Q();
     auto n = q.timers.size();
-    q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(),
-                                  [&](const Timer& t) { return t.hwnd == h && t.id == id; }),
-                   q.timers.end());
+    q.timers.erase(
+        std::remove_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == h && t.id == id; }),
+        q.timers.end());
     return n != q.timers.size();
 }
 
@@ -934,7 +945,8 @@ void InvalidateUncovered(Window* Parent, const RECT& Old, Window* Child) {
 BOOL ValidateRect(HWND h, const RECT* r) {
     Window* w = W(h);
     if (!w) return FALSE;
-    if (r) w->update.Subtract(*r);
+    if (r)
+        w->update.Subtract(*r);
     else {
         w->update.Clear();
         w->internalPaint = false;
@@ -982,16 +994,20 @@ BOOL RedrawWindow(HWND h, const RECT* r, HRGN rgn, UINT flags) {
         return TRUE;
     }
     if (flags & RDW_INVALIDATE) {
-        if (rgn) InvalidateRgn(h, rgn, (flags & RDW_ERASE) != 0);
-        else InvalidateRect(h, r, (flags & RDW_ERASE) != 0);
+        if (rgn)
+            InvalidateRgn(h, rgn, (flags & RDW_ERASE) != 0);
+        else
+            InvalidateRect(h, r, (flags & RDW_ERASE) != 0);
         if (flags & RDW_FRAME) w->ncDirty |= kNcAll;
         if (flags & RDW_ALLCHILDREN)
             for (Window* c : w->children) InvalidateWindowTree(c, (flags & RDW_ERASE) != 0);
     }
     if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
     if (flags & RDW_VALIDATE) {
-        if (rgn) ValidateRgn(h, rgn);
-        else ValidateRect(h, r);
+        if (rgn)
+            ValidateRgn(h, rgn);
+        else
+            ValidateRect(h, r);
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) UpdateWindow(h);
     return TRUE;

@@ -174,7 +174,8 @@ cairo_t* Begin(DC& dc, const RECT* extra = nullptr) {
     cairo_rectangle(cr, b.left, b.top, b.right - b.left, b.bottom - b.top);
     cairo_clip(cr);
     if (dc.st.clip) {
-        for (const RECT& r : dc.st.clip->Rects()) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        for (const RECT& r : dc.st.clip->Rects())
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
         cairo_clip(cr);
     }
     if (extra) {
@@ -580,7 +581,8 @@ BOOL EnumPrinters(DWORD flags, const char*, DWORD level, BYTE* buffer, DWORD siz
         info[i] = PRINTER_INFO_5{};
         info[i].pPrinterName = put(rows[i]->name);
         info[i].pPortName = put(rows[i]->port);
-        info[i].Attributes = PRINTER_ATTRIBUTE_LOCAL | (strcasecmp(rows[i]->name, def) == 0 ? PRINTER_ATTRIBUTE_DEFAULT : 0);
+        info[i].Attributes =
+            PRINTER_ATTRIBUTE_LOCAL | (strcasecmp(rows[i]->name, def) == 0 ? PRINTER_ATTRIBUTE_DEFAULT : 0);
     }
     *returned = DWORD(rows.size());
     return TRUE;

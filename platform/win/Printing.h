@@ -51,17 +51,16 @@ struct PRINTER_INFO_5 {
 };
 // Level 5 only. The records come first in the buffer, their strings after them; a buffer that
 // is too small answers FALSE with the size needed.
-BOOL EnumPrinters(DWORD flags, const char* name, DWORD level, BYTE* buffer, DWORD size, DWORD* needed,
-                  DWORD* returned);
+BOOL EnumPrinters(DWORD flags, const char* name, DWORD level, BYTE* buffer, DWORD size, DWORD* needed, DWORD* returned);
 // The default printer: the one WIN.INI's [windows] device= names, else the first installed.
 BOOL GetDefaultPrinter(char* buffer, DWORD* size);
 // Where a printer's port puts what is printed, as the printer setup shows it beside "Where:":
 // for the PDF printer's port the folder its files go to (Windows form), else the port itself.
 std::string GetPortPlace(const char* port);
 
-constexpr WORD DC_PAPERS = 2;      // WORD paper numbers
-constexpr WORD DC_PAPERSIZE = 3;   // POINT in tenths of a millimetre, portrait
-constexpr WORD DC_PAPERNAMES = 16; // 64 characters each
+constexpr WORD DC_PAPERS = 2;       // WORD paper numbers
+constexpr WORD DC_PAPERSIZE = 3;    // POINT in tenths of a millimetre, portrait
+constexpr WORD DC_PAPERNAMES = 16;  // 64 characters each
 constexpr WORD DC_ORIENTATION = 17; // degrees landscape turns
 // Answers the number of entries written (or that would be, with output NULL); -1 for a device
 // or capability that is not there.

@@ -21,7 +21,10 @@ void Region::Subtract(const RECT& s) {
     out.reserve(FRects.size() + 4);
     for (const RECT& r : FRects) {
         RECT i = Intersection(r, s);
-        if (RectEmpty(i)) { out.push_back(r); continue; }
+        if (RectEmpty(i)) {
+            out.push_back(r);
+            continue;
+        }
         if (r.top < i.top) out.push_back(RECT{r.left, r.top, r.right, i.top});
         if (i.bottom < r.bottom) out.push_back(RECT{r.left, i.bottom, r.right, r.bottom});
         if (r.left < i.left) out.push_back(RECT{r.left, i.top, i.left, i.bottom});
@@ -180,9 +183,18 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
     Region B = rb ? rb->region : Region();
     Region out;
     switch (mode) {
-    case RGN_AND: out = A; out.Intersect(B); break;
-    case RGN_OR: out = A; out.Add(B); break;
-    case RGN_DIFF: out = A; out.Subtract(B); break;
+    case RGN_AND:
+        out = A;
+        out.Intersect(B);
+        break;
+    case RGN_OR:
+        out = A;
+        out.Add(B);
+        break;
+    case RGN_DIFF:
+        out = A;
+        out.Subtract(B);
+        break;
     case RGN_COPY: out = A; break;
     case RGN_XOR: {
         Region both = A;
@@ -319,8 +331,10 @@ int ClipRect(HDC h, int l, int t, int r, int b, bool exclude) {
     if (!dc) return ERROR;
     POINT a = ToDevice(*dc, l, t), c = ToDevice(*dc, r, b);
     Region cur = dc->st.clip ? *dc->st.clip : Region(RECT{-100000, -100000, 100000, 100000});
-    if (exclude) cur.Subtract(RECT{a.x, a.y, c.x, c.y});
-    else cur.Intersect(RECT{a.x, a.y, c.x, c.y});
+    if (exclude)
+        cur.Subtract(RECT{a.x, a.y, c.x, c.y});
+    else
+        cur.Intersect(RECT{a.x, a.y, c.x, c.y});
     dc->st.clip = cur;
     dc->ClipChanged();
     return KindOf(cur);

@@ -68,10 +68,14 @@ bool Alive(const Entry& e) {
 std::string Escape(const std::string& s) {
     std::string o;
     for (char c : s) {
-        if (c == '\\') o += "\\\\";
-        else if (c == '\n') o += "\\n";
-        else if (c == '\r') o += "\\r";
-        else o += c;
+        if (c == '\\')
+            o += "\\\\";
+        else if (c == '\n')
+            o += "\\n";
+        else if (c == '\r')
+            o += "\\r";
+        else
+            o += c;
     }
     return o;
 }
@@ -98,11 +102,16 @@ bool Parse(const fs::path& p, Entry* e) {
         auto eq = line.find('=');
         if (eq == std::string::npos) continue;
         std::string k = line.substr(0, eq), v = Unescape(line.substr(eq + 1));
-        if (k == "pid") e->pid = DWORD(std::strtoul(v.c_str(), nullptr, 10));
-        else if (k == "start") e->start = v;
-        else if (k == "hwnd") e->hwnd = std::uintptr_t(std::strtoull(v.c_str(), nullptr, 16));
-        else if (k == "class") e->cls = v;
-        else if (k == "caption") e->caption = v;
+        if (k == "pid")
+            e->pid = DWORD(std::strtoul(v.c_str(), nullptr, 10));
+        else if (k == "start")
+            e->start = v;
+        else if (k == "hwnd")
+            e->hwnd = std::uintptr_t(std::strtoull(v.c_str(), nullptr, 16));
+        else if (k == "class")
+            e->cls = v;
+        else if (k == "caption")
+            e->caption = v;
         any = true;
     }
     return any && e->pid;
@@ -172,7 +181,6 @@ fs::path FileOf(const fs::path& dir, HWND hwnd, unsigned gen) {
                   static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(hwnd)), gen);
     return dir / name;
 }
-
 
 struct RunState {
     std::map<std::uintptr_t, Mine> mine; // our windows and where their files are
@@ -308,8 +316,9 @@ struct FolderWatch {
             unavailable = true;
             return false;
         }
-        if (::inotify_add_watch(fd, d.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
-                                                   IN_MOVE_SELF | IN_ONLYDIR) < 0) {
+        if (::inotify_add_watch(fd, d.c_str(),
+                                IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                    IN_ONLYDIR) < 0) {
             Drop();
             return false;
         }
@@ -416,8 +425,10 @@ std::vector<HWND> ForeignTopLevels() {
             const auto key = std::make_pair(e.pid, e.hwnd);
             const unsigned gen = GenerationOf(p);
             auto [at, added] = latest.try_emplace(key, gen, p);
-            if (added) order.push_back(key);
-            else if (gen > at->second.first) at->second = {gen, p};
+            if (added)
+                order.push_back(key);
+            else if (gen > at->second.first)
+                at->second = {gen, p};
         }
     }
     for (const auto& key : order) {

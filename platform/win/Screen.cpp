@@ -62,8 +62,11 @@ int ScreenDpi() { return Sc().dpi; }
 bool WritePng(const Pixels& px, const std::string& path) {
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, px.width);
     std::vector<unsigned char> buf(std::size_t(stride) * px.height);
-    for (int y = 0; y < px.height; ++y) std::memcpy(buf.data() + std::size_t(y) * stride, px.data.data() + std::size_t(y) * px.width, std::size_t(px.width) * 4);
-    cairo_surface_t* s = cairo_image_surface_create_for_data(buf.data(), CAIRO_FORMAT_RGB24, px.width, px.height, stride);
+    for (int y = 0; y < px.height; ++y)
+        std::memcpy(buf.data() + std::size_t(y) * stride, px.data.data() + std::size_t(y) * px.width,
+                    std::size_t(px.width) * 4);
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(buf.data(), CAIRO_FORMAT_RGB24, px.width, px.height, stride);
     bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
               cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s);
@@ -150,32 +153,51 @@ int GetSystemMetrics(int index) {
     switch (index) {
     case SM_CXSCREEN: return s.width;
     case SM_CYSCREEN: return s.height;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 16;
-    case SM_CXHTHUMB: case SM_CYVTHUMB: return 16;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL: return 16;
+    case SM_CXHTHUMB:
+    case SM_CYVTHUMB: return 16;
     case SM_CYCAPTION: return 19;
     case SM_CYSMCAPTION: return 15;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXEDGE: case SM_CYEDGE: return 2;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
-    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
     case SM_CYMENU: return 19;
     case SM_CXFULLSCREEN: return s.width;
     case SM_CYFULLSCREEN: return s.height - 19;
     case SM_CXMAXIMIZED: return s.width + 8;
     case SM_CYMAXIMIZED: return s.height + 8;
-    case SM_CXMINIMIZED: case SM_CXMINSPACING: return 160;
-    case SM_CYMINIMIZED: case SM_CYMINSPACING: return 24;
+    case SM_CXMINIMIZED:
+    case SM_CXMINSPACING: return 160;
+    case SM_CYMINIMIZED:
+    case SM_CYMINSPACING: return 24;
     case SM_CXMIN: return 112;
     case SM_CYMIN: return 27;
-    case SM_CXSIZE: case SM_CYSIZE: return 18;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return 18;
     case SM_CXMINTRACK: return 112;
     case SM_CYMINTRACK: return 27;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
-    case SM_CXDRAG: case SM_CYDRAG: return 2;
-    case SM_CXICONSPACING: case SM_CYICONSPACING: return 75;
-    case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 13;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    case SM_CXDRAG:
+    case SM_CYDRAG: return 2;
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING: return 75;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK: return 13;
     case SM_MOUSEPRESENT: return 1;
     case SM_SWAPBUTTON: {
         BOOL was = SwapMouseButton(FALSE);

@@ -38,8 +38,10 @@ void ShowBar(Window* w, int bar, bool show) {
     DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
     bool has = (w->style & bit) != 0;
     if (has == show) return;
-    if (show) w->style |= bit;
-    else w->style &= ~bit;
+    if (show)
+        w->style |= bit;
+    else
+        w->style &= ~bit;
     LayoutChanged();
     RecalcClient(w, true);
 }
@@ -235,7 +237,6 @@ void PaintScrollBar(HDC dc, Window* w, int bar, RECT r) {
     }
 }
 
-
 // Clicks on a scroll bar: arrows send line codes, the track page codes, and dragging the thumb
 // sends thumb-track codes and a thumb position when released.
 void TrackScrollBar(Window* w, int bar, POINT screen) {
@@ -259,11 +260,18 @@ void TrackScrollBar(Window* w, int bar, POINT screen) {
     int off = span > 0 && tlen > thumb ? int(std::int64_t(tlen - thumb) * (b.pos - b.min) / span) : 0;
     int code;
     bool thumbDrag = false;
-    if (at < arrow) code = SB_LINEUP;
-    else if (at >= len - arrow) code = SB_LINEDOWN;
-    else if (at - arrow < off) code = SB_PAGEUP;
-    else if (at - arrow >= off + thumb) code = SB_PAGEDOWN;
-    else { code = SB_THUMBTRACK; thumbDrag = true; }
+    if (at < arrow)
+        code = SB_LINEUP;
+    else if (at >= len - arrow)
+        code = SB_LINEDOWN;
+    else if (at - arrow < off)
+        code = SB_PAGEUP;
+    else if (at - arrow >= off + thumb)
+        code = SB_PAGEDOWN;
+    else {
+        code = SB_THUMBTRACK;
+        thumbDrag = true;
+    }
     if (!thumbDrag) SendMessage(h, msg, MAKEWPARAM(code, 0), 0);
     SetCapture(h);
     int grab = at - arrow - off;
@@ -283,8 +291,12 @@ void TrackScrollBar(Window* w, int bar, POINT screen) {
                     int a = (vert ? cp.y - o.y - r.top : cp.x - o.x - r.left) - arrow - grab;
                     int room = tlen - thumb;
                     pos = room > 0 ? b.min + int(std::int64_t(std::clamp(a, 0, room)) * span / room) : b.min;
-                    if (vert) W(h)->vbar.trackPos = pos; else W(h)->hbar.trackPos = pos;
-                    SendMessage(h, msg, MAKEWPARAM(m.message == WM_LBUTTONUP ? SB_THUMBPOSITION : SB_THUMBTRACK, pos), 0);
+                    if (vert)
+                        W(h)->vbar.trackPos = pos;
+                    else
+                        W(h)->hbar.trackPos = pos;
+                    SendMessage(h, msg, MAKEWPARAM(m.message == WM_LBUTTONUP ? SB_THUMBPOSITION : SB_THUMBTRACK, pos),
+                                0);
                     if (!W(h)) return;
                 }
                 if (m.message == WM_LBUTTONUP) break;

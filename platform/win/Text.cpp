@@ -111,7 +111,6 @@ const FaceRow& RowFor(const LOGFONT& lf) {
 
 } // namespace
 
-
 namespace {
 
 struct FontCache {
@@ -338,8 +337,8 @@ FontFace* Realize(const LOGFONT& in) {
     tm.tmItalic = lf.lfItalic ? 1 : 0;
     tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
     tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
-    tm.tmPitchAndFamily = BYTE((f->row->fixed ? 0 : TMPF_FIXED_PITCH) | (f->row->raster ? 0 : TMPF_TRUETYPE | TMPF_VECTOR) |
-                               f->row->ff);
+    tm.tmPitchAndFamily =
+        BYTE((f->row->fixed ? 0 : TMPF_FIXED_PITCH) | (f->row->raster ? 0 : TMPF_TRUETYPE | TMPF_VECTOR) | f->row->ff);
     tm.tmCharSet = f->row->charset;
     f->strikePos = tm.tmAscent * 0.3;
     FontFace* out = f.get();
@@ -408,8 +407,9 @@ const GlyphInk& InkOf(FontFace* f, unsigned char c) {
     cairo_surface_flush(mask);
     const unsigned char* data = cairo_image_surface_get_data(mask);
     int stride = cairo_image_surface_get_stride(mask);
-    InkRuns(data, stride, w, 0, h,
-            [&](int y, int a, int b) { g.runs.push_back(GlyphInk::Run{y + y0, a + x0, b + x0 + f->boldShift}); });
+    InkRuns(data, stride, w, 0, h, [&](int y, int a, int b) {
+        g.runs.push_back(GlyphInk::Run{y + y0, a + x0, b + x0 + f->boldShift});
+    });
     cairo_destroy(cr);
     cairo_surface_destroy(mask);
     return g;
@@ -432,8 +432,10 @@ void DrawGlyphs(DC& dc, FontFace* f, double ox, double oy, std::string_view s, c
         xs[i] = ox + cx[i] * ca + cy[i] * sa;
         ys[i] = oy - cx[i] * sa + cy[i] * ca;
     }
-    int bx0 = int(std::floor(*std::min_element(xs, xs + 4) - margin)), by0 = int(std::floor(*std::min_element(ys, ys + 4) - margin));
-    int bx1 = int(std::ceil(*std::max_element(xs, xs + 4) + margin)), by1 = int(std::ceil(*std::max_element(ys, ys + 4) + margin));
+    int bx0 = int(std::floor(*std::min_element(xs, xs + 4) - margin)),
+        by0 = int(std::floor(*std::min_element(ys, ys + 4) - margin));
+    int bx1 = int(std::ceil(*std::max_element(xs, xs + 4) + margin)),
+        by1 = int(std::ceil(*std::max_element(ys, ys + 4) + margin));
     int w = bx1 - bx0, h = by1 - by0;
     if (w <= 0 || h <= 0 || std::int64_t(w) * h > (1 << 25)) return;
     if (f->angle == 0 && !f->rotated && ox == std::floor(ox) && oy == std::floor(oy)) {
@@ -456,8 +458,10 @@ void DrawGlyphs(DC& dc, FontFace* f, double ox, double oy, std::string_view s, c
         }
         auto bar = [&](double top, double thick) {
             int y0 = gy + int(std::round(top)), y1 = y0 + int(std::max(1.0, std::round(thick)));
-            int a = std::max<int>(std::min(gx, gx + total), cut.left), b = std::min<int>(std::max(gx, gx + total), cut.right);
-            for (int y = std::max<int>(y0, cut.top); y < std::min<int>(y1, cut.bottom); ++y) SolidSpan(ps, y, a, b, pix);
+            int a = std::max<int>(std::min(gx, gx + total), cut.left),
+                b = std::min<int>(std::max(gx, gx + total), cut.right);
+            for (int y = std::max<int>(y0, cut.top); y < std::min<int>(y1, cut.bottom); ++y)
+                SolidSpan(ps, y, a, b, pix);
         };
         if (f->lf.lfUnderline) bar(std::max(1.0, f->underlinePos * f->em), f->underlineThick * f->em);
         if (f->lf.lfStrikeOut) bar(-f->strikePos, f->underlineThick * f->em);
@@ -494,10 +498,11 @@ void DrawGlyphs(DC& dc, FontFace* f, double ox, double oy, std::string_view s, c
     // The clip rectangle cuts the rows and the runs.
     RECT cut = clipDev ? *clipDev : RECT{bx0, by0, bx1, by1};
     std::uint32_t pix = ToPix(dc.st.text);
-    InkRuns(data, stride, w, std::max<int>(0, cut.top - by0), std::min<int>(h, cut.bottom - by0), [&](int y, int st, int x) {
-        int a = std::max<int>(bx0 + st, cut.left), b = std::min<int>(bx0 + x, cut.right);
-        if (a < b) SolidSpan(ps, by0 + y, a, b, pix);
-    });
+    InkRuns(data, stride, w, std::max<int>(0, cut.top - by0), std::min<int>(h, cut.bottom - by0),
+            [&](int y, int st, int x) {
+                int a = std::max<int>(bx0 + st, cut.left), b = std::min<int>(bx0 + x, cut.right);
+                if (a < b) SolidSpan(ps, by0 + y, a, b, pix);
+            });
     cairo_destroy(cr);
     cairo_surface_destroy(mask);
 }
@@ -544,7 +549,8 @@ BOOL OutText(DC& dc, int x, int y, UINT options, const RECT* rect, std::string_v
             double cx[4] = {0, double(total), double(total), 0}, cy[4] = {-asc, -asc, desc, desc};
             std::vector<POINT> poly;
             for (int i = 0; i < 4; ++i)
-                poly.push_back(POINT{LONG(std::lround(ox + cx[i] * ca + cy[i] * sa)), LONG(std::lround(oy - cx[i] * sa + cy[i] * ca))});
+                poly.push_back(POINT{LONG(std::lround(ox + cx[i] * ca + cy[i] * sa)),
+                                     LONG(std::lround(oy - cx[i] * sa + cy[i] * ca))});
             std::vector<Piece> cut = ps;
             if (clipped)
                 for (Piece& p : cut) {
@@ -557,8 +563,10 @@ BOOL OutText(DC& dc, int x, int y, UINT options, const RECT* rect, std::string_v
     }
     DrawGlyphs(dc, f, std::round(ox), std::round(oy), s, adv, clipped ? &clipDev : nullptr);
     if (updateCp) {
-        if (h == TA_LEFT) dc.st.pos = POINT{ref.x + LONG(std::lround(total * ca)), ref.y - LONG(std::lround(total * sa))};
-        if (h == TA_RIGHT) dc.st.pos = POINT{ref.x - LONG(std::lround(total * ca)), ref.y + LONG(std::lround(total * sa))};
+        if (h == TA_LEFT)
+            dc.st.pos = POINT{ref.x + LONG(std::lround(total * ca)), ref.y - LONG(std::lround(total * sa))};
+        if (h == TA_RIGHT)
+            dc.st.pos = POINT{ref.x - LONG(std::lround(total * ca)), ref.y + LONG(std::lround(total * sa))};
     }
     return TRUE;
 }
@@ -660,7 +668,8 @@ BOOL GetCharWidth(HDC h, UINT first, UINT last, int* widths) {
 BOOL TextOut(HDC h, int x, int y, const char* text, int count) {
     DC* dc = Dc(h);
     if (!dc || count < 0 || (!text && count)) return FALSE;
-    return OutText(*dc, x, y, 0, nullptr, count ? std::string_view(text, std::size_t(count)) : std::string_view(), nullptr);
+    return OutText(*dc, x, y, 0, nullptr, count ? std::string_view(text, std::size_t(count)) : std::string_view(),
+                   nullptr);
 }
 
 BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* rect, const char* text, UINT count, const int* dx) {
@@ -704,8 +713,10 @@ struct Measure {
         int w = 0;
         for (std::size_t i = from; i < to && i < s.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(s[i]);
-            if (c == '\t' && tabs) w = tabWidth > 0 ? (w / tabWidth + 1) * tabWidth : w;
-            else w += CharAdv(f, *dc, c);
+            if (c == '\t' && tabs)
+                w = tabWidth > 0 ? (w / tabWidth + 1) * tabWidth : w;
+            else
+                w += CharAdv(f, *dc, c);
         }
         return w;
     }
@@ -729,7 +740,8 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT fmt) {
     int width = rect->right - rect->left;
 
     std::vector<std::string> logical;
-    if (single) logical.push_back(all);
+    if (single)
+        logical.push_back(all);
     else {
         std::string cur;
         for (std::size_t i = 0; i < all.size(); ++i) {
@@ -790,8 +802,10 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT fmt) {
     for (const TextLine& l : lines) maxW = std::max(maxW, m.Of(l.s));
     int total = int(lines.size()) * lineH;
     int y = rect->top;
-    if (single && (fmt & DT_VCENTER)) y = rect->top + (rect->bottom - rect->top - lineH) / 2;
-    else if (single && (fmt & DT_BOTTOM)) y = rect->bottom - lineH;
+    if (single && (fmt & DT_VCENTER))
+        y = rect->top + (rect->bottom - rect->top - lineH) / 2;
+    else if (single && (fmt & DT_BOTTOM))
+        y = rect->bottom - lineH;
     int answer = (single && (fmt & (DT_VCENTER | DT_BOTTOM))) ? y - rect->top + total : total;
     if (lines.empty()) answer = 0;
     if (fmt & DT_CALCRECT) {
@@ -810,8 +824,10 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT fmt) {
     for (const TextLine& l : lines) {
         int lw = m.Of(l.s);
         int x = rect->left;
-        if (fmt & DT_CENTER) x = rect->left + (width - lw) / 2;
-        else if (fmt & DT_RIGHT) x = rect->right - lw;
+        if (fmt & DT_CENTER)
+            x = rect->left + (width - lw) / 2;
+        else if (fmt & DT_RIGHT)
+            x = rect->right - lw;
         // Tabs split the line into runs placed at their stops.
         std::size_t runStart = 0;
         for (std::size_t i = 0; i <= l.s.size(); ++i) {

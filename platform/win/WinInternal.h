@@ -22,9 +22,13 @@ public:
     const std::vector<RECT>& Rects() const { return FRects; }
     void Clear() { FRects.clear(); }
     void Add(const RECT& r);
-    void Add(const Region& r) { for (auto& x : r.FRects) Add(x); }
+    void Add(const Region& r) {
+        for (auto& x : r.FRects) Add(x);
+    }
     void Subtract(const RECT& r);
-    void Subtract(const Region& r) { for (auto& x : r.FRects) Subtract(x); }
+    void Subtract(const Region& r) {
+        for (auto& x : r.FRects) Subtract(x);
+    }
     void Intersect(const RECT& r);
     void Intersect(const Region& r);
     void Offset(int dx, int dy);
@@ -95,28 +99,28 @@ struct Window {
     HINSTANCE instance = nullptr;
     LONG_PTR id = 0, userData = 0;
     std::vector<std::uint8_t> extra;
-    Window* parent = nullptr;          // the desktop for top-level windows
+    Window* parent = nullptr; // the desktop for top-level windows
     HWND owner = nullptr;
-    std::vector<Window*> children;     // z-order, topmost first
-    RECT rect;                         // in the parent's client coordinates (screen for top-level)
-    RECT client;                       // the client area within the window rectangle
+    std::vector<Window*> children; // z-order, topmost first
+    RECT rect;                     // in the parent's client coordinates (screen for top-level)
+    RECT client;                   // the client area within the window rectangle
     std::string text;
     HFONT font = nullptr;
-    Region update;                     // client coordinates
+    Region update; // client coordinates
     bool erase = false, internalPaint = false;
-    unsigned ncDirty = 0;              // the NcParts of the non-client area waiting to be painted
-    unsigned ncPainting = 0;           // the parts the WM_NCPAINT being handled paints
+    unsigned ncDirty = 0;                  // the NcParts of the non-client area waiting to be painted
+    unsigned ncPainting = 0;               // the parts the WM_NCPAINT being handled paints
     int clientPaints = 0, framePaints = 0; // for the tests' paint counts
     ScrollBar hbar, vbar;
     DWORD threadId = 0;
     bool destroying = false;
     bool iconic = false, zoomed = false;
-    std::unique_ptr<Pixels> store;     // top-level windows and the desktop
+    std::unique_ptr<Pixels> store;      // top-level windows and the desktop
     std::map<std::string, void*> props; // names upper-cased
-    HMENU menu = nullptr;              // the menu bar of a top-level window
-    HMENU sysMenu = nullptr;           // made by GetSystemMenu
-    int pushed = HTNOWHERE;            // the caption button shown pressed
-    RECT normal{};                     // where a minimized or maximized window is restored to
+    HMENU menu = nullptr;               // the menu bar of a top-level window
+    HMENU sysMenu = nullptr;            // made by GetSystemMenu
+    int pushed = HTNOWHERE;             // the caption button shown pressed
+    RECT normal{};                      // where a minimized or maximized window is restored to
     bool zoomedBeforeIconic = false;
 };
 
@@ -124,12 +128,12 @@ struct Window {
 // position change its bar alone; anything else paints the whole frame.
 enum NcParts : unsigned { kNcFrame = 1, kNcVBar = 2, kNcHBar = 4, kNcAll = 7 };
 
-Window* W(HWND hwnd);           // NULL for a handle that names no window of this process
-bool HandleAlive(HWND hwnd);    // the same test, safe from any thread
+Window* W(HWND hwnd);        // NULL for a handle that names no window of this process
+bool HandleAlive(HWND hwnd); // the same test, safe from any thread
 Window* Desktop();
 bool IsTopLevel(const Window* w);
 Window* TopOf(Window* w);
-bool Visible(const Window* w);  // it and its ancestors
+bool Visible(const Window* w); // it and its ancestors
 POINT WindowOrgInStore(const Window* w);
 POINT ClientOrgInStore(const Window* w);
 POINT WindowOrgOnScreen(const Window* w);

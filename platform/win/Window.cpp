@@ -31,27 +31,39 @@ BOOL CopyRect(RECT* d, const RECT* s) {
 }
 BOOL OffsetRect(RECT* r, int dx, int dy) {
     if (!r) return FALSE;
-    r->left += dx; r->right += dx; r->top += dy; r->bottom += dy;
+    r->left += dx;
+    r->right += dx;
+    r->top += dy;
+    r->bottom += dy;
     return TRUE;
 }
 BOOL InflateRect(RECT* r, int dx, int dy) {
     if (!r) return FALSE;
-    r->left -= dx; r->right += dx; r->top -= dy; r->bottom += dy;
+    r->left -= dx;
+    r->right += dx;
+    r->top -= dy;
+    r->bottom += dy;
     return TRUE;
 }
 BOOL IntersectRect(RECT* d, const RECT* a, const RECT* b) {
     if (!d || !a || !b) return FALSE;
     RECT r = Intersection(*a, *b);
-    if (RectEmpty(r)) { *d = RECT{}; return FALSE; }
+    if (RectEmpty(r)) {
+        *d = RECT{};
+        return FALSE;
+    }
     *d = r;
     return TRUE;
 }
 BOOL UnionRect(RECT* d, const RECT* a, const RECT* b) {
     if (!d || !a || !b) return FALSE;
-    if (IsRectEmpty(a)) { *d = *b; }
-    else if (IsRectEmpty(b)) { *d = *a; }
-    else *d = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                   std::max(a->bottom, b->bottom)};
+    if (IsRectEmpty(a)) {
+        *d = *b;
+    } else if (IsRectEmpty(b)) {
+        *d = *a;
+    } else
+        *d = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                  std::max(a->bottom, b->bottom)};
     return !IsRectEmpty(d);
 }
 BOOL EqualRect(const RECT* a, const RECT* b) { return a && b && *a == *b; }
@@ -64,8 +76,7 @@ namespace detail {
 RECT MakeRect(int l, int t, int r, int b) { return RECT{l, t, r, b}; }
 bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 RECT Intersection(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (RectEmpty(r)) return RECT{};
     return r;
 }
@@ -101,8 +112,10 @@ std::set<std::uintptr_t>& AliveSet() {
 }
 void SetAlive(HWND h, bool alive) {
     std::lock_guard<std::mutex> lk(AliveLock());
-    if (alive) AliveSet().insert(reinterpret_cast<std::uintptr_t>(h));
-    else AliveSet().erase(reinterpret_cast<std::uintptr_t>(h));
+    if (alive)
+        AliveSet().insert(reinterpret_cast<std::uintptr_t>(h));
+    else
+        AliveSet().erase(reinterpret_cast<std::uintptr_t>(h));
 }
 
 struct State {
@@ -238,8 +251,7 @@ Window* Desktop() {
         d->style = WS_VISIBLE | WS_CLIPCHILDREN;
         d->rect = RECT{0, 0, LONG(ScreenWidth()), LONG(ScreenHeight())};
         d->client = d->rect;
-        d->store = std::make_unique<Pixels>(ScreenWidth(), ScreenHeight(), false,
-                                            ToPix(GetSysColor(COLOR_BACKGROUND)));
+        d->store = std::make_unique<Pixels>(ScreenWidth(), ScreenHeight(), false, ToPix(GetSysColor(COLOR_BACKGROUND)));
         auto cls = std::make_shared<WndClass>();
         cls->name = "#32769";
         d->cls = cls;
@@ -295,7 +307,8 @@ Region VisibleInStore(const Window* w, bool wholeWindow) {
         for (Window* c : w->children)
             if (c->style & WS_VISIBLE) {
                 POINT co = WindowOrgInStore(c);
-                reg.Subtract(RECT{co.x, co.y, co.x + c->rect.right - c->rect.left, co.y + c->rect.bottom - c->rect.top});
+                reg.Subtract(
+                    RECT{co.x, co.y, co.x + c->rect.right - c->rect.left, co.y + c->rect.bottom - c->rect.top});
             }
     for (const Window* c = w; c && !IsTopLevel(c) && c->parent; c = c->parent) {
         const Window* p = c->parent;
@@ -308,7 +321,8 @@ Region VisibleInStore(const Window* w, bool wholeWindow) {
                 if (s == c) break;
                 if (!(s->style & WS_VISIBLE)) continue;
                 POINT so = WindowOrgInStore(s);
-                reg.Subtract(RECT{so.x, so.y, so.x + s->rect.right - s->rect.left, so.y + s->rect.bottom - s->rect.top});
+                reg.Subtract(
+                    RECT{so.x, so.y, so.x + s->rect.right - s->rect.left, so.y + s->rect.bottom - s->rect.top});
             }
     }
     return reg;
@@ -388,8 +402,8 @@ BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wc) {
 
 // --- Creation and destruction ---------------------------------------------------------------
 
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parentHandle, HMENU menu, HINSTANCE instance, void* param) {
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parentHandle, HMENU menu, HINSTANCE instance, void* param) {
     auto cls = FindClass(instance, className);
     if (!cls) return nullptr;
     Window* parent = nullptr;
@@ -406,8 +420,14 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
             owner = o == Desktop() ? nullptr : o->handle;
         }
     }
-    if (x == CW_USEDEFAULT) { x = 100; y = 100; }
-    if (width == CW_USEDEFAULT) { width = 400; height = 300; }
+    if (x == CW_USEDEFAULT) {
+        x = 100;
+        y = 100;
+    }
+    if (width == CW_USEDEFAULT) {
+        width = 400;
+        height = 300;
+    }
     x = ClampCoord(x);
     y = ClampCoord(y);
     width = ClampExtent(width);
@@ -441,7 +461,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     cs.hInstance = instance;
     cs.hMenu = menu;
     cs.hwndParent = parentHandle;
-    cs.x = x; cs.y = y; cs.cx = width; cs.cy = height;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = width;
+    cs.cy = height;
     cs.style = LONG(style);
     cs.lpszName = windowName;
     cs.lpszClass = className;
@@ -468,7 +491,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         return nullptr;
     }
     if (!(w = W(h))) return nullptr;
-    SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+    SendMessage(h, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
     if (!(w = W(h))) return nullptr;
     POINT co{w->rect.left + w->client.left, w->rect.top + w->client.top};
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(co.x, co.y));
@@ -711,8 +735,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
         w->style &= ~WS_VISIBLE;
         LayoutChanged();
         if (Contains(w, GetCapture())) ReleaseCapture();
-        if (Contains(w, GetFocus()))
-            SetFocus(!IsTopLevel(w) && w->parent ? w->parent->handle : nullptr);
+        if (Contains(w, GetFocus())) SetFocus(!IsTopLevel(w) && w->parent ? w->parent->handle : nullptr);
         if (GetActiveWindow() == h) ActivateAnother(w);
         if (!(w = W(h))) return FALSE;
     }
@@ -727,8 +750,10 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
         // Top-level windows keep their pixels when they move; children expose their parent.
         if (!IsTopLevel(w) && w->parent && (wasVisible || nowVisible)) {
             if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || (flags & SWP_HIDEWINDOW) || !(flags & SWP_NOZORDER)) {
-                if (wasVisible) InvalidateUncovered(w->parent, old, w);
-                else InvalidateRect(w->parent->handle, &old, TRUE);
+                if (wasVisible)
+                    InvalidateUncovered(w->parent, old, w);
+                else
+                    InvalidateRect(w->parent->handle, &old, TRUE);
                 RECT n = w->rect;
                 InvalidateRect(w->parent->handle, &n, TRUE);
             }
@@ -959,9 +984,7 @@ DWORD GetWindowThreadProcessId(HWND h, DWORD* processId) {
     return 0;
 }
 
-DWORD GetCurrentThreadId() {
-    return DWORD(std::hash<std::thread::id>()(std::this_thread::get_id()) & 0x7FFFFFFF) | 1;
-}
+DWORD GetCurrentThreadId() { return DWORD(std::hash<std::thread::id>()(std::this_thread::get_id()) & 0x7FFFFFFF) | 1; }
 DWORD GetCurrentProcessId() { return OwnProcessId(); }
 
 // --- Coordinates ----------------------------------------------------------------------------
@@ -1090,7 +1113,10 @@ LONG_PTR SetWindowLongPtr(HWND h, int index, LONG_PTR value) {
         if ((DWORD(value) & WS_VISIBLE) && !keep) w->style |= WS_VISIBLE;
         return old;
     }
-    case GWL_EXSTYLE: w->exStyle = DWORD(value); LayoutChanged(); return old;
+    case GWL_EXSTYLE:
+        w->exStyle = DWORD(value);
+        LayoutChanged();
+        return old;
     case GWL_USERDATA: w->userData = value; return old;
     case GWL_ID: w->id = value; return old;
     }
@@ -1233,7 +1259,8 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST: return NonClientHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDOWN:
         if (wParam == HTVSCROLL || wParam == HTHSCROLL)
-            TrackScrollBar(w, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            TrackScrollBar(w, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                           POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         else if (wParam == HTMENU)
             TrackMenuBar(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, 0, true);
         else if (IsTopLevel(w) && GetActiveWindow() != h)
@@ -1281,7 +1308,10 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendMessage(h, WM_MOVE, 0, MAKELPARAM(co.x, co.y));
         }
         if ((w = W(h)) && (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED)))
-            SendMessage(h, WM_SIZE, w->iconic ? SIZE_MINIMIZED : w->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED,
+            SendMessage(h, WM_SIZE,
+                        w->iconic   ? SIZE_MINIMIZED
+                        : w->zoomed ? SIZE_MAXIMIZED
+                                    : SIZE_RESTORED,
                         MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
         return 0;
     }
@@ -1298,10 +1328,14 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         }
         const char* id = IDC_ARROW;
-        if (ht == HTLEFT || ht == HTRIGHT) id = IDC_SIZEWE;
-        else if (ht == HTTOP || ht == HTBOTTOM) id = IDC_SIZENS;
-        else if (ht == HTTOPLEFT || ht == HTBOTTOMRIGHT) id = IDC_SIZENWSE;
-        else if (ht == HTTOPRIGHT || ht == HTBOTTOMLEFT) id = IDC_SIZENESW;
+        if (ht == HTLEFT || ht == HTRIGHT)
+            id = IDC_SIZEWE;
+        else if (ht == HTTOP || ht == HTBOTTOM)
+            id = IDC_SIZENS;
+        else if (ht == HTTOPLEFT || ht == HTBOTTOMRIGHT)
+            id = IDC_SIZENWSE;
+        else if (ht == HTTOPRIGHT || ht == HTBOTTOMLEFT)
+            id = IDC_SIZENESW;
         SetCursor(LoadCursor(nullptr, id));
         return FALSE;
     }
@@ -1332,8 +1366,10 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 in a control closes the window that holds it.
-        if (wParam == VK_F4) PostMessage(GetAncestor(h, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
-        else if (wParam == VK_F10) SendMessage(GetAncestor(h, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        if (wParam == VK_F4)
+            PostMessage(GetAncestor(h, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (wParam == VK_F10)
+            SendMessage(GetAncestor(h, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     case WM_SYSKEYUP:
         // Alt pressed and let go with no other key between activates the menu bar.
@@ -1345,11 +1381,16 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SHOWWINDOW: return 0;
     case WM_PARENTNOTIFY: return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(h, WM_CLOSE, 0, 0);
-        else if ((wParam & 0xFFF0) == SC_MINIMIZE) ShowWindow(h, SW_MINIMIZE);
-        else if ((wParam & 0xFFF0) == SC_MAXIMIZE) ShowWindow(h, SW_SHOWMAXIMIZED);
-        else if ((wParam & 0xFFF0) == SC_RESTORE) ShowWindow(h, SW_RESTORE);
-        else if ((wParam & 0xFFF0) == SC_KEYMENU && GetMenu(h)) TrackMenuBar(w, POINT{}, int(lParam), false);
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            SendMessage(h, WM_CLOSE, 0, 0);
+        else if ((wParam & 0xFFF0) == SC_MINIMIZE)
+            ShowWindow(h, SW_MINIMIZE);
+        else if ((wParam & 0xFFF0) == SC_MAXIMIZE)
+            ShowWindow(h, SW_SHOWMAXIMIZED);
+        else if ((wParam & 0xFFF0) == SC_RESTORE)
+            ShowWindow(h, SW_RESTORE);
+        else if ((wParam & 0xFFF0) == SC_KEYMENU && GetMenu(h))
+            TrackMenuBar(w, POINT{}, int(lParam), false);
         return 0;
     }
     return 0;

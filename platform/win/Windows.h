@@ -192,11 +192,10 @@ struct NCCALCSIZE_PARAMS {
 
 // A child window's hMenu is its identifier. A NULL class name or a class not registered for
 // the instance (nor globally) fails with NULL.
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x,
-                    int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                    void* param);
-HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y, int width,
-                  int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param);
 // Owned windows, then children, go first; WM_DESTROY runs parent-first, WM_NCDESTROY child-first.
 BOOL DestroyWindow(HWND hwnd);
 
@@ -220,7 +219,7 @@ constexpr int SW_SHOWMINNOACTIVE = 7;
 constexpr int SW_SHOWNA = 8;
 constexpr int SW_RESTORE = 9;
 constexpr int SW_SHOWDEFAULT = 10;
-BOOL ShowWindow(HWND hwnd, int cmdShow); // answers the previous visibility
+BOOL ShowWindow(HWND hwnd, int cmdShow);   // answers the previous visibility
 BOOL EnableWindow(HWND hwnd, BOOL enable); // answers whether it was disabled before
 
 inline const HWND HWND_TOP = nullptr;
@@ -357,7 +356,7 @@ struct MSG {
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam); // 0 for no window
 // A message number of its own for a name, the same for the same name (0xC000 to 0xFFFF).
 UINT RegisterWindowMessage(const char* name);
-BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);    // thread-safe
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam); // thread-safe
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 // Order: posted messages in the order posted, WM_QUIT, input, then WM_PAINT (one per window
@@ -532,16 +531,16 @@ inline const char* const IDC_HELP = MAKEINTRESOURCE(32651);
 // module, a cursor made before with RegisterCursorResource. NULL when there is none.
 HCURSOR LoadCursor(HINSTANCE instance, const char* name);
 // Makes a cursor from its two monochrome planes (rows word-aligned); 32 x 32 at most.
-HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height,
-                     const void* andPlane, const void* xorPlane);
+HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height, const void* andPlane,
+                     const void* xorPlane);
 BOOL DestroyCursor(HCURSOR cursor);
 // Binds a cursor to a resource name of a module, so that LoadCursor finds it there.
 void RegisterCursorResource(HINSTANCE instance, const char* name, HCURSOR cursor);
 HCURSOR SetCursor(HCURSOR cursor); // answers the previous
 HCURSOR GetCursor();
-int ShowCursor(BOOL show);         // answers the new display count
+int ShowCursor(BOOL show); // answers the new display count
 BOOL GetCursorPos(POINT* p);
-BOOL SetCursorPos(int x, int y);   // queues a mouse move to the point
+BOOL SetCursorPos(int x, int y); // queues a mouse move to the point
 HICON LoadIcon(HINSTANCE instance, const char* name);
 // Icons made from two bitmaps: the monochrome mask (1 where the screen shows through) and the
 // colour picture (black there). The icon keeps copies; GetIconInfo hands out new bitmaps that
@@ -581,7 +580,7 @@ constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 HGLOBAL GlobalReAlloc(HGLOBAL mem, std::size_t bytes, UINT flags);
 void* GlobalLock(HGLOBAL mem);
-BOOL GlobalUnlock(HGLOBAL mem); // answers whether it is still locked
+BOOL GlobalUnlock(HGLOBAL mem);  // answers whether it is still locked
 HGLOBAL GlobalFree(HGLOBAL mem); // NULL on success, the handle when it fails
 std::size_t GlobalSize(HGLOBAL mem);
 
@@ -600,7 +599,7 @@ HWND GetClipboardOwner();
 
 // --- Sounds ---------------------------------------------------------------------------------
 
-BOOL MessageBeep(UINT type);  // recorded for tests (win/TestHooks.h), not played
+BOOL MessageBeep(UINT type); // recorded for tests (win/TestHooks.h), not played
 
 // --- The screen -----------------------------------------------------------------------------
 
@@ -696,7 +695,6 @@ struct MEASUREITEMSTRUCT {
     unsigned CtlType = 0, CtlID = 0, itemID = 0, itemWidth = 0, itemHeight = 0;
     std::uintptr_t itemData = 0;
 };
-
 
 } // namespace win
 

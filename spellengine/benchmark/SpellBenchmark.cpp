@@ -29,8 +29,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 std::vector<std::string> RunningText(const std::string& folder, std::size_t count) {
     std::string text;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file())
-            continue;
+        if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
@@ -54,8 +53,7 @@ std::vector<std::string> RunningText(const std::string& folder, std::size_t coun
     flush();
     std::vector<std::string> out;
     while (!words.empty() && out.size() < count)
-        for (std::size_t i = 0; i < words.size() && out.size() < count; ++i)
-            out.push_back(words[i]);
+        for (std::size_t i = 0; i < words.size() && out.size() < count; ++i) out.push_back(words[i]);
     return out;
 }
 
@@ -91,8 +89,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> text = RunningText(licences, 100000);
     std::size_t known = 0;
     auto t0 = Clock::now();
-    for (const std::string& w : text)
-        known += dictionary.IsKnownWord(w);
+    for (const std::string& w : text) known += dictionary.IsKnownWord(w);
     double lookup = Seconds(Clock::now() - t0);
     std::printf("IsKnownWord: %zu words in %.3f s: %.0f words/s, %.1f%% known\n", text.size(), lookup,
                 double(text.size()) / lookup, 100.0 * double(known) / double(text.size()));
@@ -124,10 +121,11 @@ int main(int argc, char** argv) {
     }
     double all = Seconds(Clock::now() - all0);
     std::sort(times.begin(), times.end());
-    std::printf("Suggest (10): %zu words in %.3f s: %.0f words/s, median %.3f ms, 90th percentile %.3f ms, max %.3f ms; "
-                "intended word in the list %.1f%%, first %.1f%%\n",
-                words.size(), all, double(words.size()) / all, 1000 * times[times.size() / 2],
-                1000 * times[times.size() * 9 / 10], 1000 * times.back(), 100.0 * double(found) / double(words.size()),
-                100.0 * double(first) / double(words.size()));
+    std::printf(
+        "Suggest (10): %zu words in %.3f s: %.0f words/s, median %.3f ms, 90th percentile %.3f ms, max %.3f ms; "
+        "intended word in the list %.1f%%, first %.1f%%\n",
+        words.size(), all, double(words.size()) / all, 1000 * times[times.size() / 2],
+        1000 * times[times.size() * 9 / 10], 1000 * times.back(), 100.0 * double(found) / double(words.size()),
+        100.0 * double(first) / double(words.size()));
     return 0;
 }

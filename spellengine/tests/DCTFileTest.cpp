@@ -28,17 +28,18 @@ TEST(DCTFile, LookupFollowsSiblingsAndEndOfWord) {
     dct_fixture::WriteNodes(dir / "SMALL.DCT", SmallTree());
     TDCTFile file((dir / "SMALL.DCT").string());
     EXPECT_EQ(file.NodeCount(), 6u);
-    const struct { const char* word; bool known; } cases[] = {
-        {"a", true}, {"an", true}, {"and", true}, {"ant", true}, {"be", true},
-        {"b", false},     // a node without the end-of-word bit
-        {"ana", false},   // past a word with no such child
-        {"ante", false},  // below a node without children
-        {"c", false},     // not among the first letters
-        {"", false},
-        {"bee", false},
+    const struct {
+        const char* word;
+        bool known;
+    } cases[] = {
+        {"a", true},     {"an", true},   {"and", true},
+        {"ant", true},   {"be", true},   {"b", false}, // a node without the end-of-word bit
+        {"ana", false},                                // past a word with no such child
+        {"ante", false},                               // below a node without children
+        {"c", false},                                  // not among the first letters
+        {"", false},     {"bee", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(file.Lookup(c.word), c.known) << "word '" << c.word << "'";
+    for (const auto& c : cases) EXPECT_EQ(file.Lookup(c.word), c.known) << "word '" << c.word << "'";
 }
 
 TEST(DCTFile, NodesAcrossTheOldBlockBoundary) {
@@ -62,8 +63,7 @@ TEST(DCTFile, SignatureChecksAllFiftyBytesAndNothingElse) {
 
     std::string loose = dct_fixture::Header();
     loose[0] = 7; // the length byte is not checked
-    for (std::size_t i = 51; i < DctHeaderSize; ++i)
-        loose[i] = 'z';
+    for (std::size_t i = 51; i < DctHeaderSize; ++i) loose[i] = 'z';
     dct_fixture::WriteRaw(dir / "OK.DCT", loose + body);
     EXPECT_TRUE(TDCTFile((dir / "OK.DCT").string()).Lookup("and"));
 
@@ -111,7 +111,11 @@ TEST(DCTFile, DamagedFilesRaiseCorruptInsteadOfReadingPastTheData) {
     }
 
     // A child index past the end, and a sibling run that never ends.
-    const struct { const char* what; std::vector<std::uint32_t> nodes; const char* word; } cases[] = {
+    const struct {
+        const char* what;
+        std::vector<std::uint32_t> nodes;
+        const char* word;
+    } cases[] = {
         {"child past the end", {Node('a', true, false, 99)}, "ab"},
         {"child index 0x3FFFFF", {Node('a', true, false, 0x3FFFFF)}, "ab"},
         {"run without last sibling", {Node('a', false, false), Node('b', false, false)}, "c"},

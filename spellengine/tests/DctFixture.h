@@ -17,8 +17,8 @@
 namespace dct_fixture {
 
 inline std::uint32_t Node(char ch, bool last, bool eow, std::uint32_t child = 0) {
-    return std::uint32_t(static_cast<unsigned char>(ch)) << 24 | std::uint32_t(last) << 23 |
-           std::uint32_t(eow) << 22 | child;
+    return std::uint32_t(static_cast<unsigned char>(ch)) << 24 | std::uint32_t(last) << 23 | std::uint32_t(eow) << 22 |
+           child;
 }
 
 inline std::string Header() {
@@ -36,8 +36,7 @@ inline void WriteRaw(const std::filesystem::path& path, const std::string& bytes
 inline std::string Body(const std::vector<std::uint32_t>& nodes) {
     std::string s;
     for (std::uint32_t n : nodes)
-        for (int b = 0; b < 4; ++b)
-            s.push_back(static_cast<char>(n >> (8 * b)));
+        for (int b = 0; b < 4; ++b) s.push_back(static_cast<char>(n >> (8 * b)));
     return s;
 }
 
@@ -58,8 +57,7 @@ public:
             for (char c : w) {
                 std::size_t next = 0;
                 for (std::size_t k : FKids[at])
-                    if (FChar[k] == c)
-                        next = k;
+                    if (FChar[k] == c) next = k;
                 if (!next) {
                     next = FChar.size();
                     FChar.push_back(c);
@@ -85,8 +83,7 @@ private:
         for (std::size_t i = 0; i < kids.size(); ++i)
             out.push_back(Node(FChar[kids[i]], i + 1 == kids.size(), FEnd[kids[i]]));
         for (std::size_t i = 0; i < kids.size(); ++i)
-            if (!FKids[kids[i]].empty())
-                out[first - 1 + i] |= Emit(kids[i], out);
+            if (!FKids[kids[i]].empty()) out[first - 1 + i] |= Emit(kids[i], out);
         return first;
     }
     std::vector<char> FChar;

@@ -44,8 +44,8 @@ const std::string kWord50 = kWord49 + "q";
 class DictionaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dct_fixture::WriteWords(Dir / "SMALL.DCT", {"ant", "and", "an", "a", "cat", "dog", "caf\x82", kWord49, kWord50,
-                                                    "zebra"});
+        dct_fixture::WriteWords(Dir / "SMALL.DCT",
+                                {"ant", "and", "an", "a", "cat", "dog", "caf\x82", kWord49, kWord50, "zebra"});
     }
     // The suite names files in Windows form.
     std::string Win(const std::string& name) const { return rtl::WinPath((Dir / name).string()); }
@@ -83,26 +83,21 @@ TEST_F(DictionaryTest, KnownWordsFollowExclusionThenUserListThenMainFiles) {
     ASSERT_TRUE(d.OpenMain(Win("SMALL.DCT")));
     ASSERT_TRUE(d.OpenCustom("USER.TXT"));
     ASSERT_TRUE(d.OpenExclude("EXCL.TXT"));
-    const struct { std::string word; bool known; } cases[] = {
-        {"ant", true}, {"ANT", true}, {"Cat", true},
-        {"ca", false}, {"ants", false},
-        {"ant's", true},   // a trailing 's goes
-        {"'s", false},
-        {"a's", true},
-        {"zork", true},    // user list
-        {"ZORK", true},
-        {"dog", false},    // excluded, though in the main file
-        {"zebu", false},   // excluded, though in the user list
-        {kWord49, true},
-        {kWord50, true},
-        {kWord50 + "tail", true}, // cut to 50 characters
-        {"caf\x82", true},  // OEM e-acute
-        {"CAF\x82", true},
-        {"caf\x90", false}, // OEM E-acute: only A to Z are folded
+    const struct {
+        std::string word;
+        bool known;
+    } cases[] = {
+        {"ant", true},     {"ANT", true},      {"Cat", true},
+        {"ca", false},     {"ants", false},    {"ant's", true},          // a trailing 's goes
+        {"'s", false},     {"a's", true},      {"zork", true},           // user list
+        {"ZORK", true},    {"dog", false},                               // excluded, though in the main file
+        {"zebu", false},                                                 // excluded, though in the user list
+        {kWord49, true},   {kWord50, true},    {kWord50 + "tail", true}, // cut to 50 characters
+        {"caf\x82", true},                                               // OEM e-acute
+        {"CAF\x82", true}, {"caf\x90", false},                           // OEM E-acute: only A to Z are folded
         {"", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(d.IsKnownWord(c.word), c.known) << "word '" << c.word << "'";
+    for (const auto& c : cases) EXPECT_EQ(d.IsKnownWord(c.word), c.known) << "word '" << c.word << "'";
 }
 
 TEST_F(DictionaryTest, OpeningMainFiles) {
@@ -178,8 +173,7 @@ TEST_F(DictionaryTest, SavingMergesWhatAnotherWriterChanged) {
         d.AddWord("last");
         std::filesystem::remove(Dir / "USER.TXT");
         EXPECT_NO_THROW(d.SaveCustom());
-        EXPECT_EQ(Read(Dir / "USER.TXT"),
-                  "added\r\nlast\r\nmine\r\nmore\r\nother1\r\nother2\r\nother3\r\ntheirs\r\n");
+        EXPECT_EQ(Read(Dir / "USER.TXT"), "added\r\nlast\r\nmine\r\nmore\r\nother1\r\nother2\r\nother3\r\ntheirs\r\n");
     }
 }
 

@@ -9,8 +9,7 @@ namespace {
 struct TItem : TLinkedListNode {
     TItem(int id, std::vector<int>* freed) : Id(id), Freed(freed) {}
     ~TItem() override {
-        if (Freed)
-            Freed->push_back(Id);
+        if (Freed) Freed->push_back(Id);
     }
     int Id;
     std::vector<int>* Freed;
@@ -21,8 +20,7 @@ std::unique_ptr<TLinkedListNode> Owned(TItem* item) { return std::unique_ptr<TLi
 
 std::vector<int> Ids(const TLinkedList& list) {
     std::vector<int> out;
-    for (TLinkedListNode* n = list.Head(); n; n = list.NextOf(n))
-        out.push_back(static_cast<TItem*>(n)->Id);
+    for (TLinkedListNode* n = list.Head(); n; n = list.NextOf(n)) out.push_back(static_cast<TItem*>(n)->Id);
     return out;
 }
 

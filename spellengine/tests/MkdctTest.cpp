@@ -29,17 +29,21 @@ TRun Mkdct(const std::filesystem::path& list, const std::filesystem::path& dct) 
 } // namespace
 
 TEST(Mkdct, BuildsATreeTheReaderFinds) {
-    if (!std::filesystem::exists(kMkdct))
-        GTEST_SKIP() << "no " << kMkdct;
+    if (!std::filesystem::exists(kMkdct)) GTEST_SKIP() << "no " << kMkdct;
     dct_fixture::TempDir dir;
     const std::string long50(50, 'l'), long49(49, 'k');
     dct_fixture::WriteRaw(dir / "words.txt",
-                          "\xEF\xBB\xBF" "Zebra\r\napple\nApple\n\n"  // BOM, CR LF, a duplicate by case
-                          "caf\xC3\xA9\n"                           // UTF-8 e-acute
-                          "na\xEFve\n"                              // cp1252 i-diaeresis
-                          "\xC3\x89" "cole\n"                        // UTF-8 E-acute, lowered
-                          "don't\n" + long49 + "\n" + long50 + "\n"
-                          "two words\nx-ray\n\xE2\x82\xAC" "uro\n");  // a blank, a hyphen, the euro sign
+                          "\xEF\xBB\xBF"
+                          "Zebra\r\napple\nApple\n\n" // BOM, CR LF, a duplicate by case
+                          "caf\xC3\xA9\n"             // UTF-8 e-acute
+                          "na\xEFve\n"                // cp1252 i-diaeresis
+                          "\xC3\x89"
+                          "cole\n" // UTF-8 E-acute, lowered
+                          "don't\n" +
+                              long49 + "\n" + long50 +
+                              "\n"
+                              "two words\nx-ray\n\xE2\x82\xAC"
+                              "uro\n"); // a blank, a hyphen, the euro sign
     TRun r = Mkdct(dir / "words.txt", dir / "OUT.DCT");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find(" 8 words"), std::string::npos) << r.output;
@@ -47,22 +51,33 @@ TEST(Mkdct, BuildsATreeTheReaderFinds) {
     EXPECT_NE(r.output.find("skipped 1 over 49 characters and 2 with"), std::string::npos) << r.output;
 
     TDCTFile file((dir / "OUT.DCT").string());
-    const struct { std::string word; bool known; } cases[] = {
-        {"zebra", true}, {"apple", true}, {"Apple", false}, // stored lower case only
-        {"caf\x82", true}, {"na\x8Bve", true}, {"\x82" "cole", true}, {"don't", true},
-        {long49, true}, {long50, false}, {"two", false}, {"x-ray", false},
+    const struct {
+        std::string word;
+        bool known;
+    } cases[] = {
+        {"zebra", true},
+        {"apple", true},
+        {"Apple", false}, // stored lower case only
+        {"caf\x82", true},
+        {"na\x8Bve", true},
+        {"\x82"
+         "cole",
+         true},
+        {"don't", true},
+        {long49, true},
+        {long50, false},
+        {"two", false},
+        {"x-ray", false},
         {"euro", true}, // the euro sign's best fit is the letter E
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(file.Lookup(c.word), c.known) << c.word;
+    for (const auto& c : cases) EXPECT_EQ(file.Lookup(c.word), c.known) << c.word;
 
     // Siblings in ascending order of their byte values.
     std::string firsts;
     for (std::uint32_t k = 1;; ++k) {
         TNode n = file.GetNode(k);
         firsts.push_back(NodeChar(n));
-        if (IsLastSibling(n))
-            break;
+        if (IsLastSibling(n)) break;
     }
     EXPECT_EQ(firsts, "acdeknz\x82");
 }

@@ -52,9 +52,7 @@ protected:
     }
 
     // Lets messages run until the robot has done its steps and the input they made is taken.
-    void Settle() {
-        EXPECT_TRUE(testing_support::PlayOut(*Robot, 100)) << Robot->Describe();
-    }
+    void Settle() { EXPECT_TRUE(testing_support::PlayOut(*Robot, 100)) << Robot->Describe(); }
 
     std::optional<TRobot> Robot;
 };

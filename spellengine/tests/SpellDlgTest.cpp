@@ -177,20 +177,43 @@ TEST_F(SpellDlgTest, EachChoiceOverAMemo) {
         std::string Message;
     } cases[] = {
         {"skip", "teh cat teh", {{"btnSkip"}, {"btnSkip"}}, {"teh", "teh"}, "teh cat teh", 0, false, kNoErrors},
-        {"replace", "teh cat teh", {{"btnReplace", "the"}, {"btnSkip"}}, {"teh", "teh"}, "the cat teh", 1, true,
+        {"replace",
+         "teh cat teh",
+         {{"btnReplace", "the"}, {"btnSkip"}},
+         {"teh", "teh"},
+         "the cat teh",
+         1,
+         true,
          kComplete},
         {"replace by the word itself", "Teh cat", {{"btnReplace"}}, {"Teh"}, "Teh cat", 1, false, kComplete},
-        {"replace in letter case only", "teh cat", {{"btnReplace", "TEH"}}, {"teh"}, "TEH cat", 1, true,
-         kComplete},
-        {"skip all", "recieve cat recieve wrold recieve", {{"btnSkipAll"}, {"btnSkip"}}, {"recieve", "wrold"},
-         "recieve cat recieve wrold recieve", 0, false, kNoErrors},
+        {"replace in letter case only", "teh cat", {{"btnReplace", "TEH"}}, {"teh"}, "TEH cat", 1, true, kComplete},
+        {"skip all",
+         "recieve cat recieve wrold recieve",
+         {{"btnSkipAll"}, {"btnSkip"}},
+         {"recieve", "wrold"},
+         "recieve cat recieve wrold recieve",
+         0,
+         false,
+         kNoErrors},
         {"close", "teh cat wrold", {{"btnClose"}}, {"teh"}, "teh cat wrold", 2, false, ""},
         {"window closed", "teh cat wrold", {{"(close the window)"}}, {"teh"}, "teh cat wrold", 2, false, ""},
-        {"replace, then close", "teh cat wrold", {{"btnReplace", "the"}, {"btnClose"}}, {"teh", "wrold"},
-         "the cat wrold", 2, true, ""},
+        {"replace, then close",
+         "teh cat wrold",
+         {{"btnReplace", "the"}, {"btnClose"}},
+         {"teh", "wrold"},
+         "the cat wrold",
+         2,
+         true,
+         ""},
         {"no unknown word", "the cat sat", {}, {}, "the cat sat", 0, false, kNoErrors},
-        {"one letter and digits are never offered", "x 1996 q7 teh", {{"btnSkip"}, {"btnSkip"}}, {"q7", "teh"}, "x 1996 q7 teh",
-         0, false, kNoErrors},
+        {"one letter and digits are never offered",
+         "x 1996 q7 teh",
+         {{"btnSkip"}, {"btnSkip"}},
+         {"q7", "teh"},
+         "x 1996 q7 teh",
+         0,
+         false,
+         kNoErrors},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -350,7 +373,8 @@ TEST_F(SpellDlgTest, FiftyWordCharactersEndTheCheckAsCancelled) {
     EXPECT_EQ(Spell->SpellCheck(Memo), 2);
     EXPECT_TRUE(Robot->Done()) << Robot->Describe();
     EXPECT_EQ(Spell->Offers, std::vector<std::string>{"teh"});
-    EXPECT_EQ(Spell->Messages, std::vector<std::string>{"Aborting spell check (Invalid word): \r" + std::string(50, 'a')});
+    EXPECT_EQ(Spell->Messages,
+              std::vector<std::string>{"Aborting spell check (Invalid word): \r" + std::string(50, 'a')});
     EXPECT_FALSE(Spell->Dialog()->Visible());
 }
 
@@ -535,7 +559,8 @@ TEST_F(StoredSpellDlgTest, AComponentReadFromAFormMakesItsDialogWithItsSettings)
     };
     for (const auto& c : cases) {
         const std::string text = std::string("object Form1: TForm\n  object Spell1: TSpellDlg\n") +
-                                 "    DialogStyle = " + c.Style + "\n    Font.Height = -15\n    Suggestions = 5\n"
+                                 "    DialogStyle = " + c.Style +
+                                 "\n    Font.Height = -15\n    Suggestions = 5\n"
                                  "  end\nend\n";
         std::unique_ptr<TForm> form = FormOf(text);
         auto* spell = dynamic_cast<TSpellDlg*>(form->FindComponent("Spell1"));
@@ -547,7 +572,7 @@ TEST_F(StoredSpellDlgTest, AComponentReadFromAFormMakesItsDialogWithItsSettings)
         const std::string written = StoredText(spell);
         for (const std::string& line : {std::string("DialogStyle = ") + c.Style, std::string("Suggestions = 5"),
                                         std::string("Font.Height = -15")}) {
-            if (line == "DialogStyle = dtWordPerfect") continue;  // the default is not written
+            if (line == "DialogStyle = dtWordPerfect") continue; // the default is not written
             EXPECT_NE(written.find(line), std::string::npos) << line;
         }
     }
@@ -557,9 +582,9 @@ TEST_F(StoredSpellDlgTest, AComponentReadFromAFormMakesItsDialogWithItsSettings)
 // the same owner takes a name of its own instead of failing on the first one's.
 TEST_F(StoredSpellDlgTest, ASecondComponentOnTheSameFormHasADialogOfItsOwn) {
     for (const char* style : {"dtWordPerfect", "dtMSWord", "dtWordPro96"}) {
-        const std::string text = std::string("object Form1: TForm\n") + "  object Spell1: TSpellDlg\n    DialogStyle = " +
-                                 style + "\n  end\n  object Spell2: TSpellDlg\n    DialogStyle = " + style +
-                                 "\n  end\nend\n";
+        const std::string text = std::string("object Form1: TForm\n") +
+                                 "  object Spell1: TSpellDlg\n    DialogStyle = " + style +
+                                 "\n  end\n  object Spell2: TSpellDlg\n    DialogStyle = " + style + "\n  end\nend\n";
         std::unique_ptr<TForm> form = FormOf(text);
         auto* one = dynamic_cast<TSpellDlg*>(form->FindComponent("Spell1"));
         auto* two = dynamic_cast<TSpellDlg*>(form->FindComponent("Spell2"));

@@ -17,8 +17,7 @@ namespace {
 
 std::vector<std::string> Items(const rtl::TStringList& list) {
     std::vector<std::string> out;
-    for (int i = 0; i < list.Count(); ++i)
-        out.push_back(list.Get(i));
+    for (int i = 0; i < list.Count(); ++i) out.push_back(list.Get(i));
     return out;
 }
 
@@ -26,8 +25,8 @@ class SmallSuggest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Siblings in the order given: completions come in this order.
-        dct_fixture::WriteWords(Dir / "S.DCT", {"the", "man", "then", "than", "them", "tee", "toe", "manor",
-                                                "mane", "in", "inn", "side", "inside", "caf\x82", "\x82lan"});
+        dct_fixture::WriteWords(Dir / "S.DCT", {"the", "man", "then", "than", "them", "tee", "toe", "manor", "mane",
+                                                "in", "inn", "side", "inside", "caf\x82", "\x82lan"});
         ASSERT_TRUE(D.OpenMain(rtl::WinPath((Dir / "S.DCT").string())));
     }
     dct_fixture::TempDir Dir;
@@ -55,7 +54,7 @@ TEST_F(SmallSuggest, EdgeWords) {
     // No tree entry for the first letter: splits only.
     EXPECT_EQ(Items(*D.Suggest("xinside", 10)), std::vector<std::string>{});
     // An accented word is converted to OEM and found from its first letter.
-    auto s = D.Suggest("caf\xE8", 5); // ANSI e-grave
+    auto s = D.Suggest("caf\xE8", 5);                            // ANSI e-grave
     EXPECT_EQ(Items(*s), (std::vector<std::string>{"caf\xE9"})); // back in ANSI
     // A word that starts with an accented letter is matched on its sound code from the tree.
     EXPECT_EQ(Items(*D.Suggest("\xE9lam", 5)), (std::vector<std::string>{"\xE9lan"}));
@@ -68,7 +67,10 @@ TEST_F(SmallSuggest, UserWordsJoinTheRanking) {
 }
 
 TEST_F(SmallSuggest, LetterCaseFollowsTheWord) {
-    const struct { const char* word; const char* first; } cases[] = {
+    const struct {
+        const char* word;
+        const char* first;
+    } cases[] = {
         {"teh", "the"}, {"Teh", "The"}, {"TEH", "THE"}, {"Theman", "The man"}, {"THEMAN", "THE MAN"},
     };
     for (const auto& c : cases) {
@@ -83,8 +85,7 @@ TEST_F(SmallSuggest, Completions) {
     EXPECT_EQ(Items(*D.CompleteWord("MAN", 10)), (std::vector<std::string>{"MANOR", "MANE"})) << "not the prefix";
     EXPECT_EQ(Items(*D.CompleteWord("", 3)), (std::vector<std::string>{"the", "then", "them"}));
     // Words with nothing below them, and prefixes that are not in the tree.
-    for (const char* p : {"manor", "inside", "thx", "q"})
-        EXPECT_EQ(D.CompleteWord(p, 10)->Count(), 0) << p;
+    for (const char* p : {"manor", "inside", "thx", "q"}) EXPECT_EQ(D.CompleteWord(p, 10)->Count(), 0) << p;
 }
 
 TEST(CompleteWord, LoopingLinksAreRefused) {
@@ -99,25 +100,26 @@ TEST(CompleteWord, LoopingLinksAreRefused) {
 class EnglishDictionary : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!dct_fixture::HaveEnglishDct())
-            GTEST_SKIP() << "no " << dct_fixture::EnglishDct();
+        if (!dct_fixture::HaveEnglishDct()) GTEST_SKIP() << "no " << dct_fixture::EnglishDct();
         ASSERT_TRUE(D.OpenMain(rtl::WinPath(dct_fixture::EnglishDct())));
     }
     TDictionary D;
 };
 
 TEST_F(EnglishDictionary, CommonWordsAreKnown) {
-    for (const char* w : {"the", "The", "receive", "separate", "definitely", "dictionary", "Monday", "don't",
-                          "it's", "children's", "America", "running", "zoo"})
+    for (const char* w : {"the", "The", "receive", "separate", "definitely", "dictionary", "Monday", "don't", "it's",
+                          "children's", "America", "running", "zoo"})
         EXPECT_TRUE(D.IsKnownWord(rtl::AnsiToOem(w))) << w;
-    for (const char* w : {"recieve", "teh", "seperate", "definately", "qzxv"})
-        EXPECT_FALSE(D.IsKnownWord(w)) << w;
+    for (const char* w : {"recieve", "teh", "seperate", "definately", "qzxv"}) EXPECT_FALSE(D.IsKnownWord(w)) << w;
 }
 
 TEST_F(EnglishDictionary, MisspellingsGetTheIntendedWord) {
-    const struct { const char* typo; const char* intended; } cases[] = {
-        {"recieve", "receive"}, {"teh", "the"}, {"definately", "definitely"},
-        {"Recieve", "Receive"}, {"occured", "occurred"}, {"wierd", "weird"}, {"DEFINATELY", "DEFINITELY"},
+    const struct {
+        const char* typo;
+        const char* intended;
+    } cases[] = {
+        {"recieve", "receive"},  {"teh", "the"},     {"definately", "definitely"}, {"Recieve", "Receive"},
+        {"occured", "occurred"}, {"wierd", "weird"}, {"DEFINATELY", "DEFINITELY"},
     };
     for (const auto& c : cases) {
         auto got = Items(*D.Suggest(c.typo, 10));
@@ -138,6 +140,5 @@ TEST_F(EnglishDictionary, SplitsAndCompletions) {
     EXPECT_EQ(split[0], "thank you");
     auto done = Items(*D.CompleteWord("Dictionar", 5));
     EXPECT_NE(std::find(done.begin(), done.end(), "Dictionary"), done.end()) << testing::PrintToString(done);
-    for (const std::string& w : done)
-        EXPECT_EQ(w.rfind("Dictionar", 0), 0u) << w;
+    for (const std::string& w : done) EXPECT_EQ(w.rfind("Dictionar", 0), 0u) << w;
 }

@@ -25,15 +25,18 @@ struct Exact {
 
 std::vector<std::string> Words(const TSuggestList& list) {
     std::vector<std::string> out;
-    for (TSuggestion* s = list.First(); s; s = static_cast<TSuggestion*>(s->Next))
-        out.push_back(s->Word);
+    for (TSuggestion* s = list.First(); s; s = static_cast<TSuggestion*>(s->Next)) out.push_back(s->Word);
     return out;
 }
 
 } // namespace
 
 TEST(Soundex, Codes) {
-    const struct { const char* word; bool pad; std::string code; } cases[] = {
+    const struct {
+        const char* word;
+        bool pad;
+        std::string code;
+    } cases[] = {
         {"robert", true, "R163"},
         {"hello", true, "H400"},
         {"hel", false, "H4"},
@@ -43,10 +46,19 @@ TEST(Soundex, Codes) {
         {"tomato", false, "T53"},
         {"a", true, "A000"},
         {"a", false, "A"},
-        {"o'neil", true, std::string("O\0" "54", 4)}, // a non-letter codes as the zero byte
-        {"\x82t\x82", true, "\xE9" "300"},            // OEM e-acute opens the word as its ANSI letter
-        {"\x87" "a", true, "\xE7" "000"},             // c-cedilla opens the word as it is
-        {"b\x87", true, "B200"},                      // c-cedilla later codes as C
+        {"o'neil", true,
+         std::string("O\0"
+                     "54",
+                     4)}, // a non-letter codes as the zero byte
+        {"\x82t\x82", true,
+         "\xE9"
+         "300"}, // OEM e-acute opens the word as its ANSI letter
+        {"\x87"
+         "a",
+         true,
+         "\xE7"
+         "000"},                       // c-cedilla opens the word as it is
+        {"b\x87", true, "B200"},       // c-cedilla later codes as C
         {"mississippi", true, "M210"}, // the s codes meet once the i between them drops out
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -56,16 +68,16 @@ TEST(Soundex, Codes) {
 }
 
 TEST(Similarity, Scores) {
-    const struct { const char* a; const char* b; int score; } cases[] = {
-        {"ab", "ab", 100},
-        {"hello", "hello", 100},
-        {"a", "a", 0},        // a one-character range finds nothing
-        {"a", "ab", 0},
-        {"ab", "xb", 50},
-        {"abc", "abd", 66},
-        {"abcd", "dcba", 25}, // the first longest run wins, scanning the word from the left
-        {"teh", "the", 66},
-        {"recieve", "receive", 71},
+    const struct {
+        const char* a;
+        const char* b;
+        int score;
+    } cases[] = {
+        {"ab", "ab", 100},       {"hello", "hello", 100},
+        {"a", "a", 0}, // a one-character range finds nothing
+        {"a", "ab", 0},          {"ab", "xb", 50},
+        {"abc", "abd", 66},      {"abcd", "dcba", 25}, // the first longest run wins, scanning the word from the left
+        {"teh", "the", 66},      {"recieve", "receive", 71},
         {"ab", "abxxxxxab", 36}, // after the run, the scan goes on past the end of "ab"
         {"abc", "xyz", 0},
     };
@@ -77,19 +89,28 @@ TEST(Similarity, Scores) {
 }
 
 TEST(MatchCase, FollowsThePattern) {
-    const struct { const char* word; const char* pattern; const char* result; } cases[] = {
+    const struct {
+        const char* word;
+        const char* pattern;
+        const char* result;
+    } cases[] = {
         {"the", "Teh", "The"},
         {"the", "TEH", "THE"},
         {"the", "teh", "the"},
-        {"the", "T", "THE"},  // one capital: capitals only
+        {"the", "T", "THE"}, // one capital: capitals only
         {"the", "t", "the"},
         {"the", "", "the"},
         {"the", "Xyz", "The"},
         {"its", "I'", "ITS"}, // an apostrophe has no case
         {"Mixed", "ab", "mixed"},
-        {"\xE9lan", "Xy", "\xC9lan"},    // e-acute to E-acute
-        {"\xE2me", "Xy", "Ame"},         // a-circumflex to plain A
-        {"\xE7" "a", "\xC7" "A", "\xC7" "A"},
+        {"\xE9lan", "Xy", "\xC9lan"}, // e-acute to E-acute
+        {"\xE2me", "Xy", "Ame"},      // a-circumflex to plain A
+        {"\xE7"
+         "a",
+         "\xC7"
+         "A",
+         "\xC7"
+         "A"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(MatchCase(cases[i].word, cases[i].pattern), cases[i].result) << "case " << i;
@@ -98,21 +119,21 @@ TEST(MatchCase, FollowsThePattern) {
 TEST(SuggestList, RankingKeepsEarlierEqualsFirstAndTheCapacity) {
     TSuggestList list;
     list.Prepare(3, "abcd");
-    list.AddScored("abcd", "abcx");  // 75
-    list.AddScored("abcd", "abxy");  // 50
-    list.AddScored("abcd", "abcy");  // 75, after the first 75
+    list.AddScored("abcd", "abcx"); // 75
+    list.AddScored("abcd", "abxy"); // 50
+    list.AddScored("abcd", "abcy"); // 75, after the first 75
     EXPECT_EQ(Words(list), (std::vector<std::string>{"abcx", "abcy", "abxy"}));
-    list.AddScored("abcd", "wxyz");  // would be last of a full list: dropped
+    list.AddScored("abcd", "wxyz"); // would be last of a full list: dropped
     EXPECT_EQ(Words(list), (std::vector<std::string>{"abcx", "abcy", "abxy"}));
-    list.AddScored("abcd", "abcd");  // 100: first, and the last one goes
+    list.AddScored("abcd", "abcd"); // 100: first, and the last one goes
     EXPECT_EQ(Words(list), (std::vector<std::string>{"abcd", "abcx", "abcy"}));
     EXPECT_EQ(list.Count(), 3);
 }
 
 TEST(SuggestList, WalkPrunesBySoundAndLength) {
     dct_fixture::TempDir dir;
-    dct_fixture::WriteWords(dir / "W.DCT", {"the", "then", "thee", "tee", "ten", "tea", "toe", "t", "thereafter",
-                                            "eh", "tech", "teh", "th"});
+    dct_fixture::WriteWords(dir / "W.DCT", {"the", "then", "thee", "tee", "ten", "tea", "toe", "t", "thereafter", "eh",
+                                            "tech", "teh", "th"});
     TDCTFile file((dir / "W.DCT").string());
     TSuggestList list;
     list.CollectFromTrie(file, 10, "teh");
@@ -130,8 +151,7 @@ TEST(SuggestList, WalkOfALongWordStaysInItsArrays) {
     // A chain of 52 vowels below 'a': a 50-character word lets the walk reach level 53.
     std::vector<std::uint32_t> nodes;
     nodes.push_back(dct_fixture::Node('a', true, false, 2));
-    for (int i = 0; i < 53; ++i)
-        nodes.push_back(dct_fixture::Node('e', true, true, i < 52 ? std::uint32_t(i + 3) : 0));
+    for (int i = 0; i < 53; ++i) nodes.push_back(dct_fixture::Node('e', true, true, i < 52 ? std::uint32_t(i + 3) : 0));
     dct_fixture::TempDir dir;
     dct_fixture::WriteNodes(dir / "LONG.DCT", nodes);
     TDCTFile file((dir / "LONG.DCT").string());
@@ -144,9 +164,9 @@ TEST(SuggestList, WalkOfALongWordStaysInItsArrays) {
 TEST(SuggestList, WalkOfLoopingLinksIsRefused) {
     // Two vowels that both lead back to themselves: without a bound the walk doubles per level.
     dct_fixture::TempDir dir;
-    dct_fixture::WriteNodes(dir / "LOOP.DCT", {dct_fixture::Node('a', true, false, 2),
-                                              dct_fixture::Node('a', false, false, 2),
-                                              dct_fixture::Node('e', true, false, 2)});
+    dct_fixture::WriteNodes(dir / "LOOP.DCT",
+                            {dct_fixture::Node('a', true, false, 2), dct_fixture::Node('a', false, false, 2),
+                             dct_fixture::Node('e', true, false, 2)});
     TDCTFile file((dir / "LOOP.DCT").string());
     TSuggestList list;
     EXPECT_THROW(list.CollectFromTrie(file, 10, std::string(40, 'a')), TEDictionaryCorrupt);

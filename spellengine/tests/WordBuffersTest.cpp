@@ -23,13 +23,14 @@ void PrintTo(const Word& w, std::ostream* os) { *os << "'" << w.text << "'" << (
 std::vector<Word> Cut(TAbsBuffer& b) {
     std::vector<Word> out;
     std::string w;
-    for (b.GetNextWord(w); !w.empty(); b.GetNextWord(w))
-        out.push_back({w, b.AllDigits()});
+    for (b.GetNextWord(w); !w.empty(); b.GetNextWord(w)) out.push_back({w, b.AllDigits()});
     return out;
 }
 
 struct RecordMessages {
-    RecordMessages() { FPrevious = SetEngineMessageProc([this](const std::string& t) { Shown.push_back(t); }); }
+    RecordMessages() {
+        FPrevious = SetEngineMessageProc([this](const std::string& t) { Shown.push_back(t); });
+    }
     ~RecordMessages() { SetEngineMessageProc(FPrevious); }
     std::vector<std::string> Shown;
     TEngineMessageProc FPrevious;
@@ -55,12 +56,17 @@ public:
 } // namespace
 
 TEST(WordCutter, Words) {
-    const struct { const char* text; std::vector<Word> words; } cases[] = {
+    const struct {
+        const char* text;
+        std::vector<Word> words;
+    } cases[] = {
         {"Hello, world.", {{"Hello", false}, {"world", false}}},
         {"O'Brien's car", {{"O'Brien's", false}, {"car", false}}},
         {"In 1996 a1 b2c 42", {{"In", false}, {"1996", true}, {"a1", false}, {"b2c", false}, {"42", true}}},
         {"caf\x82 na\xA4ve", {{"caf\x82", false}, {"na\xA4ve", false}}}, // OEM letters up to 165
-        {"ab\xA6" "cd", {{"ab", false}, {"cd", false}}},                  // 166 ends a word
+        {"ab\xA6"
+         "cd",
+         {{"ab", false}, {"cd", false}}}, // 166 ends a word
         {"<b>bold</b> text", {{"b", false}, {"bold", false}, {"b", false}, {"text", false}}},
         {"", {}},
         {"  ...  ", {}},
@@ -72,18 +78,20 @@ TEST(WordCutter, Words) {
 }
 
 TEST(WordCutter, MarkupIsSkippedBetweenWords) {
-    const struct { const char* text; std::vector<std::string> words; } cases[] = {
+    const struct {
+        const char* text;
+        std::vector<std::string> words;
+    } cases[] = {
         {"<b>bold</b> text", {"bold", "text"}},
         {"a <font size=3>big</font> deal", {"a", "big", "deal"}},
-        {"one <two three", {"one"}},    // an unclosed tag runs to the end
-        {"run<b>in", {"run", "in"}},    // a word ends at '<'
+        {"one <two three", {"one"}}, // an unclosed tag runs to the end
+        {"run<b>in", {"run", "in"}}, // a word ends at '<'
     };
     for (const auto& c : cases) {
         auto b = TPCharBuffer::NewOnPChar(c.text);
         b->SetSupportHTML(true);
         std::vector<std::string> got;
-        for (const Word& w : Cut(*b))
-            got.push_back(w.text);
+        for (const Word& w : Cut(*b)) got.push_back(w.text);
         EXPECT_EQ(got, c.words) << "text '" << c.text << "'";
     }
 }
@@ -122,8 +130,7 @@ TEST(WordCutter, PositionsAndMoveToWordStart) {
 
 TEST(WordBuffer, TextsLongerThanTheOldFixedBufferAreCopiedWhole) {
     std::string text;
-    while (text.size() < 40000)
-        text += "lorem ipsum ";
+    while (text.size() < 40000) text += "lorem ipsum ";
     text += "omega";
     auto b = TPCharBuffer::NewOnPChar(text.c_str());
     EXPECT_EQ(b->TextLength(), std::int32_t(text.size() + 1));

@@ -30,12 +30,10 @@ int main(int argc, char** argv) {
     std::size_t bytes = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
         const auto ext = e.path().extension().string();
-        if (!e.is_regular_file() || (ext != ".pp" && ext != ".pas" && ext != ".inc"))
-            continue;
+        if (!e.is_regular_file() || (ext != ".pp" && ext != ".pas" && ext != ".inc")) continue;
         std::ifstream in(e.path(), std::ios::binary);
         for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r')
-                l.pop_back();
+            if (!l.empty() && l.back() == '\r') l.pop_back();
             bytes += l.size() + 1;
             lines.push_back(std::move(l));
         }
@@ -44,16 +42,13 @@ int main(int argc, char** argv) {
     {
         TSyntaxList list;
         bool b = false, p = false, s = false;
-        for (const auto& l : lines)
-            list.AddLine(b, p, s, l);
+        for (const auto& l : lines) list.AddLine(b, p, s, l);
     }
     const double t = Seconds(start);
-    std::printf("colouring: %zu lines, %.1f MB in %.3f s: %.1f MB/s\n", lines.size(), bytes / 1e6, t,
-                bytes / 1e6 / t);
+    std::printf("colouring: %zu lines, %.1f MB in %.3f s: %.1f MB/s\n", lines.size(), bytes / 1e6, t, bytes / 1e6 / t);
 
     std::string root = (std::filesystem::temp_directory_path() / "syntaxbench-XXXXXX").string();
-    if (!mkdtemp(root.data()))
-        return 1;
+    if (!mkdtemp(root.data())) return 1;
     rtl::SetWinRoot(root);
     vcl::InitApplication();
     auto* form = new vcl::TForm(vcl::Application);
@@ -61,17 +56,13 @@ int main(int argc, char** argv) {
     editor->SetParent(form);
     // The editor takes paragraphs of at most 255 characters: longer lines are cut for the walk.
     std::string text;
-    for (const auto& l : lines)
-        text += l.substr(0, 250) + "\n";
+    for (const auto& l : lines) text += l.substr(0, 250) + "\n";
     start = Clock::now();
-    if (editor->InsertString(text) != editor::TParaResult::Ok)
-        std::printf("text refused\n");
-    std::printf("into the editor: %d paragraphs in %.3f s\n", static_cast<int>(editor->ParaCount()),
-                Seconds(start));
+    if (editor->InsertString(text) != editor::TParaResult::Ok) std::printf("text refused\n");
+    std::printf("into the editor: %d paragraphs in %.3f s\n", static_cast<int>(editor->ParaCount()), Seconds(start));
     SyntaxList = std::make_unique<TSyntaxList>();
     bool b = false, p = false, s = false;
-    for (std::int32_t n = 1; n <= editor->ParaCount(); ++n)
-        SyntaxList->AddLine(b, p, s, editor->GetPara(n));
+    for (std::int32_t n = 1; n <= editor->ParaCount(); ++n) SyntaxList->AddLine(b, p, s, editor->GetPara(n));
     // A run of 50 word characters (the rtl's base-64 alphabets) ends a real check with a message
     // box; here nobody would answer it, so the bench counts it and walks on after it.
     long overLong = 0;

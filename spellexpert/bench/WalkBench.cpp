@@ -224,8 +224,7 @@ int main(int argc, char** argv) {
                 ++words;
                 const auto t = Clock::now();
                 // An unknown word is offered once (Ignore All) with its suggestions.
-                if (!dictionary.IsKnownWord(word) && unknown.insert(Lower(word)).second)
-                    dictionary.Suggest(word, 10);
+                if (!dictionary.IsKnownWord(word) && unknown.insert(Lower(word)).second) dictionary.Suggest(word, 10);
                 lookups += Clock::now() - t;
             }
         }

@@ -13,8 +13,7 @@ namespace {
 void ReadIdeLooksAtLoad() {
     try {
         spellexpert::ReadIDEHighlight();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 rtl::TUnitInit unit(&ReadIdeLooksAtLoad);

@@ -113,9 +113,9 @@ TEST_F(FormTextTest, AFormIsToldByItsExtensionInAnyCase) {
         const char* Name;
         bool Form;
     } cases[] = {
-        {"Main.dfm", true},       {"C:\\P\\MAIN.DFM", true},   {"a/b.Dfm", true},
-        {"Main.dfm.bak", false},  {"C:\\x.dfm\\Main.pas", false}, {"Maindfm", false},
-        {"Main.DFMX", false},     {"Main.xdfm", false},        {"", false},
+        {"Main.dfm", true},      {"C:\\P\\MAIN.DFM", true},      {"a/b.Dfm", true},
+        {"Main.dfm.bak", false}, {"C:\\x.dfm\\Main.pas", false}, {"Maindfm", false},
+        {"Main.DFMX", false},    {"Main.xdfm", false},           {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsFormFile(c.Name), c.Form) << c.Name;
 }
@@ -207,15 +207,35 @@ TEST_F(FormTextTest, AccentedWordsSurviveACheckThroughTheEditor) {
             if (w == "lyne") filter->ReplaceWord("l\xEEne"); // an accented replacement, in ANSI
         }
     }
-    EXPECT_EQ(words, (std::vector<std::string>{"Helo", "wrold", rtl::AnsiToOem("Caf\xE9"), rtl::AnsiToOem("cr\xE8me"),
-                                               rtl::AnsiToOem("na\xEFve"), "first", "lyne", "A", "rather", "long",
-                                               "line", "of", "text", "that", "goes", "on", "well", "past", "the",
-                                               "length", "at", "which", "it", "is", "broken"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"Helo",
+                                               "wrold",
+                                               rtl::AnsiToOem("Caf\xE9"),
+                                               rtl::AnsiToOem("cr\xE8me"),
+                                               rtl::AnsiToOem("na\xEFve"),
+                                               "first",
+                                               "lyne",
+                                               "A",
+                                               "rather",
+                                               "long",
+                                               "line",
+                                               "of",
+                                               "text",
+                                               "that",
+                                               "goes",
+                                               "on",
+                                               "well",
+                                               "past",
+                                               "the",
+                                               "length",
+                                               "at",
+                                               "which",
+                                               "it",
+                                               "is",
+                                               "broken"}));
     ASSERT_TRUE(window->Editor1->GetModified());
     window->Editor1->SaveToFile(textName);
     ASSERT_TRUE(WriteFormBack(Form, textName));
-    EXPECT_EQ(Read(Form),
-              ToBinary(Replaced(Replaced(FormSource, "wrold", "world"), "first lyne", "first l\xEEne")));
+    EXPECT_EQ(Read(Form), ToBinary(Replaced(Replaced(FormSource, "wrold", "world"), "first lyne", "first l\xEEne")));
     delete window;
     SetDefaultAttributes();
 }
@@ -264,7 +284,8 @@ TEST_F(FormTextTest, ACorruptFormIsSkippedWithItsNameAndNothingWritten) {
         EXPECT_EQ(Read(Form), bytes);
     }
     ASSERT_EQ(Shown.size(), 4u);
-    for (const auto& s : Shown) EXPECT_EQ(s.rfind("Form " + Form + " skipped: it cannot be converted to text (", 0), 0u) << s;
+    for (const auto& s : Shown)
+        EXPECT_EQ(s.rfind("Form " + Form + " skipped: it cannot be converted to text (", 0), 0u) << s;
 
     // A stale copy from an earlier check is not taken for the corrupt form's text.
     Write(Text, ToText(Original));

@@ -54,8 +54,7 @@ protected:
 
 TEST_F(IDESpellerTest, AFreePascalUnitIsShownColoured) {
     std::ifstream in("/usr/share/fpcsrc/3.2.2/rtl/inc/strings.pp", std::ios::binary);
-    if (!in)
-        GTEST_SKIP() << "no Free Pascal sources";
+    if (!in) GTEST_SKIP() << "no Free Pascal sources";
     std::stringstream ss;
     ss << in.rdbuf();
     Write("C:\\strings.pas", ss.str());
@@ -129,7 +128,9 @@ TEST_F(IDESpellerTest, TheEditorTakesKeysAndCaretsAsTheIdeDoes) {
 
 TEST_F(IDESpellerTest, FormTextGoesToOemAndBackWithoutCountingAsAnEdit) {
     // Letters both pages hold come back as they were.
-    const std::string lines[] = {"  Caption = 'Gr\xF6\xDF" "e na\xEFve'", "", "  Hint = '\xC4rger \xA3 5'"};
+    const std::string lines[] = {"  Caption = 'Gr\xF6\xDF"
+                                 "e na\xEFve'",
+                                 "", "  Hint = '\xC4rger \xA3 5'"};
     Write("C:\\F.TXT", lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
     Window->LoadFile("C:\\F.TXT");
     Window->ShowFileInEditor("C:\\F.DFM");
@@ -138,13 +139,12 @@ TEST_F(IDESpellerTest, FormTextGoesToOemAndBackWithoutCountingAsAnEdit) {
     for (bool modified : {false, true}) {
         ed->SetModified(modified);
         Window->ConvertLinesToOem();
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(ed->GetPara(i + 1), rtl::AnsiToOem(lines[i])) << i;
-        EXPECT_EQ(ed->GetPara(1).substr(15, 4), "\x94\xE1" "e ");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(ed->GetPara(i + 1), rtl::AnsiToOem(lines[i])) << i;
+        EXPECT_EQ(ed->GetPara(1).substr(15, 4), "\x94\xE1"
+                                                "e ");
         EXPECT_EQ(ed->GetModified(), modified);
         Window->ConvertLinesToAnsi();
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(ed->GetPara(i + 1), lines[i]) << i;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(ed->GetPara(i + 1), lines[i]) << i;
         EXPECT_EQ(ed->GetModified(), modified);
     }
     EXPECT_FALSE(ed->CanUndo());
@@ -169,8 +169,7 @@ TEST_F(IDESpellerTest, ClosingTheWindowMidWalkCancelsIt) {
 // The status panels during a real check: the form file's texts name what each panel is for, and
 // must not stand there while nothing was typed.
 TEST_F(IDESpellerTest, TheStatusBarShowsTheEditorsStateDuringACheck) {
-    if (!dct_fixture::HaveEnglishDct())
-        GTEST_SKIP() << "ENGLISH.DCT is not built";
+    if (!dct_fixture::HaveEnglishDct()) GTEST_SKIP() << "ENGLISH.DCT is not built";
     TSpellQuillo* spell = EnglishSpell();
     Write("C:\\u.pas", "x := 'the teh cat';\ny := 'wrold';\nz := 'ktten';\n");
     Window->LoadFile("C:\\u.pas");
@@ -231,8 +230,7 @@ TEST_F(IDESpellerTest, TheStatusBarShowsTheEditorsStateDuringACheck) {
 class TClosingFilter : public TMyBuffer {
 public:
     void GetNextWord(std::string& Word) override {
-        if (CloseAt && ++Words == 2)
-            win::PostMessage(CloseAt, win::WM_CLOSE, 0, 0);
+        if (CloseAt && ++Words == 2) win::PostMessage(CloseAt, win::WM_CLOSE, 0, 0);
         TMyBuffer::GetNextWord(Word);
     }
     win::HWND CloseAt = nullptr;
@@ -246,12 +244,10 @@ protected:
 // A real check (dictionary, the product's dialog, the filter over the editor) whose window is
 // closed: while the dialog waits on a word, and in the middle of the walk.
 TEST_F(IDESpellerTest, ACheckWhoseWindowClosesEndsCancelled) {
-    if (!dct_fixture::HaveEnglishDct())
-        GTEST_SKIP() << "ENGLISH.DCT is not built";
+    if (!dct_fixture::HaveEnglishDct()) GTEST_SKIP() << "ENGLISH.DCT is not built";
     TSpellQuillo* spell = EnglishSpell();
     std::string code;
-    for (int i = 0; i < 100; ++i)
-        code += "x := 1; { the cat }\n";
+    for (int i = 0; i < 100; ++i) code += "x := 1; { the cat }\n";
     const struct {
         const char* Name;
         std::string Text;
@@ -282,8 +278,7 @@ TEST_F(IDESpellerTest, ACheckWhoseWindowClosesEndsCancelled) {
         EXPECT_EQ(SyntaxList, nullptr);
         EXPECT_FALSE(Window->Visible());
         EXPECT_FALSE(spell->Dialog()->Visible());
-        EXPECT_EQ(std::string(Window->Editor1->GetPara(1)), c.Text.substr(0, c.Text.find('\n')))
-            << "text untouched";
+        EXPECT_EQ(std::string(Window->Editor1->GetPara(1)), c.Text.substr(0, c.Text.find('\n'))) << "text untouched";
         spell->FreeDictionary();
     }
 }
@@ -291,8 +286,7 @@ TEST_F(IDESpellerTest, ACheckWhoseWindowClosesEndsCancelled) {
 // A check changes the canvas brushes of the dialog's buttons and lists while their handles sit in
 // memory DCs: each one must be given back, or the process's GDI quota runs out after some hundreds.
 TEST_F(IDESpellerTest, AHundredChecksLeaveNoGdiObjectBehind) {
-    if (!dct_fixture::HaveEnglishDct())
-        GTEST_SKIP() << "ENGLISH.DCT is not built";
+    if (!dct_fixture::HaveEnglishDct()) GTEST_SKIP() << "ENGLISH.DCT is not built";
     Write("C:\\u.pas", "x := 'the teh cat';\n");
     // Each check in the IDE makes the editor window, its dialog and their buttons afresh.
     auto check = [&] {

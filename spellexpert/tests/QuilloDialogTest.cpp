@@ -25,9 +25,7 @@ protected:
         UiTest::SetUp();
         Robot.emplace();
     }
-    void Settle() {
-        EXPECT_TRUE(testing_support::PlayOut(*Robot, 100)) << Robot->Describe();
-    }
+    void Settle() { EXPECT_TRUE(testing_support::PlayOut(*Robot, 100)) << Robot->Describe(); }
     static std::string Shot(const std::string& Name) {
         return std::string(SUITE_BINARY_DIR) + "/spellexpert/" + Name + ".png";
     }
@@ -56,11 +54,13 @@ protected:
     // both half the client width.
     void ExpectColumns() {
         const int w = Dlg->ClientWidth();
-        for (TButton* b : std::initializer_list<TButton*>{Dlg->btnSuggest, Dlg->btnReplace, Dlg->btnSkip, Dlg->btnHelp}) {
+        for (TButton* b :
+             std::initializer_list<TButton*>{Dlg->btnSuggest, Dlg->btnReplace, Dlg->btnSkip, Dlg->btnHelp}) {
             EXPECT_EQ(b->Left(), 1) << b->Name();
             EXPECT_EQ(b->Width(), w / 2 - 1) << b->Name();
         }
-        for (TButton* b : std::initializer_list<TButton*>{Dlg->btnAdd, Dlg->btnReplaceAll, Dlg->btnSkipAll, Dlg->btnClose}) {
+        for (TButton* b :
+             std::initializer_list<TButton*>{Dlg->btnAdd, Dlg->btnReplaceAll, Dlg->btnSkipAll, Dlg->btnClose}) {
             EXPECT_EQ(b->Left() + b->Width(), w - 1) << b->Name();
             EXPECT_EQ(b->Width(), w / 2 - 1) << b->Name();
         }

@@ -86,13 +86,11 @@ TEST_F(QuillorLoadTest, TheEditorWindowShowsCommentsInTheColourTheIdeHadAtLoad) 
         win::HWND dialog = TRobot::FindWindow(TBy::Name("QuilloDlg"));
         win::HWND window = TRobot::FindWindow(TBy::Name("IDESpeller"));
         win::HWND editor = window ? TRobot::FindControl(TBy::Name("Editor1"), window) : nullptr;
-        if (!dialog || !editor || TRobot::ChildText(dialog, "edtCurWord") != "clickz")
-            return false;
+        if (!dialog || !editor || TRobot::ChildText(dialog, "edtCurWord") != "clickz") return false;
         win::HDC dc = win::GetDC(editor);
         int green = 0;
         for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 300; ++x)
-                green += win::GetPixel(dc, x, y) == vcl::clGreen;
+            for (int x = 0; x < 300; ++x) green += win::GetPixel(dc, x, y) == vcl::clGreen;
         win::ReleaseDC(editor, dc);
         return green > 0;
     });
@@ -211,11 +209,15 @@ TEST_F(QuillorTest, ARunSavesTheFileBeforeClosingAndGivesProjectAndFileBack) {
 
 TEST(QuillorNames, BackupNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"C:\\P\\Main.pas", "C:\\P\\Main.~pa"}, {"C:\\P\\Main.DFM", "C:\\P\\Main.~DF"},
-        {"X.DPR", "X.~DP"},                     {"X.INC", "X.~IN"},
-        {"X.P", "X.~P"},                        {"X.PASCAL", "X.~PA"},
+        {"C:\\P\\Main.pas", "C:\\P\\Main.~pa"},
+        {"C:\\P\\Main.DFM", "C:\\P\\Main.~DF"},
+        {"X.DPR", "X.~DP"},
+        {"X.INC", "X.~IN"},
+        {"X.P", "X.~P"},
+        {"X.PASCAL", "X.~PA"},
         // Without an extension the mark stands alone at the end, never the name itself.
-        {"C:\\P\\DEFS", "C:\\P\\DEFS~"},          {"C:\\P.D\\DEFS", "C:\\P.D\\DEFS~"},
+        {"C:\\P\\DEFS", "C:\\P\\DEFS~"},
+        {"C:\\P.D\\DEFS", "C:\\P.D\\DEFS~"},
         {"X.", "X.~"},
     };
     for (const auto& [name, backup] : cases) EXPECT_EQ(BackupName(name), backup) << name;
@@ -260,7 +262,8 @@ TEST(QuillorNames, ProjectUnitLines) {
 TEST_F(QuillorTest, AProjectUnitIsTheProjectFoldersBeforeTheCurrentFolders) {
     const std::string old = rtl::GetCurrentDir();
     std::filesystem::create_directories(Root.Path() + "/drive_c/OTHER");
-    for (const char* name : {"Main.pas", "Only.pas"}) std::ofstream(Root.Path() + "/drive_c/OTHER/" + name) << "unit X;";
+    for (const char* name : {"Main.pas", "Only.pas"})
+        std::ofstream(Root.Path() + "/drive_c/OTHER/" + name) << "unit X;";
     ASSERT_TRUE(rtl::SetCurrentDir("C:\\OTHER"));
     const std::string main = ProjectUnitOf("  Main in 'Main.pas',", "", Demo);
     const std::string only = ProjectUnitOf("  Only in 'Only.pas',", "", Demo);

@@ -80,7 +80,8 @@ protected:
                           "type\r\n  TMainForm = class(TForm)\r\n  public\r\n    procedure Bump;\r\n  end;\r\n\r\n"
                           "implementation\r\n\r\n{$I Defs.inc}\r\n\r\n"
                           "procedure TMainForm.Bump;\r\nbegin\r\n  { Count the clickz }\r\n"
-                          "  Caption := 'Helo there " + LongRun + "';\r\nend;\r\n\r\nend.\r\n");
+                          "  Caption := 'Helo there " +
+                              LongRun + "';\r\nend;\r\n\r\nend.\r\n");
         Write("Defs.inc", "{ Shared definitionz }\r\nconst\r\n  Greeting = 'Welcom home';\r\n");
         Write("Main.dfm", Binary(FormText("Demo Formm f\xFCr you")));
     }
@@ -105,7 +106,8 @@ protected:
     void Answer(TRobot& Robot, const std::string& Word, const char* Button, const std::string& Replacement = "") {
         Robot.WaitUntil("the dialog offering " + Word, [Word] {
             win::HWND d = Dialog();
-            return d && TRobot::ChildText(d, "lblFound") == "Not found:" && TRobot::ChildText(d, "edtCurWord") == Word &&
+            return d && TRobot::ChildText(d, "lblFound") == "Not found:" &&
+                   TRobot::ChildText(d, "edtCurWord") == Word &&
                    win::GetFocus() == TRobot::FindControl(TBy::Name("edtWord"), d);
         });
         if (!Replacement.empty())
@@ -178,9 +180,8 @@ TEST_F(QuillorWalkTest, TheStringsOfTheProjectAreCheckedAndWrittenBack) {
         win::GetWindowRect(Dialog(), &dialog);
         win::GetWindowRect(windows.PropertyInspector(), &inspector);
     });
-    robot.WaitUntil("the first word offered", [] {
-        return Dialog() && win::GetFocus() == TRobot::FindControl(TBy::Name("edtWord"), Dialog());
-    });
+    robot.WaitUntil("the first word offered",
+                    [] { return Dialog() && win::GetFocus() == TRobot::FindControl(TBy::Name("edtWord"), Dialog()); });
     robot.Do([] { TRobot::Screenshot(std::string(SUITE_BINARY_DIR) + "/quillor-check.png"); });
     Answer(robot, "Helo", "btnReplace", "Hello");
     Answer(robot, "Welcom", "btnSkip");
@@ -210,7 +211,8 @@ TEST_F(QuillorWalkTest, TheStringsOfTheProjectAreCheckedAndWrittenBack) {
     EXPECT_EQ(std::tie(editor.left, editor.top, editor.right, editor.bottom),
               std::tie(code.left, code.top, code.right, code.bottom));
     // The dialog keeps its own width.
-    EXPECT_EQ(std::tie(dialog.left, dialog.top, dialog.bottom), std::tie(inspector.left, inspector.top, inspector.bottom));
+    EXPECT_EQ(std::tie(dialog.left, dialog.top, dialog.bottom),
+              std::tie(inspector.left, inspector.top, inspector.bottom));
 }
 
 TEST_F(QuillorWalkTest, TheCommentsOfTheCurrentFileWithoutBackups) {
@@ -391,11 +393,12 @@ TEST_F(QuillorWalkTest, ReadOnlyFilesAreSkippedWithTheirNamesBeforeAnyWordIsOffe
     EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
     EXPECT_TRUE(robot.Done()) << robot.Describe();
 
-    EXPECT_EQ(boxes, (std::vector<std::string>{
-                         "Cannot create file " + Demo + "MAIN.PAS: the file is read-only\r" + Demo + "MAIN.PAS was not checked.",
-                         "Cannot create file " + Demo + "MAIN.DFM: the file is read-only\r" + Demo + "MAIN.DFM was not checked.",
-                         Demo + "Gone.pas not found... Ignore file?",
-                         "Quillo Checking did not complete: 2 files were not checked."}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Cannot create file " + Demo + "MAIN.PAS: the file is read-only\r" +
+                                                   Demo + "MAIN.PAS was not checked.",
+                                               "Cannot create file " + Demo + "MAIN.DFM: the file is read-only\r" +
+                                                   Demo + "MAIN.DFM was not checked.",
+                                               Demo + "Gone.pas not found... Ignore file?",
+                                               "Quillo Checking did not complete: 2 files were not checked."}));
     EXPECT_EQ(Text("Main.pas"), Original);
     EXPECT_EQ(Text("Main.dfm"), form);
     EXPECT_FALSE(Exists("Main.~pa")) << "no backup of a file that is not checked";
@@ -422,7 +425,8 @@ TEST_F(QuillorWalkTest, AMissingUnitNotIgnoredIsChosenInTheOpenDialog) {
     EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
     EXPECT_TRUE(robot.Done()) << robot.Describe();
 
-    EXPECT_EQ(boxes, (std::vector<std::string>{Demo + "Gone.pas not found... Ignore file?", "Quillo Checking Complete."}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{Demo + "Gone.pas not found... Ignore file?", "Quillo Checking Complete."}));
     EXPECT_EQ(title, "Open " + Demo + "Gone.pas");
     EXPECT_EQ(Text("Other.pas"), "unit Other;\r\n\r\nconst\r\n  S = 'World';\r\n\r\nend.\r\n");
     ExpectIdeRestored();
@@ -461,7 +465,6 @@ TEST_F(QuillorWalkTest, AFileThatCannotBeWrittenEndsTheRunWithItsErrorAndTheIdeR
     EXPECT_EQ(Text("Main.pas"), Original);
     ExpectIdeRestored();
 }
-
 
 // --- the word filter on the lines of real projects --------------------------------------------
 
@@ -626,7 +629,6 @@ TEST_F(QuillorWalkTest, AltIInTheChangeFieldKeepsTheNextWordsSuggestions) {
     EXPECT_EQ(byKeyAltFirst, byClick);
 }
 
-
 // An Ignore All run over a project of real-looking units, strings and then comments: each word
 // of a string (a comment) that the dictionary does not know is offered once, whole, in the
 // order of the walk, nothing else is offered, and every file stays as it was, byte for byte.
@@ -707,7 +709,6 @@ TEST_F(QuillorWalkTest, IgnoreAllOverRealUnitsOffersEachWordOnceAndLeavesEveryFi
     }
 }
 
-
 // A unit that is a named pipe or a device is refused, each with a message naming it, before it
 // is opened or backed up; the walk goes on with the next file.
 TEST_F(QuillorWalkTest, AUnitThatIsNotARegularFileIsRefusedAndTheWalkGoesOn) {
@@ -736,7 +737,6 @@ TEST_F(QuillorWalkTest, AUnitThatIsNotARegularFileIsRefusedAndTheWalkGoesOn) {
     EXPECT_FALSE(std::filesystem::exists("/dev/zero~"));
     ExpectIdeRestored();
 }
-
 
 // A check killed after saving the form's text copy and before converting it back leaves the
 // copy: the next check knows it for its own, makes it again and checks the form; a .TXT the

@@ -19,9 +19,8 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         spellexpert_test::UseIdeHighlight();
-        Editor->OnDrawLine = [](vcl::TObject*, vcl::TCanvas* c, vcl::TRect r, const char* S, int Len,
-                                std::int32_t Line, int Pos, int Count, std::int32_t HB, int HBC, std::int32_t HE,
-                                int HEC, bool& Drawn) {
+        Editor->OnDrawLine = [](vcl::TObject*, vcl::TCanvas* c, vcl::TRect r, const char* S, int Len, std::int32_t Line,
+                                int Pos, int Count, std::int32_t HB, int HBC, std::int32_t HE, int HEC, bool& Drawn) {
             DrawSyntaxLine(c, r, S, Len, Line, Pos, Count, HB, HBC, HE, HEC, Drawn);
         };
     }
@@ -37,8 +36,7 @@ protected:
         Editor->SetTopLine(1);
         SyntaxList = std::make_unique<TSyntaxList>();
         bool b = false, p = false, s = false;
-        for (std::int32_t n = 1; n <= Editor->ParaCount(); ++n)
-            SyntaxList->AddLine(b, p, s, Editor->GetPara(n));
+        for (std::int32_t n = 1; n <= Editor->ParaCount(); ++n) SyntaxList->AddLine(b, p, s, Editor->GetPara(n));
         Editor->Invalidate();
         vcl::Application->ProcessMessages();
         Editor->Update();
@@ -56,8 +54,7 @@ protected:
         int n = 0;
         for (int y = (Row - 1) * LineHeight(); y < Row * LineHeight(); ++y)
             for (int x = Editor->LeftMargin(); x < Editor->ClientWidth(); ++x)
-                if (win::GetPixel(dc, x, y) == want)
-                    ++n;
+                if (win::GetPixel(dc, x, y) == want) ++n;
         win::ReleaseDC(Editor->Handle(), dc);
         return n;
     }
@@ -65,7 +62,7 @@ protected:
 
 TEST_F(SourceViewTest, RowsArePaintedInTheIdeColours) {
     Show("x := 'abc';\n{ note }\nbegin\nplain");
-    EXPECT_GT(CountInRow(1, vcl::clNavy), 10);  // the string
+    EXPECT_GT(CountInRow(1, vcl::clNavy), 10); // the string
     EXPECT_EQ(CountInRow(3, vcl::clNavy), 0);
     EXPECT_GT(CountInRow(2, vcl::clNavy), 10);  // the comment
     EXPECT_GT(CountInRow(3, vcl::clBlack), 10); // the reserved word
@@ -95,8 +92,7 @@ TEST_F(SourceViewTest, RowsArePaintedInTheIdeColours) {
 
 TEST_F(SourceViewTest, AFreePascalUnitInTheIdeColours) {
     std::ifstream in("/usr/share/fpcsrc/3.2.2/rtl/inc/strings.pp");
-    if (!in)
-        GTEST_SKIP() << "no Free Pascal sources";
+    if (!in) GTEST_SKIP() << "no Free Pascal sources";
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();
@@ -107,8 +103,7 @@ TEST_F(SourceViewTest, AFreePascalUnitInTheIdeColours) {
     ASSERT_TRUE(testing_support::TRobot::Screenshot(std::string(SUITE_BINARY_DIR) + "/spellexpert/sourceview.png",
                                                     Form->Handle()));
     int navy = 0;
-    for (int row = 1; row <= Editor->GetVisibleLines(); ++row)
-        navy += CountInRow(row, vcl::clNavy);
+    for (int row = 1; row <= Editor->GetVisibleLines(); ++row) navy += CountInRow(row, vcl::clNavy);
     EXPECT_GT(navy, 500); // its licence comment
 }
 

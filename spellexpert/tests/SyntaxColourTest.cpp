@@ -59,8 +59,7 @@ TEST(SyntaxColour, CommentsCarryAcrossLines) {
     for (const auto& c : cases) {
         TSyntaxList list;
         bool b = false, p = false, s = false;
-        for (const char* l : c.Lines)
-            list.AddLine(b, p, s, l);
+        for (const char* l : c.Lines) list.AddLine(b, p, s, l);
         ASSERT_EQ(list.LineCount(), static_cast<int>(c.Lines.size()));
         for (std::size_t i = 0; i < c.Lines.size(); ++i)
             EXPECT_EQ(list.GetLineAttributes(static_cast<int>(i) + 1), c.Want[i]) << c.Lines[i];
@@ -72,8 +71,7 @@ TEST(SyntaxColour, ListLookupsAndRecolouring) {
     std::vector<std::string> text = {"a := 'x';", "b := 1;", "c;", "d;"};
     TSyntaxList list;
     bool b = false, p = false, s = false;
-    for (const auto& l : text)
-        list.AddLine(b, p, s, l);
+    for (const auto& l : text) list.AddLine(b, p, s, l);
     EXPECT_EQ(list.GetLineAttributes(0), std::string(255, 'd'));
     EXPECT_EQ(list.GetLineAttributes(5), std::string(255, 'd'));
     EXPECT_EQ(list.Count(), 4);
@@ -106,8 +104,7 @@ TEST(SyntaxColour, ListLookupsAndRecolouring) {
 }
 
 bool SameAttr(const TSyntaxAttr& a, const TSyntaxAttr& b) {
-    return a.AttrCode == b.AttrCode && a.FontColor == b.FontColor && a.BackColor == b.BackColor &&
-           a.Style == b.Style;
+    return a.AttrCode == b.AttrCode && a.FontColor == b.FontColor && a.BackColor == b.BackColor && a.Style == b.Style;
 }
 
 TEST(SyntaxColour, HighlightValuesGiveRecords) {

@@ -20,18 +20,17 @@ using namespace spellexpert;
 
 namespace {
 
-const char* const kUnit =
-    "unit Sample;\n"
-    "{ Shows a greting }\n"
-    "interface\n"
-    "\n"
-    "const Caption = 'Hello wrold'; // the titel\n"
-    "  Menu = 'E&xit'#13'Save && Close'; (* acelerator\n"
-    "  marks *) Done = 'it''s';\n"
-    "{$I defs.inc}\n"
-    "implementation\n"
-    "(* one *) x := 'don''t'; { two }\n"
-    "end.";
+const char* const kUnit = "unit Sample;\n"
+                          "{ Shows a greting }\n"
+                          "interface\n"
+                          "\n"
+                          "const Caption = 'Hello wrold'; // the titel\n"
+                          "  Menu = 'E&xit'#13'Save && Close'; (* acelerator\n"
+                          "  marks *) Done = 'it''s';\n"
+                          "{$I defs.inc}\n"
+                          "implementation\n"
+                          "(* one *) x := 'don''t'; { two }\n"
+                          "end.";
 
 class WordFilterTest : public editor_test::EditorTest {
 protected:
@@ -45,8 +44,7 @@ protected:
         ASSERT_EQ(Editor->InsertString(Text), editor::TParaResult::Ok);
         SyntaxList = std::make_unique<TSyntaxList>();
         bool b = false, p = false, s = false;
-        for (std::int32_t n = 1; n <= Editor->ParaCount(); ++n)
-            SyntaxList->AddLine(b, p, s, Editor->GetPara(n));
+        for (std::int32_t n = 1; n <= Editor->ParaCount(); ++n) SyntaxList->AddLine(b, p, s, Editor->GetPara(n));
     }
 
     std::unique_ptr<TMyBuffer> Filter(std::uint8_t Mode) {
@@ -59,8 +57,7 @@ protected:
         std::vector<std::string> words;
         for (std::string w;;) {
             F.GetNextWord(w);
-            if (w.empty())
-                return words;
+            if (w.empty()) return words;
             words.push_back(w);
         }
     }
@@ -70,13 +67,13 @@ TEST_F(WordFilterTest, StringAndCommentWordsOfAUnit) {
     Show(kUnit);
     {
         auto f = Filter(TMyBuffer::fmStrings);
-        EXPECT_EQ(Words(*f), (std::vector<std::string>{"Hello", "wrold", "Exit", "Save", "Close", "it", "s",
-                                                       "don", "t"}));
+        EXPECT_EQ(Words(*f),
+                  (std::vector<std::string>{"Hello", "wrold", "Exit", "Save", "Close", "it", "s", "don", "t"}));
     }
     {
         auto f = Filter(TMyBuffer::fmComments);
-        EXPECT_EQ(Words(*f), (std::vector<std::string>{"Shows", "a", "greting", "the", "titel", "acelerator",
-                                                       "marks", "I", "defs", "inc", "one", "two"}));
+        EXPECT_EQ(Words(*f), (std::vector<std::string>{"Shows", "a", "greting", "the", "titel", "acelerator", "marks",
+                                                       "I", "defs", "inc", "one", "two"}));
     }
 }
 
@@ -117,7 +114,7 @@ TEST_F(WordFilterTest, AcceleratorMarks) {
     } want[] = {
         {"Exit", "E&xit", 2, 'x'}, {"File", "&File", 1, 'F'}, {"Save", "Sav&e", 4, 'e'},
         {"Save", "Save", 0, 0},    {"&", "&", 0, 0}, // the trailing mark, outside the word
-        {"Save", "Save", 0, 0},    {"Close", "Close", 0, 0}, {"&", "&", 0, 0},
+        {"Save", "Save", 0, 0},    {"Close", "Close", 0, 0},  {"&", "&", 0, 0},
     };
     std::string w;
     for (const auto& x : want) {
@@ -229,8 +226,7 @@ TEST_F(WordFilterTest, WordCharactersComeBackAsTheyWere) {
     try {
         auto f = Filter(TMyBuffer::fmStrings);
         throw std::runtime_error("out");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(spellengine::WordChars(), before);
 }
 
@@ -267,7 +263,8 @@ TEST_F(WordFilterTest, TheWordsOfRealUnitsAreTheStringAndCommentWordsAndNoOthers
         for (std::int32_t n = 1; n <= Editor->ParaCount(); ++n) paras.emplace_back(Editor->GetPara(n));
         for (std::uint8_t mode : {TMyBuffer::fmStrings, TMyBuffer::fmComments}) {
             std::vector<std::string> want, got;
-            for (const auto& w : filter_oracle::Words(paras, mode)) want.push_back(std::to_string(w.Para) + ":" + w.Word);
+            for (const auto& w : filter_oracle::Words(paras, mode))
+                want.push_back(std::to_string(w.Para) + ":" + w.Word);
             auto f = Filter(mode);
             for (std::string w;;) {
                 f->GetNextWord(w);

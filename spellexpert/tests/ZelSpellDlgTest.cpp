@@ -148,18 +148,47 @@ TEST_F(ZelSpellDlgTest, EachChoiceOverTheEditor) {
         bool Modified;
         std::string Message;
     } cases[] = {
-        {"skip", "teh {cat|}\n\nwrold", {{"btnSkip"}, {"btnSkip"}}, {"teh", "wrold"}, "teh {cat|}\n\nwrold", 0, false,
+        {"skip",
+         "teh {cat|}\n\nwrold",
+         {{"btnSkip"}, {"btnSkip"}},
+         {"teh", "wrold"},
+         "teh {cat|}\n\nwrold",
+         0,
+         false,
          kNoErrors},
-        {"longer replacement, the walk goes on after it", "te|h cat\n\nwrold teh",
-         {{"btnReplace", "thethe"}, {"btnSkip"}, {"btnReplace", "the"}}, {"teh", "wrold", "teh"},
-         "th|ethe cat\n\nwrold the", 1, true, kComplete},
-        {"change all", "teh cat teh\nteh|", {{"btnReplaceAll", "the"}}, {"teh"}, "the cat the\nthe|", 1, true,
+        {"longer replacement, the walk goes on after it",
+         "te|h cat\n\nwrold teh",
+         {{"btnReplace", "thethe"}, {"btnSkip"}, {"btnReplace", "the"}},
+         {"teh", "wrold", "teh"},
+         "th|ethe cat\n\nwrold the",
+         1,
+         true,
          kComplete},
-        {"skip all", "wrold wrold\n{|wrold}", {{"btnSkipAll"}}, {"wrold"}, "wrold wrold\n{|wrold}", 0, false,
+        {"change all",
+         "teh cat teh\nteh|",
+         {{"btnReplaceAll", "the"}},
+         {"teh"},
+         "the cat the\nthe|",
+         1,
+         true,
+         kComplete},
+        {"skip all",
+         "wrold wrold\n{|wrold}",
+         {{"btnSkipAll"}},
+         {"wrold"},
+         "wrold wrold\n{|wrold}",
+         0,
+         false,
          kNoErrors},
         {"add", "|qzzy cat qzzy", {{"btnAdd"}}, {"qzzy"}, "|qzzy cat qzzy", 0, false, kNoErrors},
-        {"close after a replacement", "teh wrold|", {{"btnReplace", "the"}, {"btnClose"}}, {"teh", "wrold"},
-         "the wrold|", 2, true, ""},
+        {"close after a replacement",
+         "teh wrold|",
+         {{"btnReplace", "the"}, {"btnClose"}},
+         {"teh", "wrold"},
+         "the wrold|",
+         2,
+         true,
+         ""},
         {"only empty paragraphs", "|\n\n", {}, {}, "|\n\n", 0, false, kNoErrors},
     };
     Spell->ShotPath = std::string(SUITE_BINARY_DIR) + "/spellexpert/editorcheck.png";
@@ -226,7 +255,7 @@ TEST_F(ZelSpellDlgTest, TheSelectedWordIsShownAtOnceAsAWholeRefreshWouldShowIt) 
     const struct {
         std::int32_t Para;
         const char* Word;
-    } cases[] = {{1, "word1"}, {1, "more1"}, {2, "word2"}, {20, "more20"}, {21, "word21"},
+    } cases[] = {{1, "word1"},     {1, "more1"}, {2, "word2"},     {20, "more20"}, {21, "word21"},
                  {120, "more120"}, {120, "far"}, {121, "word121"}, {201, "top"}};
     auto buffer = TCalvexEditor::NewOnEditor(Editor);
     std::string word;
@@ -274,8 +303,12 @@ TEST_F(ZelSpellDlgTest, EachChoiceOverTheEntryField) {
         bool Modified;
     } cases[] = {
         {"skip", "teh cat", {{"btnSkip"}}, "teh cat", 0, false},
-        {"replace with a longer word", "teh wrold cat", {{"btnReplace", "thethe"}, {"btnReplace", "world"}},
-         "thethe world cat", 1, true},
+        {"replace with a longer word",
+         "teh wrold cat",
+         {{"btnReplace", "thethe"}, {"btnReplace", "world"}},
+         "thethe world cat",
+         1,
+         true},
         {"close", "teh wrold", {{"btnClose"}}, "teh wrold", 2, false},
     };
     for (const auto& c : cases) {
@@ -329,13 +362,15 @@ TEST_F(ZelSpellDlgTest, CheckAllFieldsStopsAtACancel) {
     Field->SetFieldText("wrold");
     // The editor comes first among the form's components: cancelled there, the field is not
     // checked and nothing is reported.
-    EXPECT_EQ([&] {
-        Spell->Offers.clear();
-        Spell->Messages.clear();
-        Spell->EndMessage = false;
-        Spell->Script = {{"btnClose"}};
-        return Spell->CheckAllFields(Form, true);
-    }(), 2);
+    EXPECT_EQ(
+        [&] {
+            Spell->Offers.clear();
+            Spell->Messages.clear();
+            Spell->EndMessage = false;
+            Spell->Script = {{"btnClose"}};
+            return Spell->CheckAllFields(Form, true);
+        }(),
+        2);
     EXPECT_EQ(Spell->Offers, std::vector<std::string>{"teh"});
     EXPECT_TRUE(Spell->Messages.empty());
 

@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     try {
         (void)rtl::THelpFile::Parse(text);
     } catch (const rtl::EHelpFileError& e) {
-        std::cerr << argv[1] << ":" << (e.Line() ? std::to_string(e.Line()) + ":" : std::string()) << " "
-                  << e.Reason() << "\n";
+        std::cerr << argv[1] << ":" << (e.Line() ? std::to_string(e.Line()) + ":" : std::string()) << " " << e.Reason()
+                  << "\n";
         return 1;
     }
     std::string out;

@@ -51,8 +51,7 @@ public:
         for (unsigned char c : word) {
             auto& kids = FPool[at].Children;
             std::size_t i = 0;
-            while (i < kids.size() && FPool[kids[i]].Ch < c)
-                ++i;
+            while (i < kids.size() && FPool[kids[i]].Ch < c) ++i;
             if (i < kids.size() && FPool[kids[i]].Ch == c) {
                 at = kids[i];
                 continue;
@@ -94,8 +93,7 @@ private:
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
             const TrieNode& n = FPool[list[i]];
-            if (!n.Children.empty())
-                out[first - 1 + i] |= EmitList(n.Children, out);
+            if (!n.Children.empty()) out[first - 1 + i] |= EmitList(n.Children, out);
         }
         return first;
     }
@@ -111,10 +109,8 @@ std::string FoldWord(std::string_view ansi) {
         // Lowered before the conversion for the accented capitals, after it for the best
         // fits that are capitals (the euro sign's E).
         char o = rtl::AnsiToOemChar(rtl::CharLower(c));
-        if (o >= 'A' && o <= 'Z')
-            o = char(o + 32);
-        if (!IsOemWordChar(static_cast<unsigned char>(o)))
-            return {};
+        if (o >= 'A' && o <= 'Z') o = char(o + 32);
+        if (!IsOemWordChar(static_cast<unsigned char>(o))) return {};
         oem.push_back(o);
     }
     return oem;
@@ -134,21 +130,17 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path source = argv[1], target = argv[2];
     std::ifstream in(source, std::ios::binary);
-    if (!in)
-        return Fail("cannot read " + source.string());
+    if (!in) return Fail("cannot read " + source.string());
 
     Trie trie;
     std::size_t words = 0, duplicates = 0, tooLong = 0, badChars = 0;
     std::string line;
     bool first = true;
     while (std::getline(in, line)) {
-        if (first && line.starts_with("\xEF\xBB\xBF"))
-            line.erase(0, 3);
+        if (first && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         first = false;
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-            line.pop_back();
-        if (line.empty())
-            continue;
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        if (line.empty()) continue;
         std::string ansi = rtl::Utf8ToAnsi(line);
         if (ansi.size() > kMaxWordLength) {
             ++tooLong;
@@ -164,8 +156,7 @@ int main(int argc, char** argv) {
         else
             ++duplicates;
     }
-    if (in.bad())
-        return Fail("error reading " + source.string());
+    if (in.bad()) return Fail("error reading " + source.string());
     if (trie.NodeCount() > kMaxNodes)
         return Fail("the word list needs " + std::to_string(trie.NodeCount()) + " nodes; a dictionary holds at most " +
                     std::to_string(kMaxNodes));
@@ -176,8 +167,7 @@ int main(int argc, char** argv) {
     data.replace(1, kSignature.size(), kSignature);
     data.reserve(kHeaderSize + 4 * nodes.size());
     for (std::uint32_t n : nodes)
-        for (int b = 0; b < 4; ++b)
-            data.push_back(static_cast<char>(n >> (8 * b)));
+        for (int b = 0; b < 4; ++b) data.push_back(static_cast<char>(n >> (8 * b)));
 
     // Written beside the target and renamed over it, so a failed build leaves no half file.
     std::filesystem::path temp = target;
@@ -198,8 +188,8 @@ int main(int argc, char** argv) {
         std::filesystem::remove(temp, ec);
         return Fail("cannot write " + target.string());
     }
-    std::cout << "mkdct: " << target.string() << ": " << words << " words, " << nodes.size() << " nodes; "
-              << duplicates << " duplicates merged; skipped " << tooLong << " over " << kMaxWordLength
-              << " characters and " << badChars << " with characters that are no OEM word characters\n";
+    std::cout << "mkdct: " << target.string() << ": " << words << " words, " << nodes.size() << " nodes; " << duplicates
+              << " duplicates merged; skipped " << tooLong << " over " << kMaxWordLength << " characters and "
+              << badChars << " with characters that are no OEM word characters\n";
     return 0;
 }

@@ -42,11 +42,10 @@ std::string Upper(std::string s) {
 // cp1252 bytes 0x80-0x9F by code point; the rest of Latin-1 maps to itself.
 int Cp1252Of(std::uint32_t cp) {
     static const std::map<std::uint32_t, int> high = {
-        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
-        {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
-        {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95},
-        {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
-        {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
+        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86}, {0x2021, 0x87},
+        {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91},
+        {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98},
+        {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
     auto it = high.find(cp);
     return it == high.end() ? -1 : it->second;
@@ -109,7 +108,9 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void CheckFormat(unsigned type, const std::string& data, const std::string& file) {
-    auto u16 = [&](std::size_t at) { return unsigned(static_cast<unsigned char>(data[at])) | unsigned(static_cast<unsigned char>(data[at + 1])) << 8; };
+    auto u16 = [&](std::size_t at) {
+        return unsigned(static_cast<unsigned char>(data[at])) | unsigned(static_cast<unsigned char>(data[at + 1])) << 8;
+    };
     if (type == RT_BITMAP && (data.size() < 26 || data[0] != 'B' || data[1] != 'M'))
         throw ListError(file + " is not a .bmp file");
     if (type == RT_CURSOR && (data.size() < 22 || u16(0) != 0 || u16(2) != 2 || u16(4) == 0))
@@ -198,8 +199,14 @@ Parsed ParseList(const std::string& listPath) {
             const std::string k = Upper(kind);
             const bool inline_ = rest[0] == '"';
             const bool form = k == "FORM";
-            unsigned type = form ? RT_RCDATA : k == "BITMAP" ? RT_BITMAP : k == "CURSOR" ? RT_CURSOR : k == "ICON" ? RT_ICON
-                          : k == "RCDATA" ? RT_RCDATA : k == "STRING" ? RT_STRING : k == "VERSION" ? RT_VERSION : 0;
+            unsigned type = form             ? RT_RCDATA
+                            : k == "BITMAP"  ? RT_BITMAP
+                            : k == "CURSOR"  ? RT_CURSOR
+                            : k == "ICON"    ? RT_ICON
+                            : k == "RCDATA"  ? RT_RCDATA
+                            : k == "STRING"  ? RT_STRING
+                            : k == "VERSION" ? RT_VERSION
+                                             : 0;
             if (!type) throw ListError("unknown resource type " + kind);
             if (type == RT_VERSION && !inline_) throw ListError("a version value is quoted text");
             if ((type == RT_BITMAP || type == RT_CURSOR || type == RT_ICON || form) && inline_)
@@ -236,7 +243,8 @@ Parsed ParseList(const std::string& listPath) {
                 r.Name = Upper(name);
             }
             auto key = std::make_pair(type, r.Name.empty() ? "#" + std::to_string(r.Id) : r.Name);
-            if (seen.count(key)) throw ListError(kind + " " + name + " given twice (first on line " + std::to_string(seen[key]) + ")");
+            if (seen.count(key))
+                throw ListError(kind + " " + name + " given twice (first on line " + std::to_string(seen[key]) + ")");
             seen[key] = lineNo;
             parsed.Resources.push_back(std::move(r));
         } catch (const ListError& e) {
@@ -288,8 +296,8 @@ std::string Generate(const Parsed& parsed, const std::string& listPath, const st
     o << "\nconst rtl::TResourceEntry kEntries[] = {\n";
     for (std::size_t i = 0; i < parsed.Resources.size(); ++i) {
         const Resource& r = parsed.Resources[i];
-        o << "    {" << r.Type << ", " << (r.Name.empty() ? "nullptr" : CQuoted(r.Name)) << ", " << r.Id << ", kData" << i
-          << ", " << r.Data.size() << "},\n";
+        o << "    {" << r.Type << ", " << (r.Name.empty() ? "nullptr" : CQuoted(r.Name)) << ", " << r.Id << ", kData"
+          << i << ", " << r.Data.size() << "},\n";
     }
     if (parsed.Resources.empty()) o << "    {0, nullptr, 0, nullptr, 0},\n";
     o << "};\n\nconst rtl::TResourceTable kTable = {kEntries, " << parsed.Resources.size() << "};\n"

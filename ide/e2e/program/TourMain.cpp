@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
         // The pictures of an earlier tour go; nothing else in the folder is touched.
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(shots, ec))
-            if (e.path().extension() == ".png")
-                std::filesystem::remove(e.path(), ec);
+            if (e.path().extension() == ".png") std::filesystem::remove(e.path(), ec);
         tour::CopyDemoProject(source);
         tour::TTour t(libraries, shots);
         t.OnAccount = [](const std::string& line) { std::cout << "demo: " << line << std::endl; };

@@ -87,7 +87,8 @@ TEST_F(SuiteTest, TheProjectsStringsAreCheckedAndWrittenBackToAUnitItsIncludeFil
 
     EXPECT_EQ(Disk(DemoDir + "Shapes.pas"), Replaced(shapes, "an aera of", "an area of"));
     EXPECT_EQ(Disk(DemoDir + "Demo.inc"), Replaced(inc, "recieved", "received"));
-    std::string expected = Replaced(Replaced(Replaced(formText, "Welcom ", "Welcome "), "drawe'", "draw'"), "thier", "their");
+    std::string expected =
+        Replaced(Replaced(Replaced(formText, "Welcom ", "Welcome "), "drawe'", "draw'"), "thier", "their");
     EXPECT_NE(expected, formText);
     EXPECT_EQ(FormText(DemoDir + "Main.dfm"), expected);
     EXPECT_EQ(Disk(DemoDir + "Main.dfm").substr(0, 1), "\xFF") << "binary again";
@@ -130,8 +131,7 @@ TEST_F(SuiteTest, APropertyInsertedWithTheWizardCompiles) {
 
     ASSERT_TRUE(Tour->Ide().SaveFile(DemoDir + "Shapes.pas"));
     EXPECT_EQ(Disk(DemoDir + "Shapes.pas"), text);
-    if (!tour::HaveFpc())
-        GTEST_SKIP() << "fpc is not installed";
+    if (!tour::HaveFpc()) GTEST_SKIP() << "fpc is not installed";
     std::string log;
     EXPECT_TRUE(tour::CompileProject(SUITE_SOURCE_DIR, log)) << log;
 }
@@ -155,7 +155,9 @@ TEST_F(SuiteTest, ASnippetGoesInAtTheEditorsCursor) {
     tour::TSnippetOutcome out = Tour->InsertSnippet(DemoDir + "Drawing.pas", 66, 3, "trye");
     EXPECT_EQ(Tour->Faults(), std::vector<std::string>{});
     EXPECT_EQ(out.Caption, "Quick Code Expert");
-    EXPECT_NE(out.UnitText.find("  Result := 0;\r\n  try\r\n    |\r\n  except\r\n  end;\r\n\r\n  for I"), std::string::npos) << out.UnitText;
+    EXPECT_NE(out.UnitText.find("  Result := 0;\r\n  try\r\n    |\r\n  except\r\n  end;\r\n\r\n  for I"),
+              std::string::npos)
+        << out.UnitText;
     EXPECT_EQ(Disk(DemoDir + "Drawing.pas"), before) << "the buffer changes, the file waits for a save";
 }
 
@@ -200,8 +202,7 @@ TEST_F(SuiteTest, VorlSaysWhenTheIdesKeyCannotBeWrittenAndWritesNothingElsewhere
 }
 
 TEST(SuiteProject, TheExampleProjectCompilesWithFpc) {
-    if (!tour::HaveFpc())
-        GTEST_SKIP() << "fpc is not installed";
+    if (!tour::HaveFpc()) GTEST_SKIP() << "fpc is not installed";
     testing_support::TempWinRoot root;
     tour::CopyDemoProject(SUITE_SOURCE_DIR);
     std::string log;
@@ -214,8 +215,8 @@ TEST(SuiteProject, TheExampleProjectCompilesWithFpc) {
 TEST(SuiteTour, TheTourRunsEveryRoadAndKeepsAPictureOfEachStep) {
     testing_support::TempWinRoot root;
     const std::string shots = root.Path() + "/shots";
-    std::string command = "env WINROOT='" + root.Path() + "' '" TOUR_PROGRAM_FILE "' '" SUITE_SOURCE_DIR "' '" IDE_FOLDER
-                          "' '" + shots + "' 2>&1";
+    std::string command = "env WINROOT='" + root.Path() +
+                          "' '" TOUR_PROGRAM_FILE "' '" SUITE_SOURCE_DIR "' '" IDE_FOLDER "' '" + shots + "' 2>&1";
     int status = -1;
     std::string output = testing_support::Shell(command, &status);
     ASSERT_TRUE(WIFEXITED(status)) << output;
@@ -227,8 +228,9 @@ TEST(SuiteTour, TheTourRunsEveryRoadAndKeepsAPictureOfEachStep) {
         ++pictures;
     }
     EXPECT_NE(output.find("demo: " + std::to_string(pictures) + " pictures in"), std::string::npos) << output;
-    for (const char* road : {"Spell Check...", "Spell Check Strings", "Ctrl+Alt+X", "Property Expert", "Quick Code Expert",
-                             "Vorl made", "differs from examples/Demo only where a road changed it: yes"})
+    for (const char* road :
+         {"Spell Check...", "Spell Check Strings", "Ctrl+Alt+X", "Property Expert", "Quick Code Expert", "Vorl made",
+          "differs from examples/Demo only where a road changed it: yes"})
         EXPECT_NE(output.find(road), std::string::npos) << road << "\n" << output;
 }
 

@@ -6,13 +6,10 @@ host::TIToolServices* GServices = nullptr;
 }
 
 extern "C" __attribute__((visibility("default"))) void Initialize(host::TIToolServices* services) {
-    if (!GServices)
-        GServices = services;
-    if (GServices)
-        GServices->GetParentHandle();
+    if (!GServices) GServices = services;
+    if (GServices) GServices->GetParentHandle();
 }
 
 extern "C" __attribute__((visibility("default"))) void CloseUp() {
-    if (GServices)
-        GServices->GetCurrentFile();
+    if (GServices) GServices->GetCurrentFile();
 }

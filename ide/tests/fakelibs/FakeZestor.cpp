@@ -38,10 +38,9 @@ void Terminate() {}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) bool INITEXPERT0016(host::TIToolServices* services,
-                                                                     host::TExpertRegisterProc registerProc,
-                                                                     host::TExpertTerminateProc* terminate) {
-    if (GServices)
-        return false;
+                                                                      host::TExpertRegisterProc registerProc,
+                                                                      host::TExpertTerminateProc* terminate) {
+    if (GServices) return false;
     GServices = services;
     *terminate = &Terminate;
     registerProc(new TFakeExpert);

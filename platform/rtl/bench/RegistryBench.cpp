@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
         }
     }
     double ms = Since(start);
-    std::printf("read %d values from a registry of %d keys: %.1f ms (first read parses the file), %.2f us each\n",
-                keys, keys, ms, 1000.0 * ms / keys);
+    std::printf("read %d values from a registry of %d keys: %.1f ms (first read parses the file), %.2f us each\n", keys,
+                keys, ms, 1000.0 * ms / keys);
 
     start = std::chrono::steady_clock::now();
     {

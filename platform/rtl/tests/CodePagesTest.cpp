@@ -24,7 +24,11 @@ TEST(CodePages, AnsiOemRoundTripForSharedCharacters) {
 }
 
 TEST(CodePages, BestFit) {
-    struct Case { const char* name; bool toOem; unsigned char from, to; };
+    struct Case {
+        const char* name;
+        bool toOem;
+        unsigned char from, to;
+    };
     const Case cases[] = {
         {"Pts sign", false, 158, 'P'},
         {"e acute to OEM", true, 0xE9, 130},
@@ -38,8 +42,8 @@ TEST(CodePages, BestFit) {
         {"box corner", false, 0xDA, '+'},
     };
     for (const Case& c : cases) {
-        unsigned char got = c.toOem ? rtl::AnsiToOemChar(static_cast<char>(c.from))
-                                    : rtl::OemToAnsiChar(static_cast<char>(c.from));
+        unsigned char got =
+            c.toOem ? rtl::AnsiToOemChar(static_cast<char>(c.from)) : rtl::OemToAnsiChar(static_cast<char>(c.from));
         EXPECT_EQ(got, c.to) << c.name;
     }
 }
@@ -48,8 +52,8 @@ TEST(CodePages, Utf8InvalidBytesAreTakenAsAnsi) {
     EXPECT_EQ(rtl::Utf8ToAnsi("a\xE9z"), "a\xE9z");
     EXPECT_EQ(rtl::Utf8ToAnsi("\xC3\xA9"), "\xE9");
     EXPECT_EQ(rtl::Utf8ToAnsi("\xE2\x82\xAC"), "\x80");
-    EXPECT_EQ(rtl::Utf8ToAnsi("\xE4\xB8\xAD"), "?"); // not in cp1252
-    EXPECT_EQ(rtl::Utf8ToAnsi("ab\xC3"), "ab\xC3");   // cut short at the end
+    EXPECT_EQ(rtl::Utf8ToAnsi("\xE4\xB8\xAD"), "?");    // not in cp1252
+    EXPECT_EQ(rtl::Utf8ToAnsi("ab\xC3"), "ab\xC3");     // cut short at the end
     EXPECT_EQ(rtl::Utf8ToAnsi("\xC0\xAF"), "\xC0\xAF"); // overlong form of '/'
     EXPECT_EQ(rtl::Utf8ToAnsi("\xF0\x9F\x98\x80!"), "?!");
 }

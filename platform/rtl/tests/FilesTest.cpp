@@ -31,12 +31,14 @@ std::string ReadHost(const std::string& host) {
     return ss.str();
 }
 
-void WriteHost(const std::string& host, const std::string& text) {
-    std::ofstream(host, std::ios::binary) << text;
-}
+void WriteHost(const std::string& host, const std::string& text) { std::ofstream(host, std::ios::binary) << text; }
 
 TEST(Masks, WindowsMaskTable) {
-    const struct { const char* name; const char* mask; bool matches; } cases[] = {
+    const struct {
+        const char* name;
+        const char* mask;
+        bool matches;
+    } cases[] = {
         {"Unit1.pas", "*.*", true},
         {"README", "*.*", true},
         {".dsk", "*.*", true},
@@ -46,10 +48,10 @@ TEST(Masks, WindowsMaskTable) {
         {"a.pas", "?.pas", true},
         {"ab.pas", "?.pas", false},
         {"A.PAS", "?.pas", true},
-        {"ab", "ab??", true},           // a trailing '?' may match nothing
-        {"ab.txt", "ab??.txt", true},   // so may one before a '.'
+        {"ab", "ab??", true},         // a trailing '?' may match nothing
+        {"ab.txt", "ab??.txt", true}, // so may one before a '.'
         {"abcde.txt", "ab??.txt", false},
-        {"README", "*.", true},         // "*." is the names without an extension
+        {"README", "*.", true}, // "*." is the names without an extension
         {"README.TXT", "*.", false},
         {"unit1", "unit1.*", true},
         {"unit1.dfm", "UNIT1.*", true},
@@ -156,10 +158,15 @@ TEST_F(FilesOnDisk, ExistenceAndSize) {
 
 TEST(FileDates, DosPacking) {
     // 15 March 1996 13:45:30 and the first and last DOS dates
-    const struct { double dateTime; int dos; } cases[] = {
-        {35139.0 + (13 * 3600 + 45 * 60 + 30) / 86400.0, int((16u << 9 | 3u << 5 | 15u) << 16 | (13u << 11 | 45u << 5 | 15u))},
+    const struct {
+        double dateTime;
+        int dos;
+    } cases[] = {
+        {35139.0 + (13 * 3600 + 45 * 60 + 30) / 86400.0,
+         int((16u << 9 | 3u << 5 | 15u) << 16 | (13u << 11 | 45u << 5 | 15u))},
         {29221.0, int((0u << 9 | 1u << 5 | 1u) << 16)},
-        {75971.0 + (23 * 3600 + 59 * 60 + 58) / 86400.0, int((127u << 9 | 12u << 5 | 31u) << 16 | (23u << 11 | 59u << 5 | 29u))},
+        {75971.0 + (23 * 3600 + 59 * 60 + 58) / 86400.0,
+         int((127u << 9 | 12u << 5 | 31u) << 16 | (23u << 11 | 59u << 5 | 29u))},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(rtl::DateTimeToFileDate(cases[i].dateTime), cases[i].dos) << "case " << i;
@@ -194,7 +201,7 @@ TEST_F(FilesOnDisk, FileDatesAndCopyKeepingThem) {
 TEST_F(FilesOnDisk, RenameAndDelete) {
     EXPECT_FALSE(rtl::RenameFile("Unit1.pas", "unit2.pas")); // the target exists
     EXPECT_EQ(ReadHost(dir + "/UNIT2.PAS"), "unit Unit2;\r\n");
-    EXPECT_TRUE(rtl::RenameFile("unit1.pas", "UNIT1.PAS"));  // a change of case
+    EXPECT_TRUE(rtl::RenameFile("unit1.pas", "UNIT1.PAS")); // a change of case
     EXPECT_TRUE(fs::exists(dir + "/UNIT1.PAS"));
     EXPECT_FALSE(fs::exists(dir + "/Unit1.pas"));
     EXPECT_TRUE(rtl::RenameFile("unit1.pas", "Sub\\Moved.pas"));
@@ -210,15 +217,15 @@ TEST_F(FilesOnDisk, RenameAndDelete) {
 TEST_F(FilesOnDisk, Folders) {
     EXPECT_TRUE(rtl::CreateDir("New"));
     EXPECT_FALSE(rtl::CreateDir("NEW"));
-    EXPECT_FALSE(rtl::CreateDir("A\\B"));          // no parent
+    EXPECT_FALSE(rtl::CreateDir("A\\B")); // no parent
     EXPECT_TRUE(rtl::RemoveDir("new"));
     EXPECT_FALSE(rtl::RemoveDir("Proj-not-there"));
     WriteHost(dir + "/Sub/f", "");
-    EXPECT_FALSE(rtl::RemoveDir("Sub"));           // not empty
+    EXPECT_FALSE(rtl::RemoveDir("Sub")); // not empty
 
     rtl::ForceDirectories("C:\\Proj\\a\\B\\c\\");
     EXPECT_TRUE(fs::is_directory(dir + "/a/B/c"));
-    rtl::ForceDirectories("c:\\PROJ\\A\\b");         // existing, in another case
+    rtl::ForceDirectories("c:\\PROJ\\A\\b"); // existing, in another case
     try {
         rtl::ForceDirectories("C:\\Proj\\README\\x");
         FAIL() << "no error";
@@ -232,7 +239,8 @@ TEST_F(FilesOnDisk, AtomicWriteReplacesAndKeepsPermissions) {
     fs::permissions(dir + "/Unit1.pas", fs::perms::owner_read | fs::perms::owner_write);
     rtl::WriteFileAtomic("unit1.pas", std::string_view("new text"));
     EXPECT_EQ(ReadHost(dir + "/Unit1.pas"), "new text");
-    EXPECT_EQ(fs::status(dir + "/Unit1.pas").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir + "/Unit1.pas").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     rtl::WriteFileAtomic("C:\\Proj\\Sub\\New.txt", [](rtl::TAtomicFile& f) {
         f.Write("line 1\r\n");
@@ -275,7 +283,8 @@ TEST_F(FilesOnDisk, AtomicWriteFailureLeavesTheOldFile) {
 
     std::set<std::string> left;
     for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{"Unit1.pas", "UNIT2.PAS", "Unit1.dfm", "README", ".hidden.pas", "Locked.pas", "Sub"}));
+    EXPECT_EQ(left, (std::set<std::string>{"Unit1.pas", "UNIT2.PAS", "Unit1.dfm", "README", ".hidden.pas", "Locked.pas",
+                                           "Sub"}));
 }
 
 TEST_F(FilesOnDisk, AtomicWriteIntoAMissingFolderNamesTheFile) {
@@ -305,8 +314,8 @@ TEST_F(FilesOnDisk, TheRewriteRefusesAReadOnlyFileEvenWhereTheRightsWouldAllowIt
         const char* Name;
         const char* Why; // empty: written
     } cases[] = {
-        {"C:\\Proj\\Locked.pas", "the file is read-only"},   // 0444, as the test user may be root
-        {"c:\\proj\\locked.PAS", "the file is read-only"},   // found without regard to case
+        {"C:\\Proj\\Locked.pas", "the file is read-only"},     // 0444, as the test user may be root
+        {"c:\\proj\\locked.PAS", "the file is read-only"},     // found without regard to case
         {"C:\\Proj\\Sub\\Owner.pas", "the file is read-only"}, // others may write, its owner not
         {"C:\\Proj\\Sub\\Link.pas", "the file is read-only"},  // a link to a read-only file
         {"C:\\Proj\\Sub", "it is a folder"},
@@ -365,7 +374,8 @@ TEST_F(FilesOnDisk, TheRewriteLeavesNoTemporaryFileWhateverBecomesOfItsWriter) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         const std::string now = ReadHost(target);
-        EXPECT_TRUE(now == big || now == other || now == "first half second half") << "kill " << kill << ": " << now.size();
+        EXPECT_TRUE(now == big || now == other || now == "first half second half")
+            << "kill " << kill << ": " << now.size();
     }
     // Leftovers of dead writers go; a live writer's locked file and another file's stay.
     WriteHost(dir + "/.Unit1.pas.1-2-3.tmp", "dead writer");
@@ -377,17 +387,22 @@ TEST_F(FilesOnDisk, TheRewriteLeavesNoTemporaryFileWhateverBecomesOfItsWriter) {
     rtl::WriteFileAtomic("C:\\Proj\\Unit1.pas", std::string_view("last"));
     ::close(held);
     EXPECT_EQ(ReadHost(target), "last");
-    EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"Unit1.pas", "UNIT2.PAS", "Unit1.dfm", "README", ".hidden.pas",
-                                                   "Locked.pas", "Sub", ".UNIT2.PAS.4-5-6.tmp", ".Unit1.pas.7-8-9.tmp"}));
+    EXPECT_EQ(NamesIn(dir),
+              (std::set<std::string>{"Unit1.pas", "UNIT2.PAS", "Unit1.dfm", "README", ".hidden.pas", "Locked.pas",
+                                     "Sub", ".UNIT2.PAS.4-5-6.tmp", ".Unit1.pas.7-8-9.tmp"}));
 }
 
 TEST(Drives, CAndZAreFixedDisks) {
     testing_support::TempWinRoot root; // names in Windows form touch the machine root
     EXPECT_EQ(rtl::GetLogicalDrives(), (1u << 2) | (1u << 25));
-    const struct { const char* root; unsigned type; } cases[] = {
-        {"C:\\", rtl::DRIVE_FIXED}, {"z:\\", rtl::DRIVE_FIXED}, {"c:", rtl::DRIVE_FIXED}, {"C:/", rtl::DRIVE_FIXED},
-        {"", rtl::DRIVE_FIXED},     {"A:\\", rtl::DRIVE_NO_ROOT_DIR}, {"D:\\", rtl::DRIVE_NO_ROOT_DIR},
-        {"C:\\WINDOWS", rtl::DRIVE_NO_ROOT_DIR},
+    const struct {
+        const char* root;
+        unsigned type;
+    } cases[] = {
+        {"C:\\", rtl::DRIVE_FIXED},       {"z:\\", rtl::DRIVE_FIXED},
+        {"c:", rtl::DRIVE_FIXED},         {"C:/", rtl::DRIVE_FIXED},
+        {"", rtl::DRIVE_FIXED},           {"A:\\", rtl::DRIVE_NO_ROOT_DIR},
+        {"D:\\", rtl::DRIVE_NO_ROOT_DIR}, {"C:\\WINDOWS", rtl::DRIVE_NO_ROOT_DIR},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(rtl::GetDriveType(cases[i].root), cases[i].type) << "case " << i << ": " << cases[i].root;

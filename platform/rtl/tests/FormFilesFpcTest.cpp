@@ -169,8 +169,8 @@ protected:
         if (!mkdtemp(tmpl.data())) return;
         Dir = tmpl;
         std::ofstream(Dir + "/texttobinary.pas") << ConverterSource;
-        std::string build = "fpc -v0 -FU'" + Dir + "' -o'" + Dir + "/texttobinary' '" + Dir +
-                            "/texttobinary.pas' >'" + Dir + "/build.log' 2>&1";
+        std::string build = "fpc -v0 -FU'" + Dir + "' -o'" + Dir + "/texttobinary' '" + Dir + "/texttobinary.pas' >'" +
+                            Dir + "/build.log' 2>&1";
         Built = std::system(build.c_str()) == 0;
     }
     static void TearDownTestSuite() {

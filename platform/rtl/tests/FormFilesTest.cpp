@@ -52,9 +52,7 @@ std::string ReadHost(const std::string& path) {
     return ss.str();
 }
 
-void WriteHost(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteHost(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string Lines(std::initializer_list<const char*> lines) {
     std::string s;
@@ -137,7 +135,10 @@ TEST(FormFiles, EveryValueTypeRoundTripsThroughBothForms) {
 // Each value alone, as the bytes the text must become: the canonical (smallest) type each time.
 TEST(FormFiles, TextValuesBecomeTheirCanonicalBytes) {
     const std::string long300(300, 'z');
-    const struct { std::string value; std::string bytes; } cases[] = {
+    const struct {
+        std::string value;
+        std::string bytes;
+    } cases[] = {
         {"1", Bytes({2, 1})},
         {"-128", Bytes({2, 0x80})},
         {"-129", Bytes({3, 0x7F, 0xFF})},
@@ -182,7 +183,10 @@ TEST(FormFiles, TextValuesBecomeTheirCanonicalBytes) {
 }
 
 TEST(FormFiles, ObjectHeadersCarryTheirFlags) {
-    const struct { const char* header; std::string bytes; } cases[] = {
+    const struct {
+        const char* header;
+        std::string bytes;
+    } cases[] = {
         {"object A: TB", Bytes({2, 'T', 'B', 1, 'A'})},
         {"OBJECT TB", Bytes({2, 'T', 'B', 0})},
         {"inherited A: TB", Bytes({0xF1, 2, 'T', 'B', 1, 'A'})},
@@ -236,7 +240,10 @@ TEST(FormFilesErrors, BinariesWithoutATextFormAreRefused) {
         for (int b = 0; b < 8; ++b) s += static_cast<char>(bits >> (8 * b));
         return s;
     };
-    const struct { std::string bytes; const char* message; } cases[] = {
+    const struct {
+        std::string bytes;
+        const char* message;
+    } cases[] = {
         {object(Bytes({3, 'T', ' ', 'A', 1, 'A'}), ""), "class name 'T A' has no text form at offset 4"},
         {object(Bytes({2, 'T', 'B', 3, 'A', '-', 'B'}), ""), "object name 'A-B' has no text form at offset 4"},
         {object(head, Bytes({2, 'B', '%', 2, 1})), "property name 'B%' has no text form at offset 9"},
@@ -244,14 +251,18 @@ TEST(FormFilesErrors, BinariesWithoutATextFormAreRefused) {
         {object(head, Bytes({3, 'E', 'n', 'd', 2, 1})), "property name 'End' has no text form at offset 9"},
         {object(head, Bytes({1, 'X', 7, 3, 'a', ' ', 'b'})), "identifier 'a b' has no text form at offset 12"},
         {object(head, Bytes({1, 'X', 11, 1, 'a', 2, '1', 'x', 0})), "set element '1x' has no text form at offset 12"},
-        {object(head, Bytes({1, 'X'}) + extended(1ULL << 63, 0xFFFF)), "floating point value has no text form at offset 12"},
-        {object(head, Bytes({1, 'X'}) + extended(1ULL << 63, 0x7FFF)), "floating point value has no text form at offset 12"},
-        {object(head, Bytes({1, 'X'}) + extended(3ULL << 62, 0x7FFF)), "floating point value has no text form at offset 12"},
+        {object(head, Bytes({1, 'X'}) + extended(1ULL << 63, 0xFFFF)),
+         "floating point value has no text form at offset 12"},
+        {object(head, Bytes({1, 'X'}) + extended(1ULL << 63, 0x7FFF)),
+         "floating point value has no text form at offset 12"},
+        {object(head, Bytes({1, 'X'}) + extended(3ULL << 62, 0x7FFF)),
+         "floating point value has no text form at offset 12"},
         {object(head, Bytes({1, 'X'}) + extended(1ULL << 63, 0)), "floating point value has no text form at offset 12"},
         {object(head, Bytes({1, 'X'}) + extended(1, 0x3FFF)), "floating point value has no text form at offset 12"},
         {object(head, Bytes({1, 'X'}) + single(0xFF800000u)), "floating point value has no text form at offset 12"},
         {object(head, Bytes({1, 'X'}) + single(0x7FC00000u)), "floating point value has no text form at offset 12"},
-        {object(head, Bytes({1, 'X'}) + date(0x7FF0000000000000ULL)), "floating point value has no text form at offset 12"},
+        {object(head, Bytes({1, 'X'}) + date(0x7FF0000000000000ULL)),
+         "floating point value has no text form at offset 12"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         rtl::TStringStream in(cases[i].bytes), out;
@@ -264,8 +275,8 @@ TEST(FormFilesErrors, BinariesWithoutATextFormAreRefused) {
         EXPECT_EQ(out.DataString(), "") << "case " << i;
     }
     // Negative zero and the largest values keep their bits.
-    for (const std::string& value : {extended(0, 0x8000), extended(~0ULL, 0x7FFE), single(0x80000000u),
-                                     date(0x7FEFFFFFFFFFFFFFULL)}) {
+    for (const std::string& value :
+         {extended(0, 0x8000), extended(~0ULL, 0x7FFE), single(0x80000000u), date(0x7FEFFFFFFFFFFFFFULL)}) {
         const std::string binary = object(head, Bytes({1, 'X'}) + value);
         EXPECT_EQ(Hex(ToBinary(ToText(binary))), Hex(binary));
     }
@@ -294,17 +305,17 @@ TEST(FormFiles, NonCanonicalTypesReadAsTheirValues) {
     w.WriteListEnd();
     std::string text = ToText(s.DataString());
     EXPECT_EQ(text, Lines({
-        "object A: TA",
-        "  Int32Small = 5",
-        "  Int64Small = -2",
-        "  QWordSmall = 7",
-        "  ShortLString = 'hi'",
-        "  LatinWide = 'h'#233",
-        "  UString = #8364",
-        "  Utf8 = 'a'#8364#55357#56832",
-        "  BadUtf8 = #8364",
-        "end",
-    }));
+                        "object A: TA",
+                        "  Int32Small = 5",
+                        "  Int64Small = -2",
+                        "  QWordSmall = 7",
+                        "  ShortLString = 'hi'",
+                        "  LatinWide = 'h'#233",
+                        "  UString = #8364",
+                        "  Utf8 = 'a'#8364#55357#56832",
+                        "  BadUtf8 = #8364",
+                        "end",
+                    }));
     // Back in canonical types the values stay; only the Latin wide string became a byte string.
     std::string canonical = text;
     canonical.replace(canonical.find("'h'#233"), 7, "'h\xE9'");
@@ -326,7 +337,7 @@ TEST(FormFiles, FloatsRoundTripExactly) {
     for (int i = 0; i < 1500; ++i) {
         std::uint64_t mantissa = next();
         int exponent = static_cast<int>(next() % 0x7FFF); // not the all-ones exponent of INF and NAN
-        if (i % 10 == 0) exponent = 0;                     // denormals
+        if (i % 10 == 0) exponent = 0;                    // denormals
         mantissa = exponent ? mantissa | (1ULL << 63) : mantissa & ~(1ULL << 63);
         int signAndExponent = exponent | (i % 2 ? 0x8000 : 0);
         std::string ext = Bytes({5});
@@ -409,7 +420,8 @@ TEST(FormFiles, ResourceHeaderIsWrittenAndRead) {
 
     // An ordinal resource name instead of a string reads as well.
     rtl::TStringStream ordinal(Bytes({0xFF, 0x0A, 0x00, 0xFF, 0x01, 0x00, 0x30, 0x10}) +
-                               Bytes({static_cast<int>(bare.size()), 0, 0, 0}) + bare), back2;
+                               Bytes({static_cast<int>(bare.size()), 0, 0, 0}) + bare),
+        back2;
     rtl::ObjectResourceToText(ordinal, back2);
     EXPECT_EQ(back2.DataString(), text);
 
@@ -436,7 +448,9 @@ TEST(FormFilesErrors, EveryTruncationOfABinaryIsAReadError) {
         EXPECT_THROW(rtl::ObjectBinaryToText(in, out), rtl::EReadError) << "cut at " << n;
         EXPECT_EQ(out.DataString(), "") << "cut at " << n;
     }
-    std::string resource = Bytes({0xFF, 0x0A, 0x00, 'T', 0, 0x30, 0x10}) + Bytes({static_cast<int>(binary.size() & 0xFF), static_cast<int>(binary.size() >> 8), 0, 0}) + binary;
+    std::string resource = Bytes({0xFF, 0x0A, 0x00, 'T', 0, 0x30, 0x10}) +
+                           Bytes({static_cast<int>(binary.size() & 0xFF), static_cast<int>(binary.size() >> 8), 0, 0}) +
+                           binary;
     for (std::size_t n = 0; n < resource.size(); n += 7) {
         rtl::TStringStream in(resource.substr(0, n)), out;
         EXPECT_THROW(rtl::ObjectResourceToText(in, out), rtl::EReadError) << "cut at " << n;
@@ -445,7 +459,10 @@ TEST(FormFilesErrors, EveryTruncationOfABinaryIsAReadError) {
 
 TEST(FormFilesErrors, CorruptBinariesNameWhatIsWrong) {
     const std::string head = "TPF0" + Bytes({1, 'T', 1, 'A', 1, 'P'});
-    const struct { std::string bytes; const char* message; } cases[] = {
+    const struct {
+        std::string bytes;
+        const char* message;
+    } cases[] = {
         {"TPF1" + Bytes({1, 'T', 1, 'A', 0, 0}), "Invalid stream format"},
         {head + Bytes({23, 0, 0}), "unknown value type 23 at offset 10"},
         {head + Bytes({12, 0xFF, 0xFF, 0xFF, 0xFF}), "length 4294967295 beyond the end of data at offset 11"},
@@ -453,7 +470,12 @@ TEST(FormFilesErrors, CorruptBinariesNameWhatIsWrong) {
         {head + Bytes({14, 2, 1, 6}), "collection item expected at offset 13"},
         {head + std::string(100000, '\x01'), "values nested too deeply"},
         {"TPF0" + std::string(100, '\x00'), "class name expected at offset 4"},
-        {"TPF0" + [] { std::string s; for (int i = 0; i < 10000; ++i) s += Bytes({1, 'T', 1, 'A', 0}); return s; }(),
+        {"TPF0" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 10000; ++i) s += Bytes({1, 'T', 1, 'A', 0});
+                 return s;
+             }(),
          "objects nested too deeply"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -471,7 +493,10 @@ TEST(FormFilesErrors, CorruptBinariesNameWhatIsWrong) {
 }
 
 TEST(FormFilesErrors, BadTextNamesTheFaultAndItsLine) {
-    const struct { std::string text; const char* message; } cases[] = {
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
         {"thing A: TB\r\nend", "'object' expected on line 1"},
         {"object A: TB\r\n  X = 'abc\r\nend", "Unterminated string on line 2"},
         {"object A: TB\r\n  X 1\r\nend", "'=' expected on line 2"},
@@ -498,7 +523,12 @@ TEST(FormFilesErrors, BadTextNamesTheFaultAndItsLine) {
         {"object A: TB\n  " + std::string(300, 'n') + " = 1\nend", "Identifier too long on line 2"},
         {"object A: TB\n  X = " + std::string(10000, '(') + "\nend", "nested too deeply on line 2"},
         {"", "'object' expected on line 1"},
-        {[] { std::string s; for (int i = 0; i < 10000; ++i) s += "object A: T\n"; return s; }(), "Objects nested too deeply"},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 10000; ++i) s += "object A: T\n";
+             return s;
+         }(),
+         "Objects nested too deeply"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         rtl::TStringStream in(cases[i].text), out;

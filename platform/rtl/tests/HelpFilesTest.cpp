@@ -16,9 +16,12 @@ namespace {
 std::string Runs(const THelpParagraph& p) {
     std::string out;
     for (const THelpRun& r : p.Runs) {
-        if (r.Kind == THelpRun::TKind::Link) out += "[" + r.Text + ">" + std::to_string(r.Target) + "]";
-        else if (r.Kind == THelpRun::TKind::Bold) out += "*" + r.Text + "*";
-        else out += r.Text;
+        if (r.Kind == THelpRun::TKind::Link)
+            out += "[" + r.Text + ">" + std::to_string(r.Target) + "]";
+        else if (r.Kind == THelpRun::TKind::Bold)
+            out += "*" + r.Text + "*";
+        else
+            out += r.Text;
     }
     return out;
 }

@@ -26,47 +26,43 @@ using rtl_test::ReadRaw;
 using rtl_test::TFileSizeLimit;
 using rtl_test::WriteRaw;
 
-const char* const kReadFixture =
-    "; comment=1\r\n"
-    "[Quotes]\r\n"
-    "Dq=\"  padded  \"\r\n"
-    "Sq='single'\r\n"
-    "Mixed=\"open'\r\n"
-    "Lone=\"\r\n"
-    "Two=\"\"x\"\"\r\n"
-    "  Blank  =   value with blanks   \r\n"
-    "Empty=\r\n"
-    "[ spaced section ]\n"
-    "Key=v\n"
-    "[Case]\r"
-    "MiXeD=1\r"
-    "no equals line\r"
-    "=novalue\r"
-    "; Hidden=1\r"
-    "Dup=first\r"
-    "dup=second";
+const char* const kReadFixture = "; comment=1\r\n"
+                                 "[Quotes]\r\n"
+                                 "Dq=\"  padded  \"\r\n"
+                                 "Sq='single'\r\n"
+                                 "Mixed=\"open'\r\n"
+                                 "Lone=\"\r\n"
+                                 "Two=\"\"x\"\"\r\n"
+                                 "  Blank  =   value with blanks   \r\n"
+                                 "Empty=\r\n"
+                                 "[ spaced section ]\n"
+                                 "Key=v\n"
+                                 "[Case]\r"
+                                 "MiXeD=1\r"
+                                 "no equals line\r"
+                                 "=novalue\r"
+                                 "; Hidden=1\r"
+                                 "Dup=first\r"
+                                 "dup=second";
 
 TEST(ProfileRead, WindowsSemantics) {
     testing_support::TempWinRoot root;
     WriteRaw(rtl::WindowsDir() + "/test.ini", kReadFixture);
-    struct Case { const char* section; const char* key; const char* def; const char* expected; };
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* def;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"Quotes", "Dq", "", "  padded  "},
-        {"Quotes", "Sq", "", "single"},
-        {"Quotes", "Mixed", "", "\"open'"},
-        {"Quotes", "Lone", "", "\""},
-        {"Quotes", "Two", "", "\"x\""},
-        {"Quotes", "Blank", "", "value with blanks"},
-        {"Quotes", "Empty", "def", ""},
-        {"spaced section", "key", "", "v"},
-        {"CASE", "mixed", "", "1"},
-        {"Case", "no equals line", "def", "def"},
-        {"Case", "", "def", "def"},
-        {"Case", "Hidden", "def", "def"},
-        {"Case", "DUP", "", "first"},
-        {"Missing", "Key", "def  ", "def"},
-        {"Quotes", "Missing", nullptr, ""},
-        {"", "comment", "def", "def"},
+        {"Quotes", "Dq", "", "  padded  "}, {"Quotes", "Sq", "", "single"},
+        {"Quotes", "Mixed", "", "\"open'"}, {"Quotes", "Lone", "", "\""},
+        {"Quotes", "Two", "", "\"x\""},     {"Quotes", "Blank", "", "value with blanks"},
+        {"Quotes", "Empty", "def", ""},     {"spaced section", "key", "", "v"},
+        {"CASE", "mixed", "", "1"},         {"Case", "no equals line", "def", "def"},
+        {"Case", "", "def", "def"},         {"Case", "Hidden", "def", "def"},
+        {"Case", "DUP", "", "first"},       {"Missing", "Key", "def  ", "def"},
+        {"Quotes", "Missing", nullptr, ""}, {"", "comment", "def", "def"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -80,7 +76,13 @@ TEST(ProfileRead, WindowsSemantics) {
 TEST(ProfileRead, BufferLimitsAndTerminatingZeros) {
     testing_support::TempWinRoot root;
     WriteRaw(rtl::WindowsDir() + "/t.ini", "[A]\r\nv=abcdef\r\nlong=" + std::string(2000, 'x') + "\r\n[BB]\r\n");
-    struct Case { const char* section; const char* key; std::uint32_t size; std::string expected; std::uint32_t result; };
+    struct Case {
+        const char* section;
+        const char* key;
+        std::uint32_t size;
+        std::string expected;
+        std::uint32_t result;
+    };
     const Case cases[] = {
         {"A", "v", 1, std::string("\0", 1), 0},
         {"A", "v", 4, std::string("abc\0", 4), 3},
@@ -116,38 +118,49 @@ TEST(ProfileRead, BufferLimitsAndTerminatingZeros) {
 
 TEST(ProfileRead, IntegersAndWinIni) {
     testing_support::TempWinRoot root;
-    WriteRaw(rtl::WindowsDir() + "/WIN.INI", "[intl]\r\nsDecimal=,\r\niCurrDigits=3\r\nneg=-5\r\ntail=12abc\r\nword=abc\r\nempty=\r\n");
+    WriteRaw(rtl::WindowsDir() + "/WIN.INI",
+             "[intl]\r\nsDecimal=,\r\niCurrDigits=3\r\nneg=-5\r\ntail=12abc\r\nword=abc\r\nempty=\r\n");
     char buf[8];
     EXPECT_EQ(rtl::GetProfileString("Intl", "sdecimal", ".", buf, sizeof buf), 1u);
     EXPECT_STREQ(buf, ",");
     EXPECT_EQ(rtl::GetProfileString("intl", "sThousand", ",", buf, sizeof buf), 1u);
-    struct Case { const char* key; int def; int expected; };
-    const Case cases[] = {{"iCurrDigits", 2, 3}, {"neg", 0, -5}, {"tail", 0, 12}, {"word", 7, 0},
-                          {"empty", 7, 7}, {"missing", 2, 2}};
+    struct Case {
+        const char* key;
+        int def;
+        int expected;
+    };
+    const Case cases[] = {{"iCurrDigits", 2, 3}, {"neg", 0, -5},  {"tail", 0, 12},
+                          {"word", 7, 0},        {"empty", 7, 7}, {"missing", 2, 2}};
     for (const Case& c : cases) EXPECT_EQ(rtl::GetProfileInt("intl", c.key, c.def), c.expected) << c.key;
 }
 
 // Each write starts from this file: mixed line endings, comments, blank lines, no final line end.
-const char* const kWriteFixture =
-    "; top\r\n"
-    "[One]\r\n"
-    "a=1\r\n"
-    "no equals\r\n"
-    "\r\n"
-    "[Two]\n"
-    "b=2\n"
-    "c = \"3\"\n"
-    "[Three]\r\n"
-    "x=9";
+const char* const kWriteFixture = "; top\r\n"
+                                  "[One]\r\n"
+                                  "a=1\r\n"
+                                  "no equals\r\n"
+                                  "\r\n"
+                                  "[Two]\n"
+                                  "b=2\n"
+                                  "c = \"3\"\n"
+                                  "[Three]\r\n"
+                                  "x=9";
 
 TEST(ProfileWrite, KeepsEveryOtherLine) {
     testing_support::TempWinRoot root;
     const std::string path = rtl::WindowsDir() + "/w.ini";
     const std::string f = kWriteFixture;
-    struct Case { const char* section; const char* key; const char* value; bool ok; std::string expected; };
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        bool ok;
+        std::string expected;
+    };
     const Case cases[] = {
         {"One", "a", "10", true, "; top\r\n[One]\r\na=10\r\nno equals\r\n\r\n[Two]\nb=2\nc = \"3\"\n[Three]\r\nx=9"},
-        {"one", "new", "5", true, "; top\r\n[One]\r\na=1\r\nno equals\r\nnew=5\r\n\r\n[Two]\nb=2\nc = \"3\"\n[Three]\r\nx=9"},
+        {"one", "new", "5", true,
+         "; top\r\n[One]\r\na=1\r\nno equals\r\nnew=5\r\n\r\n[Two]\nb=2\nc = \"3\"\n[Three]\r\nx=9"},
         {"TWO", "C", "4", true, "; top\r\n[One]\r\na=1\r\nno equals\r\n\r\n[Two]\nb=2\nc=4\n[Three]\r\nx=9"},
         {"Three", "y", "1", true, f + "\r\ny=1\r\n"},
         {"Four", "k", "v", true, f + "\r\n\r\n[Four]\r\nk=v\r\n"},
@@ -187,9 +200,12 @@ TEST(IniFile, IntegersBooleansAndDefaults) {
              "[N]\r\ndec=12\r\nneg=-7\r\nhex=0x1F\r\nHEX=0X1f\r\nword=abc\r\nempty=\r\ntail=12abc\r\n"
              "big=99999999999\r\nblank= 42 \r\nzero=0\r\ntwo=2\r\n");
     rtl::TIniFile ini("quillo.ini"); // found without regard to case in the Windows folder
-    struct Case { const char* key; int expected; };
-    const Case cases[] = {{"dec", 12}, {"neg", -7}, {"hex", 31}, {"word", -1}, {"empty", -1}, {"tail", -1},
-                          {"big", -1}, {"blank", 42}, {"missing", -1}};
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {{"dec", 12},  {"neg", -7}, {"hex", 31},   {"word", -1},   {"empty", -1},
+                          {"tail", -1}, {"big", -1}, {"blank", 42}, {"missing", -1}};
     for (const Case& c : cases) EXPECT_EQ(ini.ReadInteger("n", c.key, -1), c.expected) << c.key;
     EXPECT_FALSE(ini.ReadBool("N", "zero", true));
     EXPECT_TRUE(ini.ReadBool("N", "two", false));
@@ -209,7 +225,8 @@ TEST(IniFile, IntegersBooleansAndDefaults) {
 
 TEST(IniFile, SectionsKeysAndErasing) {
     testing_support::TempWinRoot root;
-    WriteRaw(rtl::WindowsDir() + "/a.ini", "[Alias1]\r\nAlias=First\r\nPath=C:\\A;C:\\B\r\n\r\n[Empty]\r\n[Alias2]\r\nAlias=\"Second\"\r\n");
+    WriteRaw(rtl::WindowsDir() + "/a.ini",
+             "[Alias1]\r\nAlias=First\r\nPath=C:\\A;C:\\B\r\n\r\n[Empty]\r\n[Alias2]\r\nAlias=\"Second\"\r\n");
     rtl::TIniFile ini("a.ini");
     rtl::TStringList list;
     ini.ReadSections(list);

@@ -49,7 +49,11 @@ TEST(Paths, ExtractFileParts) {
 }
 
 TEST(Paths, ChangeFileExt) {
-    const struct { const char* name; const char* ext; const char* expected; } cases[] = {
+    const struct {
+        const char* name;
+        const char* ext;
+        const char* expected;
+    } cases[] = {
         {"C:\\P\\UNIT1.PAS", ".TXT", "C:\\P\\UNIT1.TXT"},
         {"C:\\P\\UNIT1", ".DFM", "C:\\P\\UNIT1.DFM"},
         {"C:\\P.D\\UNIT1", ".~PA", "C:\\P.D\\UNIT1.~PA"},
@@ -77,7 +81,10 @@ protected:
 TEST_F(PathsOnDisk, ExpandFileName) {
     ASSERT_TRUE(rtl::SetCurrentDir("c:/delphi 2.0"));
     EXPECT_EQ(rtl::GetCurrentDir(), "C:\\Delphi 2.0"); // the case found on disk
-    const struct { const char* name; const char* expected; } cases[] = {
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
         {"Source\\Unit1.pas", "C:\\Delphi 2.0\\Source\\Unit1.pas"},
         {"source/unit1.pas", "C:\\Delphi 2.0\\source\\unit1.pas"}, // the caller's case is kept
         {".\\USERDCT.TXT", "C:\\Delphi 2.0\\USERDCT.TXT"},
@@ -96,7 +103,10 @@ TEST_F(PathsOnDisk, ExpandFileName) {
 
 TEST_F(PathsOnDisk, HostPathMatchesEachComponentWithoutCase) {
     const std::string c = rtl::DriveCDir();
-    const struct { const char* name; std::string expected; } cases[] = {
+    const struct {
+        const char* name;
+        std::string expected;
+    } cases[] = {
         {"C:\\DELPHI 2.0\\SOURCE\\UNIT1.PAS", c + "/Delphi 2.0/Source/Unit1.pas"},
         {"c:/delphi 2.0/source/unit1.pas", c + "/Delphi 2.0/Source/Unit1.pas"},
         {"\\Delphi 2.0\\Source\\Unit1.pas", c + "/Delphi 2.0/Source/Unit1.pas"},
@@ -123,8 +133,7 @@ TEST_F(PathsOnDisk, AFolderChangedRightAfterALookUpIsListedAgain) {
     } steps[] = {
         {[] {}, "C:\\DELPHI 2.0\\SOURCE\\UNIT1.PAS", c + "Unit1.pas"},
         {[&] { std::ofstream(c + "Unit2.PAS") << "x"; }, "C:\\Delphi 2.0\\Source\\unit2.pas", c + "Unit2.PAS"},
-        {[&] { fs::rename(c + "Unit2.PAS", c + "uNIT3.pas"); }, "C:\\Delphi 2.0\\Source\\UNIT2.PAS",
-         c + "UNIT2.PAS"},
+        {[&] { fs::rename(c + "Unit2.PAS", c + "uNIT3.pas"); }, "C:\\Delphi 2.0\\Source\\UNIT2.PAS", c + "UNIT2.PAS"},
         {[] {}, "C:\\Delphi 2.0\\Source\\unit3.PAS", c + "uNIT3.pas"},
         {[&] { std::ofstream(c + "UNIT3.pas") << "y"; }, "C:\\Delphi 2.0\\Source\\unit3.pas",
          c + "UNIT3.pas"}, // the lowest of two spellings
@@ -147,12 +156,20 @@ TEST_F(PathsOnDisk, AFolderChangedRightAfterALookUpIsListedAgain) {
 
 TEST_F(PathsOnDisk, HostPathAndWinPathRoundTripCp1252Names) {
     // "Ü" and "é" are single bytes to the suite and UTF-8 on disk.
-    const std::string ansi = "C:\\\xDC" "ber\\caf\xE9.pas";
-    fs::create_directories(rtl::DriveCDir() + "/\xC3\x9C" "ber");
+    const std::string ansi = "C:\\\xDC"
+                             "ber\\caf\xE9.pas";
+    fs::create_directories(rtl::DriveCDir() + "/\xC3\x9C"
+                                              "ber");
     std::ofstream(rtl::HostPath(ansi)) << "x";
-    EXPECT_TRUE(fs::exists(rtl::DriveCDir() + "/\xC3\x9C" "ber/caf\xC3\xA9.pas"));
-    EXPECT_EQ(rtl::HostPath("c:\\\xFC" "BER\\CAF\xC9.PAS"), rtl::DriveCDir() + "/\xC3\x9C" "ber/caf\xC3\xA9.pas");
-    EXPECT_EQ(rtl::WinPath(rtl::DriveCDir() + "/\xC3\x9C" "ber/caf\xC3\xA9.pas"), ansi);
+    EXPECT_TRUE(fs::exists(rtl::DriveCDir() + "/\xC3\x9C"
+                                              "ber/caf\xC3\xA9.pas"));
+    EXPECT_EQ(rtl::HostPath("c:\\\xFC"
+                            "BER\\CAF\xC9.PAS"),
+              rtl::DriveCDir() + "/\xC3\x9C"
+                                 "ber/caf\xC3\xA9.pas");
+    EXPECT_EQ(rtl::WinPath(rtl::DriveCDir() + "/\xC3\x9C"
+                                              "ber/caf\xC3\xA9.pas"),
+              ansi);
 }
 
 TEST_F(PathsOnDisk, WinPathHandsBackWindowsForm) {

@@ -64,10 +64,13 @@ TEST(RegistryStore, EveryValueTypeRoundTripsThroughTheFile) {
         testing_support::TempWinRoot root;
         rtl::HKEY key = nullptr;
         ASSERT_EQ(rtl::RegCreateKeyEx(rtl::HKEY_CURRENT_USER, "Software\\Types", 0, nullptr, 0, rtl::KEY_ALL_ACCESS,
-                                      nullptr, &key, nullptr), rtl::ERROR_SUCCESS);
+                                      nullptr, &key, nullptr),
+                  rtl::ERROR_SUCCESS);
         for (const TStoredValue& v : kEveryType)
             ASSERT_EQ(rtl::RegSetValueEx(key, v.name, 0, v.type, reinterpret_cast<const unsigned char*>(v.data.data()),
-                                         static_cast<std::uint32_t>(v.data.size())), rtl::ERROR_SUCCESS) << v.name;
+                                         static_cast<std::uint32_t>(v.data.size())),
+                      rtl::ERROR_SUCCESS)
+                << v.name;
         rtl::RegCloseKey(key);
         file = ReadRaw(rtl::UserRegistryFile());
     }
@@ -88,8 +91,9 @@ TEST(RegistryStore, EveryValueTypeRoundTripsThroughTheFile) {
         ASSERT_EQ(rtl::RegQueryValueEx(key, v.name, nullptr, &type, nullptr, &size), rtl::ERROR_SUCCESS) << v.name;
         EXPECT_EQ(type, v.type) << v.name;
         std::string data(size, '\0');
-        ASSERT_EQ(rtl::RegQueryValueEx(key, v.name, nullptr, nullptr, reinterpret_cast<unsigned char*>(data.data()), &size),
-                  rtl::ERROR_SUCCESS);
+        ASSERT_EQ(
+            rtl::RegQueryValueEx(key, v.name, nullptr, nullptr, reinterpret_cast<unsigned char*>(data.data()), &size),
+            rtl::ERROR_SUCCESS);
         EXPECT_EQ(data, v.data) << v.name;
     }
     std::uint32_t small = 2;
@@ -102,15 +106,14 @@ TEST(RegistryStore, EveryValueTypeRoundTripsThroughTheFile) {
 
 TEST(RegistryStore, ReadsTheTextFormat) {
     testing_support::TempWinRoot root;
-    WriteRaw(rtl::UserRegistryFile(),
-             "REGEDIT4\n\n"
-             "; written by hand\n"
-             "[HKEY_CURRENT_USER\\Software\\Kwentra\\Delvo\\Interface]\n"
-             "\"Font Name\"=\"Arial\"\n"
-             "\"Blob\"=hex:01,02,\\\n"
-             "  03,ff\n"
-             "[hkey_current_user\\SOFTWARE\\kwentra]\n"
-             "\"Later\"=dword:00000010\n");
+    WriteRaw(rtl::UserRegistryFile(), "REGEDIT4\n\n"
+                                      "; written by hand\n"
+                                      "[HKEY_CURRENT_USER\\Software\\Kwentra\\Delvo\\Interface]\n"
+                                      "\"Font Name\"=\"Arial\"\n"
+                                      "\"Blob\"=hex:01,02,\\\n"
+                                      "  03,ff\n"
+                                      "[hkey_current_user\\SOFTWARE\\kwentra]\n"
+                                      "\"Later\"=dword:00000010\n");
     rtl::TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\Software\\Kwentra", false));
     EXPECT_EQ(reg.ReadInteger("later"), 16);
@@ -189,16 +192,19 @@ TEST(Registry, ValuesReachOnlyTheKeyAskedFor) {
     } cases[] = {
         {"nothing opened", [](rtl::TRegistry&) { return false; }},
         {"a missing key, not made", [](rtl::TRegistry& r) { return r.OpenKey("\\Software\\Missing", false); }},
-        {"a missing key after another", [](rtl::TRegistry& r) {
+        {"a missing key after another",
+         [](rtl::TRegistry& r) {
              EXPECT_TRUE(r.OpenKey("\\Software\\Before", true));
              return r.OpenKey("Missing", false);
          }},
-        {"a key that could not be made", [](rtl::TRegistry& r) {
+        {"a key that could not be made",
+         [](rtl::TRegistry& r) {
              int calls = 0;
              rtl::SetWriteFailureHook([calls](std::string_view) mutable { return calls++ == 0 ? 11 : 0; });
              return r.OpenKey("\\Software\\Borland\\Delphi\\2.0\\Library", true);
          }},
-        {"a key named badly", [](rtl::TRegistry& r) {
+        {"a key named badly",
+         [](rtl::TRegistry& r) {
              EXPECT_TRUE(r.OpenKey("\\Software\\Before", true));
              return r.OpenKey(std::string("\\Software\\Bad\x01Name"), true);
          }},
@@ -253,11 +259,17 @@ TEST(RegIniFile, TextValuesAndDefaults) {
     EXPECT_EQ(reg.ReadString("Class"), "0");
 
     rtl::TRegIniFile ini("Software\\Kwentra\\Delvo");
-    struct Case { const char* section; const char* ident; int expected; };
-    const Case cases[] = {{"Files", "Option", 2}, {"Interface", "Color", -16777201}, {"interface", "font size", 10},
-                          {"Interface", "Hex", 31}, {"Interface", "Word", -1}, {"Interface", "Missing", -1},
+    struct Case {
+        const char* section;
+        const char* ident;
+        int expected;
+    };
+    const Case cases[] = {{"Files", "Option", 2},         {"Interface", "Color", -16777201},
+                          {"interface", "font size", 10}, {"Interface", "Hex", 31},
+                          {"Interface", "Word", -1},      {"Interface", "Missing", -1},
                           {"No Section", "Option", -1}};
-    for (const Case& c : cases) EXPECT_EQ(ini.ReadInteger(c.section, c.ident, -1), c.expected) << c.section << "/" << c.ident;
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadInteger(c.section, c.ident, -1), c.expected) << c.section << "/" << c.ident;
     EXPECT_TRUE(ini.ReadBool("Options Last", "Function", false));
     EXPECT_FALSE(ini.ReadBool("Options Last", "Class", true));
     EXPECT_TRUE(ini.ReadBool("Options Last", "Missing", true));
@@ -324,11 +336,18 @@ TEST(RegistryStore, TwoProcessesWritingAtOnceLoseNothing) {
 }
 
 TEST(RegistryStore, DamagedFileIsReadAsFarAsSound) {
-    struct Case { const char* what; std::string content; std::vector<const char*> present, absent; };
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<const char*> present, absent;
+    };
     const std::string head = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n\"Good\"=\"yes\"\r\n";
     const Case cases[] = {
         {"truncated", head + "\"Bad\"=\"tru", {"Good"}, {"Bad"}},
-        {"bad lines", head + "garbage line\r\n\"Num\"=dword:0000\r\n\"After\"=dword:00000001\r\n", {"Good", "After"}, {"Num"}},
+        {"bad lines",
+         head + "garbage line\r\n\"Num\"=dword:0000\r\n\"After\"=dword:00000001\r\n",
+         {"Good", "After"},
+         {"Num"}},
         {"no header", "[HKEY_CURRENT_USER\\Software\\A]\r\n\"Good\"=\"yes\"\r\n", {"Good"}, {}},
         {"foreign root", head + "[HKEY_LOCAL_MACHINE\\Software\\A]\r\n\"Other\"=\"no\"\r\n", {"Good"}, {"Other"}},
     };
@@ -373,7 +392,8 @@ TEST(RegistryStore, FailedWriteChangesNothing) {
     EXPECT_EQ(reg.ReadString("Old"), "value");
     reg.WriteString("New", "after"); // and the store goes on
     EXPECT_EQ(reg.ReadString("New"), "after");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rtl::WinRootDir()), {}), 4); // drive_c, run, printer, user.reg
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rtl::WinRootDir()), {}),
+              4); // drive_c, run, printer, user.reg
 }
 
 TEST(RegistryStore, OneValuePerNameWithOneSpelling) {
@@ -420,7 +440,11 @@ TEST(RegistryStore, InjectedWriteFailureKeepsTheFileWhole) {
 // of other files.
 TEST(RegistryStore, TheNextWriterRemovesLeftoversOfDeadWriters) {
     testing_support::TempWinRoot root;
-    { rtl::TRegistry reg; reg.OpenKey("\\Software\\Left", true); reg.WriteString("A", "1"); }
+    {
+        rtl::TRegistry reg;
+        reg.OpenKey("\\Software\\Left", true);
+        reg.WriteString("A", "1");
+    }
     const std::string path = rtl::UserRegistryFile();
     const std::string dir = rtl::WinRootDir() + "/";
     for (int i = 0; i < 3; ++i) {
@@ -451,11 +475,19 @@ TEST(RegistryStore, TheNextWriterRemovesLeftoversOfDeadWriters) {
         return names;
     };
     EXPECT_EQ(entries().size(), 8u) << "the killed writers left nothing";
-    { rtl::TRegistry reg; reg.OpenKey("\\Software\\Left", true); reg.WriteString("B", "2"); }
+    {
+        rtl::TRegistry reg;
+        reg.OpenKey("\\Software\\Left", true);
+        reg.WriteString("B", "2");
+    }
     EXPECT_EQ(entries(), (std::vector<std::string>{".user.reg.7-8-9.tmp", ".user.reg.bad.1-2-3.tmp", "drive_c",
                                                    "printer", "run", "user.reg", "user.reg.tmp"}));
     ::close(fd);
-    { rtl::TRegistry reg; reg.OpenKey("\\Software\\Left", true); reg.WriteString("C", "3"); }
+    {
+        rtl::TRegistry reg;
+        reg.OpenKey("\\Software\\Left", true);
+        reg.WriteString("C", "3");
+    }
     EXPECT_EQ(entries().size(), 6u);
     rtl::TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\Software\\Left", false));

@@ -42,8 +42,9 @@ TEST(Resources, BitmapsCursorsAndDataOfTheProgram) {
 
     rtl::HRSRC notes = rtl::FindResource(nullptr, "Notes", rtl::RT_RCDATA);
     ASSERT_NE(notes, nullptr);
-    EXPECT_EQ(std::string(static_cast<const char*>(rtl::LoadResource(nullptr, notes)), rtl::SizeofResource(nullptr, notes)),
-              std::string("line 1\r\nline 2\0end", 18));
+    EXPECT_EQ(
+        std::string(static_cast<const char*>(rtl::LoadResource(nullptr, notes)), rtl::SizeofResource(nullptr, notes)),
+        std::string("line 1\r\nline 2\0end", 18));
     rtl::HRSRC empty = rtl::FindResource(nullptr, "EMPTY", rtl::RT_RCDATA);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(rtl::SizeofResource(nullptr, empty), 0u);
@@ -52,7 +53,10 @@ TEST(Resources, BitmapsCursorsAndDataOfTheProgram) {
 }
 
 TEST(Resources, StringTable) {
-    const struct { unsigned id; const char* text; } cases[] = {
+    const struct {
+        unsigned id;
+        const char* text;
+    } cases[] = {
         {34370, "T"},
         {65000, "Parameter value is invalid"},
         {65001, "caf\xE9 \x96 \x93quoted\x94 \"too\""}, // UTF-8 in the list, cp1252 here
@@ -108,15 +112,19 @@ TEST(Resources, VersionStringsOfTheProgram) {
     std::vector<char> block(size);
     ASSERT_TRUE(rtl::GetFileVersionInfo(self, 0, size, block.data()));
 
-    const struct { const char* name; const char* value; } cases[] = {
-        {"CompanyName", "Test Makers"},  {"FileDescription", "Runtime tests"}, {"FileVersion", "1.0.2"},
-        {"InternalName", nullptr},       {"LegalCopyright", "\xA9 2026"},     {"OriginalFilename", nullptr},
-        {"ProductName", nullptr},        {"ProductVersion", nullptr},
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"CompanyName", "Test Makers"}, {"FileDescription", "Runtime tests"}, {"FileVersion", "1.0.2"},
+        {"InternalName", nullptr},      {"LegalCopyright", "\xA9 2026"},      {"OriginalFilename", nullptr},
+        {"ProductName", nullptr},       {"ProductVersion", nullptr},
     };
     for (const auto& c : cases) {
         const void* value = nullptr;
         unsigned len = 0;
-        bool found = rtl::VerQueryValue(block.data(), std::string("\\StringFileInfo\\040904E4\\") + c.name, &value, &len);
+        bool found =
+            rtl::VerQueryValue(block.data(), std::string("\\StringFileInfo\\040904E4\\") + c.name, &value, &len);
         EXPECT_EQ(found, c.value != nullptr) << c.name;
         if (found && c.value) {
             EXPECT_STREQ(static_cast<const char*>(value), c.value) << c.name;
@@ -137,7 +145,9 @@ TEST(Resources, VersionStringsOfTheProgram) {
     // the program's name in another case and with '/' still finds it
     EXPECT_EQ(rtl::GetFileVersionInfoSize(rtl::CharUpperStr(self), nullptr), size);
     // a file that is no loaded module has no block
-    EXPECT_EQ(rtl::GetFileVersionInfoSize(rtl::WinPath(std::string(SUITE_SOURCE_DIR) + "/platform/rtl/tests/res/Tiny.bmp"), nullptr), 0u);
+    EXPECT_EQ(rtl::GetFileVersionInfoSize(
+                  rtl::WinPath(std::string(SUITE_SOURCE_DIR) + "/platform/rtl/tests/res/Tiny.bmp"), nullptr),
+              0u);
     EXPECT_EQ(rtl::GetFileVersionInfoSize("C:\\NOWHERE.DLL", nullptr), 0u);
 
     // a copy cut short answers what it holds and reads no further
@@ -159,8 +169,11 @@ TEST(Rescomp, BadListsNameLineAndFault) {
     const fs::path dir = fs::temp_directory_path() / ("rescomp-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "notbmp.bmp") << "plain text";
-    const struct { const char* list; const char* message; } cases[] = {
-        {"BITMAP X notbmp.bmp\n", "list:1: " },
+    const struct {
+        const char* list;
+        const char* message;
+    } cases[] = {
+        {"BITMAP X notbmp.bmp\n", "list:1: "},
         {"BITMAP X notbmp.bmp\n", "notbmp.bmp is not a .bmp file"},
         {"# comment\n\nPICTURE X \"a\"\n", "list:3: unknown resource type PICTURE"},
         {"STRING 1 \"open\n", "list:1: unterminated text"},
@@ -176,7 +189,8 @@ TEST(Rescomp, BadListsNameLineAndFault) {
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         std::ofstream(dir / "list", std::ios::trunc) << cases[i].list;
-        std::string cmd = std::string(RESCOMP_PATH) + " '" + (dir / "list").string() + "' '" + (dir / "out.cpp").string() + "' anchor 2>&1";
+        std::string cmd = std::string(RESCOMP_PATH) + " '" + (dir / "list").string() + "' '" +
+                          (dir / "out.cpp").string() + "' anchor 2>&1";
         int status = -1;
         std::string output = testing_support::Shell(cmd, &status);
         EXPECT_EQ(WEXITSTATUS(status), 1) << "case " << i << ": " << output;

@@ -24,8 +24,7 @@ TEST(ScopeGuards, TheActionRunsOnEveryWayOutUnlessDismissed) {
         int runs = 0;
         try {
             Leave(runs, cases[i].Dismiss, cases[i].Fail);
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
         EXPECT_EQ(runs, cases[i].Runs) << "case " << i;
     }
 }
@@ -58,8 +57,7 @@ TEST(ScopeGuards, UpdateBracketsNestAndCloseOnAThrow) {
         rtl::TUpdateGuard inner(target);
         EXPECT_EQ(target.Depth, 2);
         throw std::runtime_error("mid-way");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(target.Depth, 0);
     EXPECT_EQ(target.Ends, 2);
 }

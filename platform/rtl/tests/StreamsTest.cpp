@@ -78,11 +78,15 @@ TEST_F(FileStreams, NamesResolveWithoutRegardToCase) {
 
 TEST_F(FileStreams, ErrorsNameTheFile) {
     std::filesystem::create_directory(root.Path() + "/folder");
-    struct Case { std::string name; std::uint16_t mode; bool create; };
+    struct Case {
+        std::string name;
+        std::uint16_t mode;
+        bool create;
+    };
     const Case cases[] = {
         {Name("missing.txt"), rtl::fmOpenRead, false},
         {Name("missing.txt"), rtl::fmOpenReadWrite, false},
-        {Name("folder"), rtl::fmOpenRead, false},          // a folder is not a file
+        {Name("folder"), rtl::fmOpenRead, false}, // a folder is not a file
         {Name("nowhere\\new.txt"), rtl::fmCreate, true},
         {Name("folder"), rtl::fmCreate, true},
         {"", rtl::fmOpenRead, false},

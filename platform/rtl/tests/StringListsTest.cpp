@@ -60,7 +60,11 @@ TEST(StringLists, UnsortedKeepsOrderAndObjects) {
 TEST(StringLists, IndexErrorsNameTheIndex) {
     rtl::TStringList list;
     list.Add("a");
-    struct Case { const char* what; std::function<void()> call; const char* message; };
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    };
     const Case cases[] = {
         {"get", [&] { (void)list[1]; }, "List index out of bounds (1)"},
         {"negative", [&] { (void)list.Strings(-1); }, "List index out of bounds (-1)"},
@@ -94,7 +98,11 @@ TEST(StringLists, SortedAddAndFind) {
     EXPECT_EQ(list.Add("aardvark"), 0);
     EXPECT_EQ(Items(list), (Lines{"aardvark", "Apple", "banana", "cherry", "fig", "pear", "zucchini"}));
 
-    struct Case { const char* s; bool found; int index; };
+    struct Case {
+        const char* s;
+        bool found;
+        int index;
+    };
     const Case cases[] = {
         {"APPLE", true, 1}, {"fig", true, 4}, {"Zucchini", true, 6}, {"a", false, 0},
         {"date", false, 4}, {"zz", false, 7}, {"", false, 0},
@@ -199,13 +207,16 @@ TEST(StringLists, CustomSortAndSort) {
 }
 
 TEST(StringLists, TextSplitsAtEveryLineEnding) {
-    struct Case { const char* text; Lines lines; };
+    struct Case {
+        const char* text;
+        Lines lines;
+    };
     const Case cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb", {"a", "b"}},
         {"a\rb\r", {"a", "b"}},
         {"a\r\n\r\nb", {"a", "", "b"}},
-        {"a\n\rb", {"a", "", "b"}},      // LF then CR is two breaks
+        {"a\n\rb", {"a", "", "b"}}, // LF then CR is two breaks
         {"\r\n", {""}},
         {"", {}},
         {"one", {"one"}},
@@ -225,12 +236,15 @@ TEST(StringLists, TextSplitsAtEveryLineEnding) {
 }
 
 TEST(StringLists, CommaText) {
-    struct Case { Lines items; const char* comma; };
+    struct Case {
+        Lines items;
+        const char* comma;
+    };
     const Case cases[] = {
         {{"a", "b", "c"}, "a,b,c"},
         {{"two words", "x"}, "\"two words\",x"},
         {{"say \"hi\"", "a,b"}, "\"say \"\"hi\"\"\",\"a,b\""},
-        {{"a", ""}, "a,\"\""},           // an empty item survives the round trip
+        {{"a", ""}, "a,\"\""}, // an empty item survives the round trip
         {{""}, "\"\""},
         {{}, ""},
         {{"tab\there"}, "\"tab\there\""},
@@ -244,13 +258,13 @@ TEST(StringLists, CommaText) {
         EXPECT_EQ(Items(back), cases[i].items) << "case " << i;
     }
 
-    struct ReadCase { const char* comma; Lines items; };
+    struct ReadCase {
+        const char* comma;
+        Lines items;
+    };
     const ReadCase reads[] = {
-        {"a b,c", {"a", "b", "c"}},      // blanks separate outside quotes
-        {"  a , b  ", {"a", "b"}},
-        {"a,,b", {"a", "", "b"}},
-        {"a,", {"a"}},
-        {"\"unterminated", {"unterminated"}},
+        {"a b,c", {"a", "b", "c"}}, // blanks separate outside quotes
+        {"  a , b  ", {"a", "b"}},  {"a,,b", {"a", "", "b"}}, {"a,", {"a"}}, {"\"unterminated", {"unterminated"}},
         {"\"ab\"cd", {"ab", "cd"}},
     };
     for (const ReadCase& c : reads) {
@@ -369,7 +383,10 @@ TEST(StringLists, TheBaseWorksThroughItsPrimitives) {
 class StringListFiles : public rtl_test::RootFiles {};
 
 TEST_F(StringListFiles, LoadsEveryLineEndingAndSavesCrLf) {
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"crlf.txt", "alpha\r\nbeta\r\n\r\ngamma"},
         {"lf.txt", "alpha\nbeta\n\ngamma\n"},
@@ -416,7 +433,8 @@ TEST_F(StringListFiles, FailedSaveKeepsTheOldFile) {
     EXPECT_THROW(list.SaveToFile(Name("data/user.txt")), rtl::EInOutError);
     rtl::SetWriteFailureHook({});
     EXPECT_EQ(ReadHost("data/user.txt"), "old\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.Path() + "/data"), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.Path() + "/data"), {}), 1)
+        << "no temporary file left";
     list.SaveToFile(Name("data/user.txt"));
     EXPECT_EQ(ReadHost("data/user.txt"), "new\r\nwords\r\n");
 }

@@ -7,23 +7,27 @@
 namespace {
 
 TEST(SysUtils, StrToIntReadingRules) {
-    struct Case { const char* text; bool ok; int value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
     const Case cases[] = {
         {"0", true, 0},
         {"42", true, 42},
         {"-5", true, -5},
         {"+7", true, 7},
-        {" 3", true, 3},          // leading blanks are skipped
+        {" 3", true, 3}, // leading blanks are skipped
         {"   -12", true, -12},
         {"$1F", true, 31},
         {"$1f", true, 31},
         {"-$10", true, -16},
-        {"$FFFFFFFF", true, -1},  // hex takes all 32 bits
+        {"$FFFFFFFF", true, -1}, // hex takes all 32 bits
         {"$7FFFFFFF", true, 2147483647},
         {"2147483647", true, 2147483647},
         {"-2147483648", true, -2147483647 - 1},
         {"007", true, 7},
-        {"3 ", false, 0},         // nothing may follow the digits
+        {"3 ", false, 0}, // nothing may follow the digits
         {"", false, 0},
         {" ", false, 0},
         {"-", false, 0},
@@ -31,7 +35,7 @@ TEST(SysUtils, StrToIntReadingRules) {
         {"$", false, 0},
         {"0x10", false, 0},
         {"1F", false, 0},
-        {"\t3", false, 0},        // only blanks are skipped
+        {"\t3", false, 0}, // only blanks are skipped
         {"- 3", false, 0},
         {"+-3", false, 0},
         {"$-1", false, 0},
@@ -89,15 +93,19 @@ TEST(SysUtils, TrimAndCase) {
 int Sign(int v) { return (v > 0) - (v < 0); }
 
 TEST(SysUtils, Comparisons) {
-    struct Case { const char* a; const char* b; int str, text, ansiStr, ansiText; };
+    struct Case {
+        const char* a;
+        const char* b;
+        int str, text, ansiStr, ansiText;
+    };
     const Case cases[] = {
         {"abc", "abc", 0, 0, 0, 0},
-        {"abc", "ABC", 1, 0, -1, 0},   // lower case before its capital
+        {"abc", "ABC", 1, 0, -1, 0}, // lower case before its capital
         {"ABC", "abc", -1, 0, 1, 0},
         {"abc", "abd", -1, -1, -1, -1},
         {"ab", "abc", -1, -1, -1, -1},
         {"", "a", -1, -1, -1, -1},
-        {"a_", "aZ", 1, 1, -1, -1},    // ASCII folds to capitals, the ANSI order to small letters
+        {"a_", "aZ", 1, 1, -1, -1},              // ASCII folds to capitals, the ANSI order to small letters
         {"\xE9t\xE9", "\xC9T\xC9", 1, 1, -1, 0}, // accented letters fold only in the ANSI forms
         {"Zoo", "apple", -1, 1, 1, 1},
     };
@@ -120,15 +128,22 @@ TEST(SysUtils, PascalPositions) {
     EXPECT_EQ(rtl::PascalPos("", "abc"), 0);
     EXPECT_EQ(rtl::PascalPos("abcd", "abc"), 0);
 
-    struct CopyCase { const char* s; int index, count; const char* want; };
+    struct CopyCase {
+        const char* s;
+        int index, count;
+        const char* want;
+    };
     const CopyCase copies[] = {
         {"hello", 1, 2, "he"}, {"hello", 4, 99, "lo"}, {"hello", 5, 1, "o"}, {"hello", 6, 1, ""},
-        {"hello", 0, 2, "he"}, {"hello", -5, 2, "he"}, {"hello", 2, 0, ""}, {"hello", 2, -1, ""},
+        {"hello", 0, 2, "he"}, {"hello", -5, 2, "he"}, {"hello", 2, 0, ""},  {"hello", 2, -1, ""},
     };
     for (const CopyCase& c : copies)
         EXPECT_EQ(rtl::PascalCopy(c.s, c.index, c.count), c.want) << c.index << "," << c.count;
 
-    struct DeleteCase { int index, count; const char* want; };
+    struct DeleteCase {
+        int index, count;
+        const char* want;
+    };
     const DeleteCase deletes[] = {
         {1, 1, "ello"}, {2, 3, "ho"}, {4, 99, "hel"}, {5, 1, "hell"}, {6, 1, "hello"}, {0, 2, "hello"}, {2, 0, "hello"},
     };
@@ -138,7 +153,10 @@ TEST(SysUtils, PascalPositions) {
         EXPECT_EQ(s, c.want) << c.index << "," << c.count;
     }
 
-    struct InsertCase { int index; const char* want; };
+    struct InsertCase {
+        int index;
+        const char* want;
+    };
     const InsertCase inserts[] = {{1, "XYabc"}, {2, "aXYbc"}, {4, "abcXY"}, {99, "abcXY"}, {0, "XYabc"}};
     for (const InsertCase& c : inserts) {
         std::string s = "abc";
@@ -155,7 +173,11 @@ TEST(SysUtils, QuotesAndRuns) {
 }
 
 TEST(SysUtils, Format) {
-    struct Case { const char* format; std::string got; const char* want; };
+    struct Case {
+        const char* format;
+        std::string got;
+        const char* want;
+    };
     const Case cases[] = {
         {"%s=%d", rtl::Format("%s=%d", {"x", 42}), "x=42"},
         {"%5d|%-5d|", rtl::Format("%5d|%-5d|", {42, 42}), "   42|42   |"},
@@ -178,9 +200,12 @@ TEST(SysUtils, Format) {
 }
 
 TEST(SysUtils, FormatErrors) {
-    struct Case { const char* format; const char* message; };
+    struct Case {
+        const char* format;
+        const char* message;
+    };
     const Case cases[] = {
-        {"%d", "Format '%d' invalid or incompatible with argument"},   // a text for %d
+        {"%d", "Format '%d' invalid or incompatible with argument"}, // a text for %d
         {"%q", "Format '%q' invalid or incompatible with argument"},
         {"abc %", "Format 'abc %' invalid or incompatible with argument"},
         {"%.f", "Format '%.f' invalid or incompatible with argument"},
@@ -200,16 +225,16 @@ TEST(SysUtils, FormatErrors) {
 }
 
 TEST(SysUtils, DatesEncodeAndDecode) {
-    struct Case { int y, m, d; double serial; int dayOfWeek; };
+    struct Case {
+        int y, m, d;
+        double serial;
+        int dayOfWeek;
+    };
     const Case cases[] = {
-        {1899, 12, 30, 0, 7},       // Saturday
-        {1900, 1, 1, 2, 2},
-        {1996, 2, 29, 35124, 5},    // leap day, Thursday
-        {2000, 3, 1, 36586, 4},
-        {2026, 1, 1, 46023, 5},
-        {1, 1, 1, -693593, 2},      // Monday
-        {9999, 12, 31, 2958465, 6},
-        {1899, 12, 29, -1, 6},
+        {1899, 12, 30, 0, 7},                                                       // Saturday
+        {1900, 1, 1, 2, 2},         {1996, 2, 29, 35124, 5},                        // leap day, Thursday
+        {2000, 3, 1, 36586, 4},     {2026, 1, 1, 46023, 5},  {1, 1, 1, -693593, 2}, // Monday
+        {9999, 12, 31, 2958465, 6}, {1899, 12, 29, -1, 6},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rtl::EncodeDate(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;
@@ -220,7 +245,8 @@ TEST(SysUtils, DatesEncodeAndDecode) {
         EXPECT_EQ(rtl::DayOfWeek(c.serial + (c.serial < 0 ? -0.75 : 0.75)), c.dayOfWeek) << c.serial;
     }
     const int bad[][3] = {{1900, 2, 29}, {2023, 13, 1}, {2023, 4, 31}, {0, 1, 1}, {10000, 1, 1}, {2023, 1, 0}};
-    for (const auto& b : bad) EXPECT_THROW(rtl::EncodeDate(b[0], b[1], b[2]), rtl::EConvertError) << b[0] << "-" << b[1] << "-" << b[2];
+    for (const auto& b : bad)
+        EXPECT_THROW(rtl::EncodeDate(b[0], b[1], b[2]), rtl::EConvertError) << b[0] << "-" << b[1] << "-" << b[2];
     EXPECT_TRUE(rtl::IsLeapYear(2000));
     EXPECT_FALSE(rtl::IsLeapYear(1900));
     EXPECT_EQ(rtl::DaysInMonth(2024, 2), 29);
@@ -251,7 +277,11 @@ TEST(SysUtils, FormatDateTime) {
     const double afternoon = rtl::EncodeDate(2026, 11, 23) + rtl::EncodeTime(13, 30, 0, 0);
     const double midnight = rtl::EncodeDate(1999, 12, 31);
     const double noon = rtl::EncodeDate(2000, 1, 1) + 0.5;
-    struct Case { const char* format; double when; const char* want; };
+    struct Case {
+        const char* format;
+        double when;
+        const char* want;
+    };
     const Case cases[] = {
         {"dd mmm yy h:nn am/pm", morning, "05 Mar 96 9:04 am"},
         {"dd mmm yy h:nn am/pm", afternoon, "23 Nov 26 1:30 pm"},
@@ -262,7 +292,7 @@ TEST(SysUtils, FormatDateTime) {
         {"h:mm ampm", afternoon, "1:30 PM"},
         {"hh:mm:ss.zzz", morning, "09:04:07.008"},
         {"h:n:s z", morning, "9:4:7 8"},
-        {"hh", afternoon, "13"},                       // no am/pm: 24 hours
+        {"hh", afternoon, "13"}, // no am/pm: 24 hours
         {"d/m/yyyy", morning, "5/3/1996"},
         {"dddd, mmmm d", morning, "Tuesday, March 5"},
         {"ddd mm", afternoon, "Mon 11"},
@@ -274,7 +304,7 @@ TEST(SysUtils, FormatDateTime) {
         {"t", afternoon, "1:30 PM"},
         {"tt", afternoon, "1:30:00 PM"},
         {"'at' h \"o'clock\"", afternoon, "at 13 o'clock"},
-        {"'am/pm' h", afternoon, "am/pm 13"},           // quoted am/pm does not switch the clock
+        {"'am/pm' h", afternoon, "am/pm 13"}, // quoted am/pm does not switch the clock
         {"DD MMM YYYY", afternoon, "23 Nov 2026"},
         {"yy", rtl::EncodeDate(2005, 1, 1), "05"},
         {"x-ay", morning, "x-a96"},

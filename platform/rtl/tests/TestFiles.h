@@ -63,7 +63,9 @@ protected:
         std::replace(name.begin(), name.end(), '/', '\\');
         return name;
     }
-    void WriteHost(const std::string& leaf, const std::string& bytes) const { WriteRaw(root.Path() + "/" + leaf, bytes); }
+    void WriteHost(const std::string& leaf, const std::string& bytes) const {
+        WriteRaw(root.Path() + "/" + leaf, bytes);
+    }
     std::string ReadHost(const std::string& leaf) const { return ReadRaw(root.Path() + "/" + leaf); }
 };
 

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     // A caret that blinks would change the desktop by itself.
     win::SetCaretBlinkTime(60000);
     auto pumpFor = [](int ms) {
-        for (auto end = Clock::now() + std::chrono::milliseconds(ms); Clock::now() < end;) Application->ProcessMessages();
+        for (auto end = Clock::now() + std::chrono::milliseconds(ms); Clock::now() < end;)
+            Application->ProcessMessages();
     };
     pumpFor(300);
 
@@ -119,16 +120,19 @@ int main(int argc, char** argv) {
             }
         }
         pressed = false;
-        if (!seen) std::fprintf(stderr, "press %d: the desktop did not change within 2 s\n", i);
-        else ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (!seen)
+            std::fprintf(stderr, "press %d: the desktop did not change within 2 s\n", i);
+        else
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         pumpFor(20);
     }
     quit = true;
     watcher.join();
     if (ms.empty()) return 1;
     std::sort(ms.begin(), ms.end());
-    std::printf("key press to changed desktop pixels, %d presses: median %.2f ms, 99th percentile %.2f ms, max %.2f ms\n",
-                presses, ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back());
+    std::printf(
+        "key press to changed desktop pixels, %d presses: median %.2f ms, 99th percentile %.2f ms, max %.2f ms\n",
+        presses, ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back());
     XCloseDisplay(x);
     delete form;
     win::CloseDisplay();

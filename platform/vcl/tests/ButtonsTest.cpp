@@ -77,11 +77,16 @@ TEST_F(ButtonsTest, EachKindBringsItsCaptionResultKeysAndTwoStatePicture) {
         TModalResult Result;
         bool Default, Cancel;
     } cases[] = {
-        {K::bkOK, "OK", mrOk, true, false},         {K::bkCancel, "Cancel", mrCancel, false, true},
-        {K::bkHelp, "&Help", mrNone, false, false}, {K::bkYes, "&Yes", mrYes, true, false},
-        {K::bkNo, "&No", mrNo, false, true},        {K::bkClose, "&Close", mrNone, false, false},
-        {K::bkAbort, "Abort", mrAbort, false, false}, {K::bkRetry, "&Retry", mrRetry, false, false},
-        {K::bkIgnore, "&Ignore", mrIgnore, false, false}, {K::bkAll, "&All", mrAll, false, false},
+        {K::bkOK, "OK", mrOk, true, false},
+        {K::bkCancel, "Cancel", mrCancel, false, true},
+        {K::bkHelp, "&Help", mrNone, false, false},
+        {K::bkYes, "&Yes", mrYes, true, false},
+        {K::bkNo, "&No", mrNo, false, true},
+        {K::bkClose, "&Close", mrNone, false, false},
+        {K::bkAbort, "Abort", mrAbort, false, false},
+        {K::bkRetry, "&Retry", mrRetry, false, false},
+        {K::bkIgnore, "&Ignore", mrIgnore, false, false},
+        {K::bkAll, "&All", mrAll, false, false},
     };
     for (const Case& c : cases) {
         TBitBtn b(nullptr);
@@ -188,7 +193,9 @@ TEST_F(ButtonsTest, AStripOfFourPicturesShowsOnePerState) {
     Form->Update();
     // No caption: the picture is centred in the face, 4 pixels in from the button's top left
     // corner, one pixel further down and right when pressed.
-    auto centre = [&](TSpeedButton* b, int shift) { return Pixel(b->Left() + 4 + 8 + shift, b->Top() + 4 + 8 + shift); };
+    auto centre = [&](TSpeedButton* b, int shift) {
+        return Pixel(b->Left() + 4 + 8 + shift, b->Top() + 4 + 8 + shift);
+    };
     EXPECT_EQ(centre(up, 0), ColorToRGB(clRed));
     EXPECT_EQ(centre(off, 0), ColorToRGB(clGreen));
     EXPECT_EQ(centre(latched, 1), ColorToRGB(clYellow));
@@ -267,7 +274,8 @@ TEST_F(ButtonsTest, GroupedSpeedButtonsKeepOneDownAndUngroupedOnesSpringBack) {
     robot.Do(snapshot);
     ClickSpeed(robot, add);
     Run(robot);
-    EXPECT_EQ(seen, (std::vector<std::vector<bool>>{{false, true, false}, {false, true, false}, {false, false, false}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::vector<bool>>{{false, true, false}, {false, true, false}, {false, false, false}}));
     EXPECT_TRUE(left->AllowAllUp()) << "AllowAllUp is shared by the group";
     EXPECT_EQ(Log, (std::vector<std::string>{"sbCentre", "sbCentre", "sbCentre", "sbAdd"}));
     EXPECT_FALSE(add->Down());

@@ -67,7 +67,7 @@ TEST_F(ChoiceTest, RadioGroupLaysItsItemsOutInColumnsAndTellsEachChange) {
     EXPECT_EQ(b2->Top(), b0->Top());
     EXPECT_EQ(b1->Top(), b0->Top() + b0->Height());
     EXPECT_EQ(b0->Width(), (250 - 10) / 2);
-    EXPECT_GT(b0->Top(), 8);                          // below the caption
+    EXPECT_GT(b0->Top(), 8); // below the caption
     EXPECT_LE(b1->Top() + b1->Height(), group->Height());
     EXPECT_EQ(b2->Caption(), "Directory");
 
@@ -240,14 +240,14 @@ TEST_F(ChoiceTest, ColorGridChoosesTheForegroundByMouseAndKeys) {
     // Cells of 20 by 20: the first row is 0 to 7, the second 8 to 15.
     changes.clear();
     TRobot robot;
-    robot.ClickAt(grid->Handle(), win::POINT{70, 30});                        // 11
-    robot.ClickAt(grid->Handle(), win::POINT{150, 5}, win::WM_RBUTTONDOWN);   // no background
-    robot.Key(win::VK_UP);    // 3
-    robot.Key(win::VK_LEFT);  // 2
-    robot.Key(win::VK_UP);    // 10, round the column
+    robot.ClickAt(grid->Handle(), win::POINT{70, 30});                      // 11
+    robot.ClickAt(grid->Handle(), win::POINT{150, 5}, win::WM_RBUTTONDOWN); // no background
+    robot.Key(win::VK_UP);                                                  // 3
+    robot.Key(win::VK_LEFT);                                                // 2
+    robot.Key(win::VK_UP);                                                  // 10, round the column
     robot.Key(win::VK_RIGHT);
     robot.Key(win::VK_HOME);
-    robot.Key(win::VK_LEFT);  // round to 15
+    robot.Key(win::VK_LEFT); // round to 15
     Run(robot);
     EXPECT_EQ(changes, (std::vector<int>{11, 3, 2, 10, 11, 0, 15}));
     EXPECT_EQ(grid->ForegroundIndex(), 15);
@@ -304,9 +304,10 @@ TEST_F(ChoiceTest, AStoredFormBringsTheControlsBackWithTheirItems) {
     rtl::TMemoryStream binary;
     WriteComponentToStream(Form, binary);
     const std::string shown = testing_support::BinaryAsText(binary);
-    for (const char* expected : {"Style = csDropDownList", "Items.Strings = (", "'it''s quoted'", "CharCase = ecLowerCase",
-                                 "IntegralHeight = True", "Columns = 2", "ItemIndex = 2", "MaxValue = 99",
-                                 "Value = 10", "GridOrdering = go8x2", "ForegroundIndex = 9", "Text = 'TMyType'"})
+    for (const char* expected :
+         {"Style = csDropDownList", "Items.Strings = (", "'it''s quoted'", "CharCase = ecLowerCase",
+          "IntegralHeight = True", "Columns = 2", "ItemIndex = 2", "MaxValue = 99", "Value = 10",
+          "GridOrdering = go8x2", "ForegroundIndex = 9", "Text = 'TMyType'"})
         EXPECT_NE(shown.find(expected), std::string::npos) << expected << "\n" << shown;
     // The parts the controls make for themselves are not the form's to store.
     EXPECT_EQ(shown.find("TComboEdit"), std::string::npos);

@@ -125,13 +125,12 @@ TEST_F(PageControlTest, PagesTurnByCodeClickCtrlTabAndAccelerator) {
     robot.Key(win::VK_LEFT); // the tabs have the focus: the arrows turn them too
     robot.Do(note);
     Run(robot);
-    EXPECT_EQ(seen, (std::vector<std::string>{"tabDisplay/pgcOptions", "tabSearch/pgcOptions",
-                                             "tabDisplay/pgcOptions", "tabFiles/pgcOptions",
-                                             "tabSearch/pgcOptions"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"tabDisplay/pgcOptions", "tabSearch/pgcOptions", "tabDisplay/pgcOptions",
+                                              "tabFiles/pgcOptions", "tabSearch/pgcOptions"}));
     EXPECT_EQ(Log, (std::vector<std::string>{"changing tabFiles", "change tabDisplay", "changing tabDisplay",
-                                            "change tabSearch", "changing tabSearch", "change tabDisplay",
-                                            "changing tabDisplay", "change tabFiles", "changing tabFiles",
-                                            "change tabSearch"}));
+                                             "change tabSearch", "changing tabSearch", "change tabDisplay",
+                                             "changing tabDisplay", "change tabFiles", "changing tabFiles",
+                                             "change tabSearch"}));
     // Only the active page and its controls show.
     EXPECT_TRUE(Search->Showing());
     EXPECT_FALSE(Files->Showing());
@@ -250,7 +249,8 @@ TEST_F(PageControlTest, StatusPanelsTakeTheirWidthsAndTheLastRunsToTheGrip) {
     int w = Status->ClientWidth(), h = Status->ClientHeight();
     EXPECT_EQ(Status->BoundsRect(), Rect(0, Form->ClientHeight() - 19, Form->ClientWidth(), Form->ClientHeight()));
     TRect grip = Status->GripRect();
-    EXPECT_EQ(grip, Rect(w - win::GetSystemMetrics(win::SM_CXVSCROLL), h - win::GetSystemMetrics(win::SM_CXVSCROLL), w, h));
+    EXPECT_EQ(grip,
+              Rect(w - win::GetSystemMetrics(win::SM_CXVSCROLL), h - win::GetSystemMetrics(win::SM_CXVSCROLL), w, h));
     EXPECT_EQ(Status->PanelRect(0), Rect(0, 2, 85, h));
     EXPECT_EQ(Status->PanelRect(1), Rect(87, 2, grip.left, h));
     ASSERT_TRUE(TRobot::Screenshot("/tmp/vcl-status-panels.png", Form->Handle()));
@@ -341,7 +341,9 @@ protected:
             const char* Text;
             int Width;
             TAlignment Alignment;
-        } panels[] = {{"249:1", 80, TAlignment::taCenter}, {"Modified", 80, TAlignment::taCenter}, {"Overwrite", 50, TAlignment::taLeftJustify}};
+        } panels[] = {{"249:1", 80, TAlignment::taCenter},
+                      {"Modified", 80, TAlignment::taCenter},
+                      {"Overwrite", 50, TAlignment::taLeftJustify}};
         for (auto& p : panels) {
             TStatusPanel* panel = Status->Panels()->Add();
             panel->SetText(p.Text);
@@ -476,11 +478,11 @@ TEST_F(StoredPagesTest, PagesPanelsAndNotebooksComeBack) {
     WriteComponentToStream(written, binary);
     const std::string text = testing_support::BinaryAsText(binary);
     delete written;
-    for (const char* part : {"object pgcMain: TPageControl", "ActivePage = tabTwo", "object tabOne: TTabSheet",
-                             "HelpContext = 11", "TabVisible = False", "object nbkInner: TNotebook",
-                             "object TPage", "Caption = 'Second'", "PageIndex = 1", "Tabs.Strings = (",
-                             "Panels = <", "Text = 'Page 1 of 3'", "Alignment = taCenter", "Bevel = pbRaised",
-                             "Width = 85", "SimpleText = 'Ready'", "SizeGrip = False"})
+    for (const char* part :
+         {"object pgcMain: TPageControl", "ActivePage = tabTwo", "object tabOne: TTabSheet", "HelpContext = 11",
+          "TabVisible = False", "object nbkInner: TNotebook", "object TPage", "Caption = 'Second'", "PageIndex = 1",
+          "Tabs.Strings = (", "Panels = <", "Text = 'Page 1 of 3'", "Alignment = taCenter", "Bevel = pbRaised",
+          "Width = 85", "SimpleText = 'Ready'", "SizeGrip = False"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 
     auto* read = Make<TForm>(Application);
@@ -526,7 +528,8 @@ TEST_F(StoredPagesTest, PagesPanelsAndNotebooksComeBack) {
 }
 
 TEST_F(StoredPagesTest, ABadCollectionValueIsRefusedAndNothingIsLeftBehind) {
-    std::string form = "object barStatus: TStatusBar\n  Panels = <\n    item\n      Width = 85\n      Colour = 3\n    end>\nend\n";
+    std::string form =
+        "object barStatus: TStatusBar\n  Panels = <\n    item\n      Width = 85\n      Colour = 3\n    end>\nend\n";
     rtl::TStringStream text(form), binary;
     rtl::ObjectTextToBinary(text, binary);
     binary.SetPosition(0);

@@ -6,9 +6,9 @@
 #include <vector>
 
 using namespace vcl;
-using testing_support::UiTest;
 using testing_support::TBy;
 using testing_support::TRobot;
+using testing_support::UiTest;
 
 namespace {
 
@@ -33,9 +33,7 @@ protected:
         case CM_ENABLEDCHANGED: Seen.push_back("enabled"); break;
         case CM_TEXTCHANGED: Seen.push_back("text"); break;
         case CM_SYSCOLORCHANGE: Seen.push_back("system colours"); break;
-        case CM_BUTTONPRESSED:
-            Seen.push_back("pressed by " + reinterpret_cast<TControl*>(M.LParam)->Name());
-            break;
+        case CM_BUTTONPRESSED: Seen.push_back("pressed by " + reinterpret_cast<TControl*>(M.LParam)->Name()); break;
         case win::WM_USER + 1: M.Result = 42; return;
         }
         TCustomControl::Dispatch(M);
@@ -231,7 +229,8 @@ TEST_F(UiTest, RobotDrivesADragLoopThatReadsTheMouseState) {
                     win::WaitMessage();
                     continue;
                 }
-                if (msg.message == win::WM_MOUSEMOVE) Path.push_back(Point(win::GET_X_LPARAM(msg.lParam), win::GET_Y_LPARAM(msg.lParam)));
+                if (msg.message == win::WM_MOUSEMOVE)
+                    Path.push_back(Point(win::GET_X_LPARAM(msg.lParam), win::GET_Y_LPARAM(msg.lParam)));
                 if (msg.message == win::WM_LBUTTONUP) break;
             }
             win::ReleaseCapture();

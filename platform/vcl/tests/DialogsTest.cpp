@@ -6,10 +6,10 @@
 #include <functional>
 
 using namespace vcl;
-using testing_support::UiTest;
+using testing_support::PlayOut;
 using testing_support::TBy;
 using testing_support::TRobot;
-using testing_support::PlayOut;
+using testing_support::UiTest;
 
 TEST_F(UiTest, MessageDlgAnswersTheButtonTheRobotPresses) {
     struct Case {
@@ -49,11 +49,16 @@ TEST_F(UiTest, APlainLetterPressesTheMessageBoxButtonItMarks) {
         char Key;
         int Want;
     } cases[] = {
-        {"N on Yes No Cancel", [] { return MessageDlg("Save changes to x.pas?", TMsgDlgType::mtConfirmation, mbYesNoCancel, 0); }, 'N', mrNo},
-        {"Y on Yes No", [] { return MessageDlg("x.pas already exists. Overwrite?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0); }, 'Y', mrYes},
-        {"R on Abort Retry Ignore", [] { return MessageDlg("m", TMsgDlgType::mtError, mbAbortRetryIgnore, 0); }, 'R', mrRetry},
+        {"N on Yes No Cancel",
+         [] { return MessageDlg("Save changes to x.pas?", TMsgDlgType::mtConfirmation, mbYesNoCancel, 0); }, 'N', mrNo},
+        {"Y on Yes No",
+         [] { return MessageDlg("x.pas already exists. Overwrite?", TMsgDlgType::mtConfirmation, mbYes | mbNo, 0); },
+         'Y', mrYes},
+        {"R on Abort Retry Ignore", [] { return MessageDlg("m", TMsgDlgType::mtError, mbAbortRetryIgnore, 0); }, 'R',
+         mrRetry},
         {"N on the system's box", [] { return MessageBox(nullptr, "Really?", "Check", MB_YESNO); }, 'N', IDNO},
-        {"a letter no button has", [] { return MessageDlg("m", TMsgDlgType::mtWarning, mbOKCancel, 0); }, 'Q', mrCancel},
+        {"a letter no button has", [] { return MessageDlg("m", TMsgDlgType::mtWarning, mbOKCancel, 0); }, 'Q',
+         mrCancel},
     };
     for (const TCase& c : cases) {
         TRobot robot;

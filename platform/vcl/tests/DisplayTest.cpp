@@ -55,18 +55,21 @@ public:
     explicit TProbe(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
     void WndProc(TMessage& M) override {
         switch (M.Msg) {
-        case win::WM_LBUTTONDOWN: case win::WM_LBUTTONUP: case win::WM_LBUTTONDBLCLK:
-        case win::WM_RBUTTONDOWN: case win::WM_RBUTTONUP:
+        case win::WM_LBUTTONDOWN:
+        case win::WM_LBUTTONUP:
+        case win::WM_LBUTTONDBLCLK:
+        case win::WM_RBUTTONDOWN:
+        case win::WM_RBUTTONUP:
             Seen.push_back({M.Msg, unsigned(M.WParam)});
             LastPoint = win::POINT{win::GET_X_LPARAM(M.LParam), win::GET_Y_LPARAM(M.LParam)};
             break;
-        case win::WM_KEYDOWN: case win::WM_KEYUP: case win::WM_SYSKEYDOWN: case win::WM_SYSKEYUP:
-        case win::WM_CHAR: case win::WM_SYSCHAR:
-            Seen.push_back({M.Msg, unsigned(M.WParam)});
-            break;
-        case win::WM_MOUSEWHEEL:
-            Seen.push_back({M.Msg, unsigned(int(win::SHORT(win::HIWORD(M.WParam))))});
-            break;
+        case win::WM_KEYDOWN:
+        case win::WM_KEYUP:
+        case win::WM_SYSKEYDOWN:
+        case win::WM_SYSKEYUP:
+        case win::WM_CHAR:
+        case win::WM_SYSCHAR: Seen.push_back({M.Msg, unsigned(M.WParam)}); break;
+        case win::WM_MOUSEWHEEL: Seen.push_back({M.Msg, unsigned(int(win::SHORT(win::HIWORD(M.WParam))))}); break;
         }
         TCustomControl::WndProc(M);
     }
@@ -153,9 +156,12 @@ TEST_F(DisplayTest, DesktopEventsReachTheFormAsWindowsMessages) {
         {"click 5", {{WM_MOUSEWHEEL, unsigned(-120)}}},
         {"key a", {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, 'A'}}},
         // The desktop lets go of the modifier first.
-        {"key shift+a", {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}, {WM_KEYUP, VK_SHIFT}, {WM_KEYUP, 'A'}}},
-        {"key ctrl+c", {{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'C'}, {WM_CHAR, 3}, {WM_KEYUP, VK_CONTROL}, {WM_KEYUP, 'C'}}},
-        {"key alt+f", {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'}, {WM_SYSCHAR, 'f'}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYUP, 'F'}}},
+        {"key shift+a",
+         {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}, {WM_KEYUP, VK_SHIFT}, {WM_KEYUP, 'A'}}},
+        {"key ctrl+c",
+         {{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'C'}, {WM_CHAR, 3}, {WM_KEYUP, VK_CONTROL}, {WM_KEYUP, 'C'}}},
+        {"key alt+f",
+         {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'}, {WM_SYSCHAR, 'f'}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYUP, 'F'}}},
         {"key Return", {{WM_KEYDOWN, VK_RETURN}, {WM_CHAR, 13}, {WM_KEYUP, VK_RETURN}}},
         {"key BackSpace", {{WM_KEYDOWN, VK_BACK}, {WM_CHAR, 8}, {WM_KEYUP, VK_BACK}}},
         {"key Left", {{WM_KEYDOWN, VK_LEFT}, {WM_KEYUP, VK_LEFT}}},
@@ -186,7 +192,8 @@ TEST_F(DisplayTest, DesktopEventsReachTheFormAsWindowsMessages) {
 
 TEST_F(DisplayTest, TheClipboardCrossesToTheDesktopAndBack) {
     using namespace win;
-    const std::string ours = "Gr\xFC\xDF" "e \x80 5"; // cp1252
+    const std::string ours = "Gr\xFC\xDF"
+                             "e \x80 5"; // cp1252
     ASSERT_TRUE(OpenClipboard(Form->Handle()));
     EmptyClipboard();
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, ours.size() + 1);
@@ -208,7 +215,8 @@ TEST_F(DisplayTest, TheClipboardCrossesToTheDesktopAndBack) {
     ASSERT_EQ(RunPumping("printf '%s' '\u00C7a va \u00E0 l\u2019\u00E9cole' | xclip -i -selection clipboard"), 0);
     // The desktop hands its text over when asked; a loaded machine may take a moment.
     std::string text;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5); std::chrono::steady_clock::now() < end;) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         std::chrono::steady_clock::now() < end;) {
         Pump(20);
         ASSERT_TRUE(OpenClipboard(Form->Handle()));
         if (HGLOBAL got = GetClipboardData(CF_TEXT)) {
@@ -218,7 +226,9 @@ TEST_F(DisplayTest, TheClipboardCrossesToTheDesktopAndBack) {
         CloseClipboard();
         if (!text.empty() && text != ours) break;
     }
-    EXPECT_EQ(text, "\xC7" "a va \xE0 l\x92\xE9" "cole");
+    EXPECT_EQ(text, "\xC7"
+                    "a va \xE0 l\x92\xE9"
+                    "cole");
 }
 
 TEST_F(DisplayTest, AnIdleLoopSleeps) {

@@ -169,14 +169,12 @@ TEST_F(EditTest, EditMessagesOverCrLfText) {
         std::intptr_t W;
         win::LRESULT Want;
     } cases[] = {
-        {win::EM_GETLINECOUNT, 0, 4},
-        {win::EM_LINEFROMCHAR, 0, 0},  {win::EM_LINEFROMCHAR, 2, 0},  {win::EM_LINEFROMCHAR, 3, 0},
-        {win::EM_LINEFROMCHAR, 4, 1},  {win::EM_LINEFROMCHAR, 7, 1},  {win::EM_LINEFROMCHAR, 9, 2},
-        {win::EM_LINEFROMCHAR, 11, 3}, {win::EM_LINEFROMCHAR, 99, 3},
-        {win::EM_LINEINDEX, 0, 0},     {win::EM_LINEINDEX, 1, 4},     {win::EM_LINEINDEX, 2, 9},
-        {win::EM_LINEINDEX, 3, 11},    {win::EM_LINEINDEX, 4, -1},
-        {win::EM_LINELENGTH, 0, 2},    {win::EM_LINELENGTH, 5, 3},    {win::EM_LINELENGTH, 9, 0},
-        {win::EM_LINELENGTH, 11, 1},
+        {win::EM_GETLINECOUNT, 0, 4}, {win::EM_LINEFROMCHAR, 0, 0},  {win::EM_LINEFROMCHAR, 2, 0},
+        {win::EM_LINEFROMCHAR, 3, 0}, {win::EM_LINEFROMCHAR, 4, 1},  {win::EM_LINEFROMCHAR, 7, 1},
+        {win::EM_LINEFROMCHAR, 9, 2}, {win::EM_LINEFROMCHAR, 11, 3}, {win::EM_LINEFROMCHAR, 99, 3},
+        {win::EM_LINEINDEX, 0, 0},    {win::EM_LINEINDEX, 1, 4},     {win::EM_LINEINDEX, 2, 9},
+        {win::EM_LINEINDEX, 3, 11},   {win::EM_LINEINDEX, 4, -1},    {win::EM_LINELENGTH, 0, 2},
+        {win::EM_LINELENGTH, 5, 3},   {win::EM_LINELENGTH, 9, 0},    {win::EM_LINELENGTH, 11, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(Send(Memo, c.Msg, c.W), c.Want) << c.Msg << " " << c.W;
 
@@ -443,8 +441,10 @@ TEST_F(EditTest, DoubleClickSelectsTheWordAndDragExtendsByWords) {
         TRobot robot;
         win::POINT from = OverChar(Edit, text, c.From, c.RightHalf);
         robot.ClickAt(Edit->Handle(), from);
-        if (c.To < 0) robot.ClickAt(Edit->Handle(), from);
-        else robot.Drag(Edit->Handle(), from, OverChar(Edit, text, c.To));
+        if (c.To < 0)
+            robot.ClickAt(Edit->Handle(), from);
+        else
+            robot.Drag(Edit->Handle(), from, OverChar(Edit, text, c.To));
         Run(robot);
         EXPECT_EQ(Edit->SelText(), c.Selected) << c.What;
     }

@@ -46,7 +46,9 @@ protected:
         UiTest::TearDown();
     }
     void Run(TRobot& Robot) { EXPECT_TRUE(testing_support::PlayOut(Robot, 60)) << Robot.Describe(); }
-    win::LRESULT Send(unsigned Msg, win::WPARAM W, win::LPARAM L) { return win::SendMessage(Combo->Handle(), Msg, W, L); }
+    win::LRESULT Send(unsigned Msg, win::WPARAM W, win::LPARAM L) {
+        return win::SendMessage(Combo->Handle(), Msg, W, L);
+    }
     static win::LPARAM Str(const char* S) { return reinterpret_cast<win::LPARAM>(S); }
 
     TForm* Form = nullptr;
@@ -63,7 +65,7 @@ TEST_F(EditableComboTest, TypingAndChoosingEachFireChange) {
     ASSERT_EQ(Combo->Style(), TComboBoxStyle::csDropDown);
     Combo->SetItemIndex(1);
     Combo->SetText("Del");
-    EXPECT_TRUE(Changes.empty()); // by code: no event
+    EXPECT_TRUE(Changes.empty());     // by code: no event
     EXPECT_EQ(Combo->ItemIndex(), 1); // a text set by code keeps the chosen line
 
     Before->SetFocus();
@@ -224,16 +226,17 @@ TEST_F(EditableComboTest, ComboMessagesReachTheLinesAndTheEditPart) {
         const char* Text;
         win::LRESULT Expected;
     } finds[] = {
-        {CB_FINDSTRING, -1, "de", 0},          // a prefix, without regard to case
-        {CB_FINDSTRING, 0, "de", 1},           // after the line given
-        {CB_FINDSTRING, 1, "de", 0},           // going round past the end
+        {CB_FINDSTRING, -1, "de", 0}, // a prefix, without regard to case
+        {CB_FINDSTRING, 0, "de", 1},  // after the line given
+        {CB_FINDSTRING, 1, "de", 0},  // going round past the end
         {CB_FINDSTRINGEXACT, -1, "delphi", CB_ERR},
         {CB_FINDSTRINGEXACT, -1, "DELPHI 2", 1},
         {CB_FINDSTRING, -1, "x", CB_ERR},
-        {CB_FINDSTRING, 7, "N", 3},           // a start past the end searches all
+        {CB_FINDSTRING, 7, "N", 3}, // a start past the end searches all
     };
     for (std::size_t i = 0; i < std::size(finds); ++i)
-        EXPECT_EQ(Send(finds[i].Msg, win::WPARAM(finds[i].Start), Str(finds[i].Text)), finds[i].Expected) << "case " << i;
+        EXPECT_EQ(Send(finds[i].Msg, win::WPARAM(finds[i].Start), Str(finds[i].Text)), finds[i].Expected)
+            << "case " << i;
 
     EXPECT_EQ(Send(CB_ADDSTRING, 0, Str("Zeta")), 4);
     EXPECT_EQ(Send(CB_INSERTSTRING, 0, Str("Alpha")), 0);

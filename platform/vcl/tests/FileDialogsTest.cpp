@@ -110,10 +110,11 @@ TEST_F(OpenDialogTest, ANameThatIsNotThereIsRefusedWithItsMessage) {
     robot.AnswerOpenDialog("\"helpers\"");
     ASSERT_TRUE(Execute(robot));
     EXPECT_EQ(captions, (std::vector<std::string>{"Open", "Open"}));
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "nothing.PAS\nFile not found.\nPlease verify the correct filename was given.",
-                            "Z:\\no such folder\\x.pas\nPath does not exist.\nPlease verify the correct path was given.",
-                        }));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "nothing.PAS\nFile not found.\nPlease verify the correct filename was given.",
+                  "Z:\\no such folder\\x.pas\nPath does not exist.\nPlease verify the correct path was given.",
+              }));
     EXPECT_EQ(Dialog->FileName(), "C:\\Projects\\Demo\\helpers.pas");
 
     // Without the option a new name is answered as typed, in the folder shown.

@@ -49,7 +49,9 @@ public:
     TEdit* edtName = nullptr;
     TLabel* lblName = nullptr;
 
-    void btnOKClick(TObject* Sender) { Log().push_back(Name() + " clicked by " + static_cast<TComponent*>(Sender)->Name()); }
+    void btnOKClick(TObject* Sender) {
+        Log().push_back(Name() + " clicked by " + static_cast<TComponent*>(Sender)->Name());
+    }
     void edtNameChange(TObject*) { Log().push_back(Name() + " changed to " + edtName->Text()); }
     void FormClose(TObject*, TCloseAction& Action) {
         Log().push_back("close");
@@ -118,9 +120,9 @@ struct Registration {
                                              PublishedMethod("FormCreate", &TResourceForm::FormCreate),
                                              PublishedMethod("btnOKClick", &TResourceForm::btnOKClick),
                                          });
-        RegisterFormClass<TResourceChildForm>("TResourceChildForm", "TResourceForm",
-                                              {PublishedField("btnCancel", &TResourceChildForm::btnCancel)},
-                                              {PublishedMethod("btnChildOKClick", &TResourceChildForm::btnChildOKClick)});
+        RegisterFormClass<TResourceChildForm>(
+            "TResourceChildForm", "TResourceForm", {PublishedField("btnCancel", &TResourceChildForm::btnCancel)},
+            {PublishedMethod("btnChildOKClick", &TResourceChildForm::btnChildOKClick)});
     }
 } registration;
 
@@ -205,8 +207,8 @@ TEST(FormEvents, AFieldOfAnotherClassThanItsComponentIsRefused) {
 TEST(FormEvents, AStoredFormReadIntoANewFormRunsTheNewFormsHandlers) {
     std::unique_ptr<TBindForm> first(Make<TBindForm>(nullptr));
     ReadComponentFromStream(*Binary(BindFormText("    OnClick = btnOKClick\n")), first.get());
-    first->OnClose = std::function<void(TObject*, TCloseAction&)>(
-        TNamedHandler<TObject*, TCloseAction&>{"FormClose", [f = first.get()](TObject* s, TCloseAction& a) { f->FormClose(s, a); }});
+    first->OnClose = std::function<void(TObject*, TCloseAction&)>(TNamedHandler<TObject*, TCloseAction&>{
+        "FormClose", [f = first.get()](TObject* s, TCloseAction& a) { f->FormClose(s, a); }});
     const std::string text = StoredText(first.get());
     EXPECT_NE(text.find("    OnClick = btnOKClick\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    OnChange = edtNameChange\r\n"), std::string::npos) << text;
@@ -236,8 +238,8 @@ TEST(FormEvents, AStoredFormReadIntoANewFormRunsTheNewFormsHandlers) {
 TEST(FormResources, AFormIsLaidOutFromItsResourceBeforeItsOnCreate) {
     Log().clear();
     std::unique_ptr<TResourceForm> form(Make<TResourceForm>(nullptr));
-    EXPECT_EQ(Log(), (std::vector<std::string>{"loaded First (loading)", "loaded Second (loading)",
-                                               "create, fields bound"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"loaded First (loading)", "loaded Second (loading)", "create, fields bound"}));
     EXPECT_EQ(form->Name(), "ResourceForm");
     EXPECT_EQ(form->Caption(), "From the resource");
     EXPECT_EQ(form->ClientWidth(), 240);
@@ -254,7 +256,8 @@ TEST(FormResources, AFormIsLaidOutFromItsResourceBeforeItsOnCreate) {
 }
 
 TEST(FormResources, AReferenceToAMissingComponentIsRefused) {
-    auto stream = Binary("object BindForm: TBindForm\n  object lblName: TLabel\n    FocusControl = edtNone\n  end\nend\n");
+    auto stream =
+        Binary("object BindForm: TBindForm\n  object lblName: TLabel\n    FocusControl = edtNone\n  end\nend\n");
     std::unique_ptr<TBindForm> form(Make<TBindForm>(nullptr));
     try {
         ReadComponentFromStream(*stream, form.get());
@@ -360,7 +363,9 @@ std::string PartsText(const std::string& Popup = "mnuCode") {
 
            "    object mmoCode: TMemo\n"
            "      Align = alClient\n"
-           "      PopupMenu = " + Popup + "\n"
+           "      PopupMenu = " +
+           Popup +
+           "\n"
            "      Lines.Strings = (\n"
            "        'begin'\n"
            "        'end;')\n"

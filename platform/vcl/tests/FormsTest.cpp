@@ -12,11 +12,11 @@
 #include <vector>
 
 using namespace vcl;
-using testing_support::UiTest;
-using testing_support::TBy;
-using testing_support::TRobot;
 using testing_support::ClientPixel;
 using testing_support::PlayOut;
+using testing_support::TBy;
+using testing_support::TRobot;
+using testing_support::UiTest;
 
 namespace {
 
@@ -285,7 +285,7 @@ TEST_F(UiTest, EnterClicksTheFocusedButtonElseTheDefaultAndAltLetterItsAccelerat
     TRobot robot;
     robot.Key('A', false, false, true); // Alt+A: &Apply
     robot.Do([&] { EXPECT_EQ(form->ActiveControl(), form->btnApply); });
-    robot.Key(win::VK_RETURN);          // Apply has the focus: it takes Enter
+    robot.Key(win::VK_RETURN); // Apply has the focus: it takes Enter
     robot.Do([&] { form->btnOk->SetFocus(); });
     robot.Key(win::VK_RETURN);
     EXPECT_EQ(form->ShowModal(), mrOk);

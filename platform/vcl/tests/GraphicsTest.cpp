@@ -100,17 +100,17 @@ TEST_F(UiTest, MonochromeBitmapsAndBmpDataWithBadInputRefused) {
     EXPECT_EQ(mono.Canvas()->Pixels(1, 1), clBlack);
     EXPECT_EQ(mono.Canvas()->Pixels(6, 1), clWhite);
     // A 2 x 1 24-bit .bmp: blue then red (bottom-up rows, BGR).
-    unsigned char file[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
-                            1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            255, 0, 0, 0, 0, 255, 0, 0};
+    unsigned char file[] = {'B', 'M', 62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0,   0, 40, 0, 0, 0,   2, 0, 0,
+                            0,   1,   0,  0, 0, 1, 0, 24, 0, 0, 0,  0, 0,   8, 0,  0, 0, 0,   0, 0, 0,
+                            0,   0,   0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 255, 0, 0,  0, 0, 255, 0, 0};
     TBitmap bmp;
     bmp.LoadFromBytes(file, sizeof file);
     EXPECT_EQ(bmp.Width(), 2);
     EXPECT_EQ(bmp.Canvas()->Pixels(0, 0), clBlue);
     EXPECT_EQ(bmp.Canvas()->Pixels(1, 0), clRed);
-    EXPECT_THROW(bmp.LoadFromBytes(file, 40), EInvalidGraphic);   // truncated
+    EXPECT_THROW(bmp.LoadFromBytes(file, 40), EInvalidGraphic);    // truncated
     EXPECT_THROW(bmp.LoadFromBytes("GIF89a", 6), EInvalidGraphic); // not a bitmap
-    EXPECT_EQ(bmp.Width(), 2); // the old picture stays
+    EXPECT_EQ(bmp.Width(), 2);                                     // the old picture stays
 }
 
 TEST_F(UiTest, ImageListDrawsMaskedPicturesOverTheBackground) {
@@ -133,7 +133,7 @@ TEST_F(UiTest, ImageListDrawsMaskedPicturesOverTheBackground) {
     images.Draw(target.Canvas(), 0, 0, 0);
     images.Draw(target.Canvas(), 4, 0, 1);
     images.Draw(target.Canvas(), 8, 0, 2);
-    EXPECT_EQ(target.Canvas()->Pixels(0, 0), clSilver);  // transparent
+    EXPECT_EQ(target.Canvas()->Pixels(0, 0), clSilver); // transparent
     EXPECT_EQ(target.Canvas()->Pixels(1, 1), clGreen);
     EXPECT_EQ(target.Canvas()->Pixels(5, 0), clNavy);
     EXPECT_EQ(target.Canvas()->Pixels(8, 0), clFuchsia); // no mask

@@ -7,11 +7,11 @@
 #include "rtl/Files.h"
 
 using namespace vcl;
-using win::HWND;
 using testing_support::PlayOut;
 using testing_support::TBy;
 using testing_support::TRobot;
 using testing_support::UiTest;
+using win::HWND;
 
 namespace {
 
@@ -206,8 +206,8 @@ TEST_F(HelpWindowsTest, LinksBackContentsAndKeysMoveBetweenTopics) {
     // Escape closes the window.
     robot.Key(win::VK_ESCAPE);
     Run(robot);
-    EXPECT_EQ(seen, (std::vector<std::string>{"The Second Topic", "Fixture Contents", "The First Topic", "Fixture Contents",
-                                              "Fixture Contents"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"The Second Topic", "Fixture Contents", "The First Topic",
+                                              "Fixture Contents", "Fixture Contents"}));
     EXPECT_EQ(HelpWindow("Fixture Help"), nullptr);
     EXPECT_NE(overLink, nullptr);
     EXPECT_NE(overLink, overText);
@@ -249,8 +249,10 @@ TEST_F(HelpWindowsTest, AMissingTopicADamagedFileAndNoFileAreToldByTheFilesName)
         {nullptr, HELP_CONTEXT, 10, "Cannot find the FIXTURE.HLP file."},
     };
     for (const Case& c : cases) {
-        if (c.Content) rtl::WriteFileAtomic(File, c.Content);
-        else rtl::DeleteFile(File);
+        if (c.Content)
+            rtl::WriteFileAtomic(File, c.Content);
+        else
+            rtl::DeleteFile(File);
         TRobot robot;
         std::string told;
         robot.OnNextModal([&](win::HWND box) { told = TRobot::ChildText(box, "Message"); });
@@ -285,6 +287,7 @@ TEST_F(HelpWindowsTest, F1AsksForTheFocusedControlsContextElseTheFormsElseTheCon
             robot.Do([&] { seen.push_back(ShownHelpTopic(File)); });
         }
     Run(robot);
-    EXPECT_EQ(seen, (std::vector<std::string>{"The Second Topic", "Fixture Contents", "The Second Topic", "The First Topic"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"The Second Topic", "Fixture Contents", "The Second Topic",
+                                              "The First Topic"}));
     delete form;
 }

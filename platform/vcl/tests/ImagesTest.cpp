@@ -175,9 +175,14 @@ TEST_F(ImagesTest, DamagedIconFilesAreRefused) {
         return s;
     };
     const std::string cases[] = {
-        "", good.substr(0, 5), with(2, 2) /* a cursor */, with(4, 0) /* no image */,
-        good.substr(0, 22 + 30) /* cut inside the header */, good.substr(0, good.size() - 10) /* cut mask */,
-        with(18, char(0x7F)) /* offset past the end */, with(22 + 14, 3) /* 3 bits a pixel */,
+        "",
+        good.substr(0, 5),
+        with(2, 2) /* a cursor */,
+        with(4, 0) /* no image */,
+        good.substr(0, 22 + 30) /* cut inside the header */,
+        good.substr(0, good.size() - 10) /* cut mask */,
+        with(18, char(0x7F)) /* offset past the end */,
+        with(22 + 14, 3) /* 3 bits a pixel */,
         with(22 + 16, 1) /* compressed */,
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -221,12 +226,24 @@ TEST_F(ImagesTest, PicturesAreDrawnAtTheCornerCentredOrStretched) {
         int X, Y;
         win::COLORREF Colour;
     } probes[] = {
-        {10 + 5, 10 + 5, Red}, {10 + 15, 10 + 5, Blue}, {10 + 25, 10 + 5, White},          // at the corner
-        {60 + 10 + 5, 10 + 10 + 5, Red}, {60 + 5, 10 + 5, White}, {60 + 31, 10 + 15, White}, // centred
-        {110 + 1, 10 + 28, 0x00FF00}, {110 + 18, 10 + 2, Red}, {110 + 22, 10 + 28, Blue},   // stretched
-        {10 + 14 + 7, 60 + 14 + 7, Blue}, {10 + 14 + 20, 60 + 14 + 20, Red}, {10 + 14 + 2, 60 + 14 + 2, White},
-        {100 + 2 * 7, 60 + 2 * 7, Blue}, {100 + 2 * 24, 60 + 2 * 24, Red}, {100 + 4, 60 + 4, White},
-        {200 + 2, 60 + 5, White}, {200 + 7, 60 + 5, Red}, {200 + 15, 60 + 5, Blue},         // transparent
+        {10 + 5, 10 + 5, Red},
+        {10 + 15, 10 + 5, Blue},
+        {10 + 25, 10 + 5, White}, // at the corner
+        {60 + 10 + 5, 10 + 10 + 5, Red},
+        {60 + 5, 10 + 5, White},
+        {60 + 31, 10 + 15, White}, // centred
+        {110 + 1, 10 + 28, 0x00FF00},
+        {110 + 18, 10 + 2, Red},
+        {110 + 22, 10 + 28, Blue}, // stretched
+        {10 + 14 + 7, 60 + 14 + 7, Blue},
+        {10 + 14 + 20, 60 + 14 + 20, Red},
+        {10 + 14 + 2, 60 + 14 + 2, White},
+        {100 + 2 * 7, 60 + 2 * 7, Blue},
+        {100 + 2 * 24, 60 + 2 * 24, Red},
+        {100 + 4, 60 + 4, White},
+        {200 + 2, 60 + 5, White},
+        {200 + 7, 60 + 5, Red},
+        {200 + 15, 60 + 5, Blue}, // transparent
     };
     for (const Probe& p : probes) EXPECT_EQ(Pixel(p.X, p.Y), p.Colour) << p.X << "," << p.Y;
     EXPECT_EQ(sized->Width(), 20);

@@ -42,7 +42,12 @@ TEST(LibraryEdge, ABodyThatRaisesIsReportedAndAnswersTheFallback) {
 
     Reported.clear();
     bool ran = false;
-    vcl::Guarded([&] { ran = true; throw std::runtime_error("void body"); }, Remember);
+    vcl::Guarded(
+        [&] {
+            ran = true;
+            throw std::runtime_error("void body");
+        },
+        Remember);
     EXPECT_TRUE(ran);
     EXPECT_EQ(Reported, "void body");
 

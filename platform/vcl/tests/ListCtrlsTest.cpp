@@ -88,12 +88,12 @@ TEST_F(ListBoxTest, MessagesAndItemsShowTheSameLinesAndTheSelectionFollowsItsLin
 
     EXPECT_EQ(Send(LB_SETCURSEL, 3, 0), 3);
     EXPECT_EQ(List->ItemIndex(), 3);
-    List->Items()->Insert(0, "zero");         // before the selection: it moves down with its line
+    List->Items()->Insert(0, "zero"); // before the selection: it moves down with its line
     EXPECT_EQ(Send(LB_GETCURSEL, 0, 0), 4);
     EXPECT_EQ(Send(LB_DELETESTRING, 1, 0), 5); // before it again
     EXPECT_EQ(List->ItemIndex(), 3);
     EXPECT_EQ(TextAt(h, List->ItemIndex()), "delta");
-    List->Items()->Delete(3);                   // the selected line itself
+    List->Items()->Delete(3); // the selected line itself
     EXPECT_EQ(List->ItemIndex(), -1);
 
     // Bad indexes are refused without touching anything.
@@ -151,8 +151,13 @@ TEST_F(ListBoxTest, ClicksAndKeysSelectAndNotifyTheParent) {
         unsigned Key;
         int Index;
     } steps[] = {
-        {win::VK_DOWN, 3}, {win::VK_UP, 2}, {win::VK_END, 19}, {win::VK_HOME, 0},
-        {win::VK_NEXT, visible - 1}, {win::VK_NEXT, 2 * (visible - 1)}, {win::VK_PRIOR, visible - 1},
+        {win::VK_DOWN, 3},
+        {win::VK_UP, 2},
+        {win::VK_END, 19},
+        {win::VK_HOME, 0},
+        {win::VK_NEXT, visible - 1},
+        {win::VK_NEXT, 2 * (visible - 1)},
+        {win::VK_PRIOR, visible - 1},
     };
     for (auto& s : steps) {
         Holder->Codes.clear();
@@ -231,7 +236,7 @@ TEST_F(ListBoxTest, TopIndexScrollsWithinTheLinesAndDrivesTheScrollBar) {
         int Code;
         int Top;
     } scrolls[] = {{win::SB_LINEDOWN, 4}, {win::SB_PAGEDOWN, 7}, {win::SB_LINEDOWN, 7}, {win::SB_LINEUP, 6},
-                   {win::SB_PAGEUP, 2}, {win::SB_TOP, 0}, {win::SB_BOTTOM, 7}};
+                   {win::SB_PAGEUP, 2},   {win::SB_TOP, 0},      {win::SB_BOTTOM, 7}};
     for (auto& s : scrolls) {
         Send(win::WM_VSCROLL, win::MAKEWPARAM(s.Code, 0), 0);
         EXPECT_EQ(List->TopIndex(), s.Top) << "code " << s.Code;
@@ -361,8 +366,7 @@ TEST_F(ComboBoxTest, KeysOnTheFaceChooseLinesAndFireChange) {
     Combo->SetItemIndex(1);
     EXPECT_TRUE(Changes.empty()); // by code: no event
     TRobot robot;
-    for (unsigned k : {win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_HOME, win::VK_UP, win::VK_END})
-        robot.Key(k);
+    for (unsigned k : {win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_HOME, win::VK_UP, win::VK_END}) robot.Key(k);
     Run(robot);
     // The last Down is past the end and Up at the top changes nothing: no event for them.
     EXPECT_EQ(Changes, (std::vector<int>{2, 3, 0, 3}));

@@ -33,7 +33,8 @@ protected:
     static std::vector<std::string> Files() {
         std::vector<std::string> out;
         std::error_code ec;
-        for (auto& e : std::filesystem::directory_iterator(rtl::PrinterDir(), ec)) out.push_back(e.path().filename().string());
+        for (auto& e : std::filesystem::directory_iterator(rtl::PrinterDir(), ec))
+            out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -43,7 +44,9 @@ using testing_support::Shell;
 
 bool HavePoppler() { return !Shell("command -v pdfinfo pdftotext").empty(); }
 
-std::string PdfInfo(const std::string& file) { return Shell("pdfinfo '" + rtl::PrinterDir() + "/" + file + "' | tr -s ' '"); }
+std::string PdfInfo(const std::string& file) {
+    return Shell("pdfinfo '" + rtl::PrinterDir() + "/" + file + "' | tr -s ' '");
+}
 
 // A page as a report draws it: rules with a wide pen, a title in bold, labelled lines.
 void DrawPage(TPrinter* p, const std::string& value) {
@@ -109,7 +112,8 @@ TEST_F(PrinterTest, AJobPrintsItsPagesIntoOnePdf) {
     std::string file = rtl::PrinterDir() + "/Vorl Report 1.pdf";
     std::string text = Shell("pdftotext -layout '" + file + "' -");
     std::size_t at = 0;
-    for (const char* word : {"Vorl Report", "Alias:", "Delphi 2.0 default", "Page 1", "Vorl Report", "Project with DB", "Page 2"}) {
+    for (const char* word :
+         {"Vorl Report", "Alias:", "Delphi 2.0 default", "Page 1", "Vorl Report", "Project with DB", "Page 2"}) {
         std::size_t next = text.find(word, at);
         ASSERT_NE(next, std::string::npos) << word << " after " << at << " in\n" << text;
         at = next + 1;

@@ -66,17 +66,17 @@ public:
 protected:
     void DefineProperties(TFiler* Filer) override {
         Filer->DefineProperty(
-            "Secret", [this](TReader& r) { Secret = r.ReadString(); },
-            [this](TWriter& w) { w.WriteString(Secret); }, !Secret.empty());
+            "Secret", [this](TReader& r) { Secret = r.ReadString(); }, [this](TWriter& w) { w.WriteString(Secret); },
+            !Secret.empty());
         Filer->DefineBinaryProperty(
             "Blob",
             [this](rtl::TStream& s) {
                 Blob.assign(static_cast<std::size_t>(s.Size()), '\0');
                 s.Read(Blob.data(), s.Size());
             },
-            [this](rtl::TStream& s) { s.Write(Blob.data(), static_cast<std::int64_t>(Blob.size())); },
-            !Blob.empty());
-        Filer->DefineProperty("Margin", [](TReader& r) { r.ReadInteger(); }, nullptr, false);
+            [this](rtl::TStream& s) { s.Write(Blob.data(), static_cast<std::int64_t>(Blob.size())); }, !Blob.empty());
+        Filer->DefineProperty(
+            "Margin", [](TReader& r) { r.ReadInteger(); }, nullptr, false);
     }
 
 private:
@@ -102,26 +102,31 @@ private:
 };
 
 void RegisterTestClasses() {
-    RegisterClass<TStreamWidget>("TStreamWidget", "", {
-        IntegerProperty<TStreamWidget>("Count", &TStreamWidget::Count, &TStreamWidget::SetCount)
-            .WithDefault(0),
-        StringProperty<TStreamWidget>("Caption", &TStreamWidget::Caption, &TStreamWidget::SetCaption),
-        BooleanProperty<TStreamWidget>("Enabled", &TStreamWidget::Enabled, &TStreamWidget::SetEnabled)
-            .WithDefault(1),
-        EnumProperty<TStreamWidget>("Shape", &TStreamWidget::Shape, &TStreamWidget::SetShape,
-                                    {"stCircle", "stSquare", "stTriangle"}).WithDefault(0),
-        CharProperty<TStreamWidget>("Mark", &TStreamWidget::Mark, &TStreamWidget::SetMark).WithDefault('*'),
-        SetProperty<TStreamWidget>("Options", &TStreamWidget::Options, &TStreamWidget::SetOptions,
-                                   {"opOne", "opTwo", "opThree"}).WithDefault(1 | 4),
-        ClassProperty<TStreamWidget>("Font", &TStreamWidget::Font).StoredWhen([](TPersistent* p) {
-            return !static_cast<TStreamWidget*>(p)->ParentFont();
-        }),
-        BooleanProperty<TStreamWidget>("ParentFont", &TStreamWidget::ParentFont,
-                                       &TStreamWidget::SetParentFont).WithDefault(1),
-    });
-    RegisterClass<TStreamPanel>("TStreamPanel", "TStreamWidget", {
-        IntegerProperty<TStreamPanel>("Depth", &TStreamPanel::Depth, &TStreamPanel::SetDepth).WithDefault(3),
-    });
+    RegisterClass<TStreamWidget>(
+        "TStreamWidget", "",
+        {
+            IntegerProperty<TStreamWidget>("Count", &TStreamWidget::Count, &TStreamWidget::SetCount).WithDefault(0),
+            StringProperty<TStreamWidget>("Caption", &TStreamWidget::Caption, &TStreamWidget::SetCaption),
+            BooleanProperty<TStreamWidget>("Enabled", &TStreamWidget::Enabled, &TStreamWidget::SetEnabled)
+                .WithDefault(1),
+            EnumProperty<TStreamWidget>("Shape", &TStreamWidget::Shape, &TStreamWidget::SetShape,
+                                        {"stCircle", "stSquare", "stTriangle"})
+                .WithDefault(0),
+            CharProperty<TStreamWidget>("Mark", &TStreamWidget::Mark, &TStreamWidget::SetMark).WithDefault('*'),
+            SetProperty<TStreamWidget>("Options", &TStreamWidget::Options, &TStreamWidget::SetOptions,
+                                       {"opOne", "opTwo", "opThree"})
+                .WithDefault(1 | 4),
+            ClassProperty<TStreamWidget>("Font", &TStreamWidget::Font).StoredWhen([](TPersistent* p) {
+                return !static_cast<TStreamWidget*>(p)->ParentFont();
+            }),
+            BooleanProperty<TStreamWidget>("ParentFont", &TStreamWidget::ParentFont, &TStreamWidget::SetParentFont)
+                .WithDefault(1),
+        });
+    RegisterClass<TStreamPanel>(
+        "TStreamPanel", "TStreamWidget",
+        {
+            IntegerProperty<TStreamPanel>("Depth", &TStreamPanel::Depth, &TStreamPanel::SetDepth).WithDefault(3),
+        });
 }
 
 class Streaming : public ::testing::Test {
@@ -198,36 +203,35 @@ protected:
 
 TEST_F(Streaming, TextFormShowsStoredPropertiesDefinedDataAndChildren) {
     auto root = Sample();
-    EXPECT_EQ(ToText(Write(root.get())),
-              "object Panel1: TStreamPanel\r\n"
-              "  Count = -70000\r\n"
-              "  Caption = 'It''s'\r\n"
-              "  Enabled = False\r\n"
-              "  Shape = stTriangle\r\n"
-              "  Mark = '\xE9'\r\n"
-              "  Options = [opTwo]\r\n"
-              "  Font.Color = 1193046\r\n"
-              "  Font.Height = -11\r\n"
-              "  Font.Name = 'Arial'\r\n"
-              "  Font.Style = [fsBold, fsStrikeOut]\r\n"
-              "  ParentFont = False\r\n"
-              "  Depth = 9\r\n"
-              "  Secret = 'hidden'\r\n"
-              "  Blob = {\r\n"
-              "    0100FF}\r\n"
-              "  object Child1: TStreamWidget\r\n"
-              "    Count = 5\r\n"
-              "    Font.Color = clBtnFace\r\n"
-              "    Font.Height = -11\r\n"
-              "    Font.Name = 'MS Sans Serif'\r\n"
-              "    Font.Style = []\r\n"
-              "    ParentFont = False\r\n"
-              "    object Inner: TStreamPanel\r\n"
-              "    end\r\n"
-              "  end\r\n"
-              "  object Child2: TStreamWidget\r\n"
-              "  end\r\n"
-              "end\r\n");
+    EXPECT_EQ(ToText(Write(root.get())), "object Panel1: TStreamPanel\r\n"
+                                         "  Count = -70000\r\n"
+                                         "  Caption = 'It''s'\r\n"
+                                         "  Enabled = False\r\n"
+                                         "  Shape = stTriangle\r\n"
+                                         "  Mark = '\xE9'\r\n"
+                                         "  Options = [opTwo]\r\n"
+                                         "  Font.Color = 1193046\r\n"
+                                         "  Font.Height = -11\r\n"
+                                         "  Font.Name = 'Arial'\r\n"
+                                         "  Font.Style = [fsBold, fsStrikeOut]\r\n"
+                                         "  ParentFont = False\r\n"
+                                         "  Depth = 9\r\n"
+                                         "  Secret = 'hidden'\r\n"
+                                         "  Blob = {\r\n"
+                                         "    0100FF}\r\n"
+                                         "  object Child1: TStreamWidget\r\n"
+                                         "    Count = 5\r\n"
+                                         "    Font.Color = clBtnFace\r\n"
+                                         "    Font.Height = -11\r\n"
+                                         "    Font.Name = 'MS Sans Serif'\r\n"
+                                         "    Font.Style = []\r\n"
+                                         "    ParentFont = False\r\n"
+                                         "    object Inner: TStreamPanel\r\n"
+                                         "    end\r\n"
+                                         "  end\r\n"
+                                         "  object Child2: TStreamWidget\r\n"
+                                         "  end\r\n"
+                                         "end\r\n");
 }
 
 TEST_F(Streaming, DefaultsAndUnstoredPropertiesAreLeftOut) {
@@ -269,8 +273,8 @@ TEST_F(Streaming, RoundTripGivesBackEveryValueAndRunsLoadedAfterReading) {
     EXPECT_EQ(child1->Font()->Color(), clBtnFace);
     EXPECT_EQ(root->Font()->Color(), 0x123456);
     EXPECT_TRUE(inner->ReadingSeen);
-    EXPECT_EQ(root->LoadedLog, (std::vector<std::string>{"Panel1 loading", "Child1 loading",
-                                                         "Inner loading", "Child2 loading"}));
+    EXPECT_EQ(root->LoadedLog,
+              (std::vector<std::string>{"Panel1 loading", "Child1 loading", "Inner loading", "Child2 loading"}));
     for (int i = 0; i < root->ComponentCount(); ++i)
         EXPECT_EQ(root->Components(i)->ComponentState() & (csLoading | csReading), 0u);
 

@@ -200,7 +200,6 @@ TEST(Beeps, AreRecorded) {
 
 class AcrossProcesses : public WinTest {};
 
-
 // In a forked child: its own window system, then (after Before, which looks at the run folder
 // first) a top-level window of the IDE's class.
 HWND ChildIdeWindow(const char* Caption, const std::function<void()>& Before = {}) {
@@ -305,7 +304,7 @@ TEST_F(AcrossProcesses, EntriesOfProcessesThatAreGoneAreSweptWhenTheNextProgramS
         return found;
     };
     // In a child: a window, a byte on the pipe, then wait for a byte and leave without clean-up.
-    auto start = [](int (&up)[2], int (&down)[2]) {
+    auto start = [](int(&up)[2], int(&down)[2]) {
         EXPECT_EQ(pipe(up), 0);
         EXPECT_EQ(pipe(down), 0);
         pid_t pid = fork();

@@ -65,8 +65,10 @@ protected:
     std::vector<UINT> Commands(HWND h) {
         std::vector<UINT> out;
         for (auto& l : Log())
-            if (l.hwnd == h && l.msg == WM_SYSCOMMAND) out.push_back(UINT(l.wParam));
-            else if (l.hwnd == h && l.msg == WM_INITMENUPOPUP && HIWORD(std::uintptr_t(l.lParam))) out.push_back(1);
+            if (l.hwnd == h && l.msg == WM_SYSCOMMAND)
+                out.push_back(UINT(l.wParam));
+            else if (l.hwnd == h && l.msg == WM_INITMENUPOPUP && HIWORD(std::uintptr_t(l.lParam)))
+                out.push_back(1);
         return out;
     }
     static RECT RectOf(HWND h) {
@@ -102,32 +104,64 @@ TEST_F(Frames, EachHitPointGivesItsCommandWhenClickedAndReleased) {
     // A 300 x 200 window: a sizeable frame is 4 pixels, a fixed one 3; the caption 18 pixels with
     // 16 x 14 boxes (a tool window's 14 with a 12 x 10 close box), 2 pixels in from its right.
     const std::vector<Point> sizeable = {
-        {{286, 13}, HTCLOSE, SC_CLOSE},          {{268, 13}, HTMAXBUTTON, SC_MAXIMIZE},
-        {{252, 13}, HTMINBUTTON, SC_MINIMIZE},   {{12, 13}, HTSYSMENU, Menu},
+        {{286, 13}, HTCLOSE, SC_CLOSE},
+        {{268, 13}, HTMAXBUTTON, SC_MAXIMIZE},
+        {{252, 13}, HTMINBUTTON, SC_MINIMIZE},
+        {{12, 13}, HTSYSMENU, Menu},
         {{150, 13}, HTCAPTION, SC_MOVE | HTCAPTION},
-        {{1, 100}, HTLEFT, SC_SIZE | WMSZ_LEFT}, {{298, 100}, HTRIGHT, SC_SIZE | WMSZ_RIGHT},
-        {{150, 1}, HTTOP, SC_SIZE | WMSZ_TOP},   {{150, 198}, HTBOTTOM, SC_SIZE | WMSZ_BOTTOM},
-        {{1, 1}, HTTOPLEFT, SC_SIZE | WMSZ_TOPLEFT}, {{298, 1}, HTTOPRIGHT, SC_SIZE | WMSZ_TOPRIGHT},
-        {{1, 198}, HTBOTTOMLEFT, SC_SIZE | WMSZ_BOTTOMLEFT}, {{298, 198}, HTBOTTOMRIGHT, SC_SIZE | WMSZ_BOTTOMRIGHT},
+        {{1, 100}, HTLEFT, SC_SIZE | WMSZ_LEFT},
+        {{298, 100}, HTRIGHT, SC_SIZE | WMSZ_RIGHT},
+        {{150, 1}, HTTOP, SC_SIZE | WMSZ_TOP},
+        {{150, 198}, HTBOTTOM, SC_SIZE | WMSZ_BOTTOM},
+        {{1, 1}, HTTOPLEFT, SC_SIZE | WMSZ_TOPLEFT},
+        {{298, 1}, HTTOPRIGHT, SC_SIZE | WMSZ_TOPRIGHT},
+        {{1, 198}, HTBOTTOMLEFT, SC_SIZE | WMSZ_BOTTOMLEFT},
+        {{298, 198}, HTBOTTOMRIGHT, SC_SIZE | WMSZ_BOTTOMRIGHT},
         {{150, 100}, HTCLIENT, 0},
     };
     const std::vector<Case> cases = {
         {"sizeable", Sizeable, 0, "TRecorder", false, sizeable},
-        {"dialog with ?", DialogStyle, WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP, "TRecorder", false,
+        {"dialog with ?",
+         DialogStyle,
+         WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP,
+         "TRecorder",
+         false,
          {{{287, 12}, HTCLOSE, SC_CLOSE},
           {{269, 12}, HTHELP, SC_CONTEXTHELP},
           {{12, 12}, HTCAPTION, SC_MOVE | HTCAPTION},
           {{1, 100}, HTBORDER, 0},
           {{298, 198}, HTBORDER, 0}}},
-        {"dialog", DialogStyle, WS_EX_DLGMODALFRAME, "TRecorder", false,
+        {"dialog",
+         DialogStyle,
+         WS_EX_DLGMODALFRAME,
+         "TRecorder",
+         false,
          {{{287, 12}, HTCLOSE, SC_CLOSE}, {{269, 12}, HTCAPTION, SC_MOVE | HTCAPTION}}},
-        {"tool window", DialogStyle, WS_EX_TOOLWINDOW, "TRecorder", false,
-         {{{289, 10}, HTCLOSE, SC_CLOSE}, {{275, 10}, HTCAPTION, SC_MOVE | HTCAPTION}, {{8, 10}, HTCAPTION, SC_MOVE | HTCAPTION}}},
-        {"no close class", Sizeable, 0, "TNoClose", false,
+        {"tool window",
+         DialogStyle,
+         WS_EX_TOOLWINDOW,
+         "TRecorder",
+         false,
+         {{{289, 10}, HTCLOSE, SC_CLOSE},
+          {{275, 10}, HTCAPTION, SC_MOVE | HTCAPTION},
+          {{8, 10}, HTCAPTION, SC_MOVE | HTCAPTION}}},
+        {"no close class",
+         Sizeable,
+         0,
+         "TNoClose",
+         false,
          {{{286, 13}, HTCLOSE, 0}, {{268, 13}, HTMAXBUTTON, SC_MAXIMIZE}}},
-        {"close greyed in the menu", Sizeable, 0, "TRecorder", true,
+        {"close greyed in the menu",
+         Sizeable,
+         0,
+         "TRecorder",
+         true,
          {{{286, 13}, HTCLOSE, 0}, {{252, 13}, HTMINBUTTON, SC_MINIMIZE}}},
-        {"no maximize box", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, "TRecorder", false,
+        {"no maximize box",
+         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+         0,
+         "TRecorder",
+         false,
          {{{269, 12}, HTMAXBUTTON, 0}, {{253, 12}, HTMINBUTTON, SC_MINIMIZE}}},
     };
     for (const Case& c : cases)
@@ -140,8 +174,10 @@ TEST_F(Frames, EachHitPointGivesItsCommandWhenClickedAndReleased) {
             RECT r = RectOf(h);
             EXPECT_EQ(SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(r.left + p.at.x, r.top + p.at.y)), p.ht)
                 << c.name << " at " << p.at.x << "," << p.at.y;
-            if (p.command == Menu) ClickAt(h, p.at, false, {VK_ESCAPE});
-            else ClickAt(h, p.at);
+            if (p.command == Menu)
+                ClickAt(h, p.at, false, {VK_ESCAPE});
+            else
+                ClickAt(h, p.at);
             std::vector<UINT> want;
             if (p.command) want.push_back(p.command);
             EXPECT_EQ(Commands(h), want) << c.name << " at " << p.at.x << "," << p.at.y;
@@ -154,10 +190,12 @@ TEST_F(Frames, APressedBoxShowsPushedAndLettingGoElsewhereTakesItBack) {
     HWND h = Framed(Sizeable, 0);
     RECT r = RectOf(h);
     std::vector<COLORREF> corner; // the close box's top-left pixel each time the loop looks
-    SetMessageHook([](void* data) {
-        auto* seen = static_cast<std::pair<HWND, std::vector<COLORREF>*>*>(data);
-        seen->second->push_back(At(seen->first, 278, 6));
-    }, new std::pair<HWND, std::vector<COLORREF>*>(h, &corner));
+    SetMessageHook(
+        [](void* data) {
+            auto* seen = static_cast<std::pair<HWND, std::vector<COLORREF>*>*>(data);
+            seen->second->push_back(At(seen->first, 278, 6));
+        },
+        new std::pair<HWND, std::vector<COLORREF>*>(h, &corner));
     PostMouseInput(WM_LBUTTONDOWN, POINT{r.left + 286, r.top + 13});
     PostMouseInput(WM_MOUSEMOVE, POINT{r.left + 200, r.top + 13});
     PostMouseInput(WM_MOUSEMOVE, POINT{r.left + 284, r.top + 12});
@@ -210,10 +248,12 @@ TEST_F(Frames, SystemMenuItemsAndGreyStatesPerStyle) {
         std::string items; // "-" marks a greyed item
     };
     const std::vector<Case> cases = {
-        {"sizeable", Sizeable, 0, SW_SHOWNORMAL, "TRecorder", "&Restore- &Move &Size Mi&nimize Ma&ximize | &Close\tAlt+F4"},
+        {"sizeable", Sizeable, 0, SW_SHOWNORMAL, "TRecorder",
+         "&Restore- &Move &Size Mi&nimize Ma&ximize | &Close\tAlt+F4"},
         {"maximized", Sizeable, 0, SW_SHOWMAXIMIZED, "TRecorder",
          "&Restore &Move- &Size- Mi&nimize Ma&ximize- | &Close\tAlt+F4"},
-        {"minimized", Sizeable, 0, SW_MINIMIZE, "TRecorder", "&Restore &Move &Size- Mi&nimize- Ma&ximize | &Close\tAlt+F4"},
+        {"minimized", Sizeable, 0, SW_MINIMIZE, "TRecorder",
+         "&Restore &Move &Size- Mi&nimize- Ma&ximize | &Close\tAlt+F4"},
         {"single frame, minimize only", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, SW_SHOWNORMAL,
          "TRecorder", "&Restore- &Move &Size- Mi&nimize Ma&ximize- | &Close\tAlt+F4"},
         {"dialog", DialogStyle, WS_EX_DLGMODALFRAME, SW_SHOWNORMAL, "TRecorder", "&Move &Close\tAlt+F4"},
@@ -353,7 +393,8 @@ TEST_F(Frames, ANewScreenSizeMovesMaximizedAndMinimizedWindowsAndIsAnnounced) {
     ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
     EXPECT_EQ(work, (RECT{0, 0, 800, 600}));
     for (HWND h : {big, small, plain}) {
-        auto it = std::find_if(Log().begin(), Log().end(), [&](const Logged& l) { return l.hwnd == h && l.msg == WM_DISPLAYCHANGE; });
+        auto it = std::find_if(Log().begin(), Log().end(),
+                               [&](const Logged& l) { return l.hwnd == h && l.msg == WM_DISPLAYCHANGE; });
         ASSERT_NE(it, Log().end());
         EXPECT_EQ(it->lParam, MAKELPARAM(800, 600));
     }
@@ -376,9 +417,11 @@ TEST_F(Frames, ContextHelpSendsWmHelpToTheClickedControlAndOnToItsParent) {
     };
     Handlers()[h] = Handlers()[child] = note;
     bool helpCursor = false;
-    SetMessageHook([](void* data) {
-        if (GetCursor() == LoadCursor(nullptr, IDC_HELP)) *static_cast<bool*>(data) = true;
-    }, &helpCursor);
+    SetMessageHook(
+        [](void* data) {
+            if (GetCursor() == LoadCursor(nullptr, IDC_HELP)) *static_cast<bool*>(data) = true;
+        },
+        &helpCursor);
     RECT r = RectOf(h), cr = RectOf(child);
     PostMouseInput(WM_LBUTTONDOWN, POINT{r.left + 269, r.top + 12});
     PostMouseInput(WM_LBUTTONUP, POINT{r.left + 269, r.top + 12});
@@ -412,8 +455,10 @@ TEST_F(Frames, AfterMinimizingOnlyTheWindowWithTheFocusHasAnActiveCaption) {
         SetActiveWindow(second);
         SetFocus(second);
         Pump();
-        if (how) ClickAt(second, POINT{252, 13});
-        else ShowWindow(second, SW_MINIMIZE);
+        if (how)
+            ClickAt(second, POINT{252, 13});
+        else
+            ShowWindow(second, SW_MINIMIZE);
         Pump();
         ASSERT_TRUE(IsIconic(second));
         EXPECT_EQ(GetActiveWindow(), first);

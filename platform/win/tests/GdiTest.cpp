@@ -72,12 +72,7 @@ TEST_F(Gdi, LinesLeaveOutTheirLastPixel) {
     MoveToEx(c.dc(), 5, 5, nullptr);
     LineTo(c.dc(), 5, 2);
     std::vector<std::string> want{
-        "####..",
-        "#.....",
-        ".#....",
-        "..#..#",
-        ".....#",
-        ".....#",
+        "####..", "#.....", ".#....", "..#..#", ".....#", ".....#",
     };
     EXPECT_EQ(c.Picture(), want);
     POINT p;
@@ -357,10 +352,8 @@ TEST_F(Gdi, PatternAndHatchedFillsTileExactlyUnderAClip) {
         POINT Origin;
         int BkMode;
     } cases[] = {
-        {"pattern from 0,0", patternBrush, {0, 0}, OPAQUE},
-        {"pattern from 2,1", patternBrush, {2, 1}, OPAQUE},
-        {"pattern from 7,5", patternBrush, {7, 5}, OPAQUE},
-        {"hatch opaque from 3,0", hatch, {3, 0}, OPAQUE},
+        {"pattern from 0,0", patternBrush, {0, 0}, OPAQUE},         {"pattern from 2,1", patternBrush, {2, 1}, OPAQUE},
+        {"pattern from 7,5", patternBrush, {7, 5}, OPAQUE},         {"hatch opaque from 3,0", hatch, {3, 0}, OPAQUE},
         {"hatch transparent from 1,6", hatch, {1, 6}, TRANSPARENT},
     };
     const int w = 23, h = 9;
@@ -381,9 +374,12 @@ TEST_F(Gdi, PatternAndHatchedFillsTileExactlyUnderAClip) {
                 const bool inside = x >= 1 && x < 21 && y >= 1 && y < 8 && !(x >= 6 && x < 11 && y >= 3 && y < 6);
                 const int px = x - c.Origin.x, py = y - c.Origin.y;
                 COLORREF want = kGreen;
-                if (inside && c.Brush == patternBrush) want = pattern[((py % 2) + 2) % 2][((px % 3) + 3) % 3];
-                else if (inside && hatchOn(((px % 8) + 8) % 8, ((py % 8) + 8) % 8)) want = kRed;
-                else if (inside && c.BkMode == OPAQUE) want = kBlue;
+                if (inside && c.Brush == patternBrush)
+                    want = pattern[((py % 2) + 2) % 2][((px % 3) + 3) % 3];
+                else if (inside && hatchOn(((px % 8) + 8) % 8, ((py % 8) + 8) % 8))
+                    want = kRed;
+                else if (inside && c.BkMode == OPAQUE)
+                    want = kBlue;
                 ASSERT_EQ(GetPixel(dc, x, y), want) << "at " << x << "," << y;
             }
     }

@@ -222,10 +222,27 @@ TEST_F(Menus, DisabledItemsSeparatorsAndClicksOutsideChooseNothing) {
         std::function<void()> act;
     };
     const Case cases[] = {
-        {"a grayed item, then a click outside", [&] { Click(ItemAt(file, 2)); Click(POINT{20, 20}); }},
-        {"a separator, then Escape", [&] { Click(ItemAt(file, 1)); Key(VK_ESCAPE); }},
-        {"Enter on a grayed item, then Escape", [&] { Key(VK_DOWN); Key(VK_DOWN); Key(VK_RETURN); Key(VK_ESCAPE); }},
-        {"a right click outside", [&] { Click(POINT{900, 700}, WM_RBUTTONDOWN); }},
+        {"a grayed item, then a click outside",
+         [&] {
+             Click(ItemAt(file, 2));
+             Click(POINT{20, 20});
+         }},
+        {"a separator, then Escape",
+         [&] {
+             Click(ItemAt(file, 1));
+             Key(VK_ESCAPE);
+         }},
+        {"Enter on a grayed item, then Escape",
+         [&] {
+             Key(VK_DOWN);
+             Key(VK_DOWN);
+             Key(VK_RETURN);
+             Key(VK_ESCAPE);
+         }},
+        {"a right click outside",
+         [&] {
+             Click(POINT{900, 700}, WM_RBUTTONDOWN);
+         }},
     };
     for (auto& c : cases) {
         Steps steps;
@@ -371,13 +388,53 @@ TEST_F(MenuBar, TheKeyboardOpensTheBar) {
         UINT expected;
     };
     const Case cases[] = {
-        {"Alt+letter opens its menu with the first item selected", [] { Key('F', true); Key(VK_RETURN); }, 101},
-        {"Alt+letter, then the item's letter", [] { Key('E', true); Key('C'); }, 301},
-        {"F10 selects the first menu; Down opens it", [] { Key(VK_F10); Key(VK_DOWN); Key('X'); }, 103},
-        {"Alt alone, then Right and Enter", [] { Key(VK_MENU); Key(VK_RIGHT); Key(VK_RETURN); Key(VK_RETURN); }, 301},
-        {"right moves to the next open menu", [] { Key('F', true); Key(VK_RIGHT); Key(VK_RETURN); }, 301},
-        {"a grayed command on the bar", [] { Key('H', true); Key(VK_ESCAPE); }, 0},
-        {"Escape twice leaves the bar", [] { Key('F', true); Key(VK_ESCAPE); Key(VK_ESCAPE); }, 0},
+        {"Alt+letter opens its menu with the first item selected",
+         [] {
+             Key('F', true);
+             Key(VK_RETURN);
+         },
+         101},
+        {"Alt+letter, then the item's letter",
+         [] {
+             Key('E', true);
+             Key('C');
+         },
+         301},
+        {"F10 selects the first menu; Down opens it",
+         [] {
+             Key(VK_F10);
+             Key(VK_DOWN);
+             Key('X');
+         },
+         103},
+        {"Alt alone, then Right and Enter",
+         [] {
+             Key(VK_MENU);
+             Key(VK_RIGHT);
+             Key(VK_RETURN);
+             Key(VK_RETURN);
+         },
+         301},
+        {"right moves to the next open menu",
+         [] {
+             Key('F', true);
+             Key(VK_RIGHT);
+             Key(VK_RETURN);
+         },
+         301},
+        {"a grayed command on the bar",
+         [] {
+             Key('H', true);
+             Key(VK_ESCAPE);
+         },
+         0},
+        {"Escape twice leaves the bar",
+         [] {
+             Key('F', true);
+             Key(VK_ESCAPE);
+             Key(VK_ESCAPE);
+         },
+         0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

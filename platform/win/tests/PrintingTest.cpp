@@ -35,7 +35,8 @@ protected:
     std::vector<std::string> PrinterFiles() const {
         std::vector<std::string> out;
         std::error_code ec;
-        for (auto& e : std::filesystem::directory_iterator(rtl::PrinterDir(), ec)) out.push_back(e.path().filename().string());
+        for (auto& e : std::filesystem::directory_iterator(rtl::PrinterDir(), ec))
+            out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -63,10 +64,8 @@ TEST_F(PrintingTest, PaperAndOrientationGiveThePageGeometry) {
         short paper, orientation;
         int width, height; // the sheet at 600 dpi
     } cases[] = {
-        {DMPAPER_LETTER, DMORIENT_PORTRAIT, 5100, 6600},
-        {DMPAPER_LETTER, DMORIENT_LANDSCAPE, 6600, 5100},
-        {DMPAPER_A4, DMORIENT_PORTRAIT, 4961, 7016},
-        {DMPAPER_A4, DMORIENT_LANDSCAPE, 7016, 4961},
+        {DMPAPER_LETTER, DMORIENT_PORTRAIT, 5100, 6600}, {DMPAPER_LETTER, DMORIENT_LANDSCAPE, 6600, 5100},
+        {DMPAPER_A4, DMORIENT_PORTRAIT, 4961, 7016},     {DMPAPER_A4, DMORIENT_LANDSCAPE, 7016, 4961},
         {DMPAPER_LEGAL, DMORIENT_PORTRAIT, 5100, 8400},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -142,7 +141,10 @@ TEST_F(PrintingTest, AJobOfTwoPagesWritesAPdfWithSelectableText) {
         SelectObject(dc, GetStockObject(NULL_BRUSH));
         Rectangle(dc, 300, 5000, 4500, 6500);
         Draw(dc, page == 1 ? "First page alpha" : "Second page omega", 1000);
-        Draw(dc, "caf\xE9 costs \x80" "5", 1200);
+        Draw(dc,
+             "caf\xE9 costs \x80"
+             "5",
+             1200);
         ASSERT_GT(EndPage(dc), 0);
     }
     // Nothing lands before the job ends.
@@ -165,7 +167,9 @@ TEST_F(PrintingTest, AJobOfTwoPagesWritesAPdfWithSelectableText) {
     EXPECT_NE(info.find("Page size: 595.276 x 841.89 pts (A4)"), std::string::npos) << info;
     EXPECT_NE(info.find("Quarterly: report"), std::string::npos) << info;
     std::string text = Shell("pdftotext -enc UTF-8 '" + file + "' -");
-    std::size_t a = text.find("First page alpha"), b = text.find("caf\xC3\xA9 costs \xE2\x82\xAC" "5"),
+    std::size_t a = text.find("First page alpha"),
+                b = text.find("caf\xC3\xA9 costs \xE2\x82\xAC"
+                              "5"),
                 c = text.find("Second page omega");
     EXPECT_NE(a, std::string::npos) << text;
     EXPECT_NE(b, std::string::npos) << text;
@@ -263,12 +267,10 @@ TEST_F(PrintingTest, DevicePixelsLandOnTheSheetAtTheirPlace) {
         int x, y;
         bool ink;
     } cases[] = {
-        {999, 1005, false}, {1000, 1005, true}, {1099, 1005, true}, {1100, 1005, false},
-        {1005, 999, false}, {1005, 1000, true}, {1199, 1005, false}, {1200, 1005, true},
-        {1209, 1009, true}, {1210, 1005, false}, {1205, 1010, false},
-        {1350, 1004, false}, {1350, 1005, true}, {1350, 1006, false},
-        {1350, 1012, false}, {1350, 1013, true}, {1350, 1027, true}, {1350, 1028, false},
+        {999, 1005, false},  {1000, 1005, true},  {1099, 1005, true},  {1100, 1005, false}, {1005, 999, false},
+        {1005, 1000, true},  {1199, 1005, false}, {1200, 1005, true},  {1209, 1009, true},  {1210, 1005, false},
+        {1205, 1010, false}, {1350, 1004, false}, {1350, 1005, true},  {1350, 1006, false}, {1350, 1012, false},
+        {1350, 1013, true},  {1350, 1027, true},  {1350, 1028, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(at(off + c.x, off + c.y), c.ink) << "device " << c.x << ", " << c.y;
+    for (const Case& c : cases) EXPECT_EQ(at(off + c.x, off + c.y), c.ink) << "device " << c.x << ", " << c.y;
 }

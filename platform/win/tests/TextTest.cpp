@@ -100,10 +100,13 @@ TEST_F(Text, WindowsFacesReportTheirTypeAndPitch) {
         EXPECT_STREQ(name, c.face);
     }
     int styles = 0;
-    EnumFontFamilies(mem, "Arial", [](const LOGFONT*, const TEXTMETRIC*, DWORD, LPARAM p) {
-        ++*reinterpret_cast<int*>(p);
-        return 1;
-    }, LPARAM(&styles));
+    EnumFontFamilies(
+        mem, "Arial",
+        [](const LOGFONT*, const TEXTMETRIC*, DWORD, LPARAM p) {
+            ++*reinterpret_cast<int*>(p);
+            return 1;
+        },
+        LPARAM(&styles));
     EXPECT_EQ(styles, 4);
 }
 
@@ -121,7 +124,7 @@ TEST_F(Text, MetricsAndExtents) {
     GetTextExtentPoint32(mem, "Hello", 5, &sz);
     EXPECT_EQ(sz.cy, tm.tmHeight);
     EXPECT_EQ(sz.cx, Width("He") + Width("llo")); // whole pixels per character
-    Use("Arial", 20); // a cell height
+    Use("Arial", 20);                             // a cell height
     GetTextMetrics(mem, &tm);
     EXPECT_EQ(tm.tmHeight, 20);
     Use("Courier New", -13);
@@ -217,9 +220,19 @@ TEST_F(Text, DrawTextFlags) {
         {"lines", "one\r\nthree", 0, {0, 0, 100, 50}, {0, 0, wThree, 2 * lh}, 2 * lh},
         {"word break", "one two three", DT_WORDBREAK, {0, 0, wLong + 2, 100}, {0, 0, wLong, 2 * lh}, 2 * lh},
         {"a long word stays whole", "three", DT_WORDBREAK, {0, 0, 5, 100}, {0, 0, wThree, lh}, lh},
-        {"narrow word break", "one two", DT_WORDBREAK, {0, 0, wOne + 1, 100}, {0, 0, Width("two") > wOne ? Width("two") : wOne, 2 * lh}, 2 * lh},
+        {"narrow word break",
+         "one two",
+         DT_WORDBREAK,
+         {0, 0, wOne + 1, 100},
+         {0, 0, Width("two") > wOne ? Width("two") : wOne, 2 * lh},
+         2 * lh},
         {"empty", "", DT_SINGLELINE, {3, 3, 50, 50}, {3, 3, 3, 3}, 0},
-        {"tabs expand", "a\tb", DT_SINGLELINE | DT_EXPANDTABS, {0, 0, 200, 50}, {0, 0, 8 * tm.tmAveCharWidth + Width("b"), lh}, lh},
+        {"tabs expand",
+         "a\tb",
+         DT_SINGLELINE | DT_EXPANDTABS,
+         {0, 0, 200, 50},
+         {0, 0, 8 * tm.tmAveCharWidth + Width("b"), lh},
+         lh},
     };
     for (auto& c : cases) {
         RECT r = c.in;

@@ -34,7 +34,8 @@ TEST_F(Windows, CreationSendsItsMessagesInOrder) {
 }
 
 TEST_F(Windows, CreateFailsForUnknownClassBadParentAndRefusedCreate) {
-    EXPECT_EQ(CreateWindowEx(0, "TNoSuchClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, TestInstance(), nullptr), nullptr);
+    EXPECT_EQ(CreateWindowEx(0, "TNoSuchClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, TestInstance(), nullptr),
+              nullptr);
     EXPECT_EQ(Child(reinterpret_cast<HWND>(std::uintptr_t(0x7777)), 0, 0, 5, 5), nullptr);
     HWND probe = Top(0, 0, 10, 10);
     Handlers()[nullptr] = nullptr;
@@ -48,7 +49,8 @@ TEST_F(Windows, CreateFailsForUnknownClassBadParentAndRefusedCreate) {
     wc.hInstance = TestInstance();
     wc.lpszClassName = "TRefuse";
     ASSERT_TRUE(RegisterClass(&wc));
-    EXPECT_EQ(CreateWindowEx(0, "TRefuse", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, TestInstance(), nullptr), nullptr);
+    EXPECT_EQ(CreateWindowEx(0, "TRefuse", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, TestInstance(), nullptr),
+              nullptr);
     EXPECT_TRUE(IsWindow(probe));
     ResetWindowSystem();
     UnregisterClass("TRefuse", TestInstance());
@@ -139,7 +141,8 @@ TEST_F(Windows, NonClientAreaAndCoordinates) {
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        HWND w = CreateWindowEx(c.ex, "TRecorder", "", c.style, 30, 40, 200, 100, nullptr, nullptr, TestInstance(), nullptr);
+        HWND w =
+            CreateWindowEx(c.ex, "TRecorder", "", c.style, 30, 40, 200, 100, nullptr, nullptr, TestInstance(), nullptr);
         RECT cr;
         GetClientRect(w, &cr);
         EXPECT_EQ(cr.right, c.client.right - c.client.left) << "case " << i;
@@ -382,8 +385,10 @@ TEST_F(Queue, TheHookFeedsWhicheverLoopRuns) {
     int idle = 0;
     MSG m;
     while (!clicked && idle < 10) {
-        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-        else ++idle;
+        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+        else
+            ++idle;
     }
     EXPECT_TRUE(clicked);
     SetMessageHook(nullptr, nullptr);
@@ -420,9 +425,8 @@ TEST_F(Input, FocusKeysAndTranslation) {
     for (auto& l : Log())
         if (l.hwnd == e2 && l.msg >= WM_KEYFIRST && l.msg <= WM_KEYLAST) got.push_back({l.msg, l.wParam});
     std::vector<std::pair<UINT, WPARAM>> want{
-        {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'},     {WM_CHAR, 'A'},        {WM_KEYUP, 'A'},
-        {WM_KEYUP, VK_SHIFT},   {WM_KEYDOWN, 'B'},     {WM_CHAR, 'b'},        {WM_SYSKEYDOWN, VK_MENU},
-        {WM_SYSKEYDOWN, 'F'},   {WM_SYSCHAR, 'f'}};
+        {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'},           {WM_KEYUP, 'A'},      {WM_KEYUP, VK_SHIFT},
+        {WM_KEYDOWN, 'B'},      {WM_CHAR, 'b'},    {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'}, {WM_SYSCHAR, 'f'}};
     EXPECT_EQ(got, want);
     EXPECT_LT(GetKeyState(VK_MENU), 0);
     EXPECT_LT(GetKeyState('B'), 0);
@@ -550,8 +554,7 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskAndSwappedButtons) {
               (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
     Log().clear();
     clickTwice(POINT{110, 10}, 600); // too slow
-    EXPECT_EQ(MessagesOf(dbl, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
-              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+    EXPECT_EQ(MessagesOf(dbl, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
 
     SwapMouseButton(TRUE);
     Log().clear();
@@ -622,8 +625,12 @@ TEST_F(ScrollBars, ChangesPaintTheBarAloneOnceAndAsTheWholeFrameWould) {
         std::function<void(HWND)> Change;
     } cases[] = {
         {"range", [](HWND h) { SetScrollRange(h, SB_VERT, 0, 200, TRUE); }},
-        {"position, several times", [](HWND h) { for (int p = 1; p <= 40; p += 3) SetScrollPos(h, SB_VERT, p, TRUE); }},
-        {"page", [](HWND h) {
+        {"position, several times",
+         [](HWND h) {
+             for (int p = 1; p <= 40; p += 3) SetScrollPos(h, SB_VERT, p, TRUE);
+         }},
+        {"page",
+         [](HWND h) {
              SCROLLINFO si;
              si.fMask = SIF_PAGE;
              si.nPage = 50;
@@ -669,11 +676,11 @@ TEST_F(ScrollBars, ClicksSendScrollCodes) {
     SetScrollPos(w, SB_VERT, 50, TRUE);
     Pump();
     Log().clear();
-    PostMouseInput(WM_LBUTTONDOWN, POINT{90, 5});   // the up arrow
+    PostMouseInput(WM_LBUTTONDOWN, POINT{90, 5}); // the up arrow
     PostMouseInput(WM_LBUTTONUP, POINT{90, 5});
     PostMouseInput(WM_LBUTTONDOWN, POINT{90, 190}); // the down arrow
     PostMouseInput(WM_LBUTTONUP, POINT{90, 190});
-    PostMouseInput(WM_LBUTTONDOWN, POINT{90, 30});  // the track above the thumb
+    PostMouseInput(WM_LBUTTONDOWN, POINT{90, 30}); // the track above the thumb
     PostMouseInput(WM_LBUTTONUP, POINT{90, 30});
     Pump();
     std::vector<int> codes;

@@ -18,5 +18,6 @@ inline void NoteStep(const char* step) {
 // RTL_FAIL_UNIT names a unit whose start-up raises.
 inline void MaybeFail(const char* unit) {
     const char* fail = std::getenv("RTL_FAIL_UNIT");
-    if (fail && std::strcmp(fail, unit) == 0) throw std::runtime_error(std::string("unit ") + unit + " refused to start");
+    if (fail && std::strcmp(fail, unit) == 0)
+        throw std::runtime_error(std::string("unit ") + unit + " refused to start");
 }
