@@ -129,8 +129,8 @@ TEST_F(IdeWindowsTest, PlacesOutsideTheScreenInTheDesktopFileAreBroughtOntoIt) {
     EXPECT_EQ(PlaceOf(windows.PropertyInspector()), (ide::TWindowPlace{sw - 190, 0, 190, 400}));
     ASSERT_TRUE(Ide->ToolServices()->SaveProject());
     const std::string dsk = DiskText(DemoDir + "Demo.DSK");
-    EXPECT_NE(dsk.find("[EditWindow0]\r\nCreate=1\r\nLeft=0\r\nTop=" + std::to_string(sh - 500) + "\r\nWidth=" +
-                       std::to_string(sw) + "\r\nHeight=500"),
+    EXPECT_NE(dsk.find("[EditWindow0]\r\nCreate=1\r\nLeft=0\r\nTop=" + std::to_string(sh - 500) +
+                       "\r\nWidth=" + std::to_string(sw) + "\r\nHeight=500"),
               std::string::npos)
         << dsk;
 }
@@ -168,7 +168,9 @@ TEST_F(IdeWindowsTest, AfterMinimizingTheEditorOnlyTheActiveWindowHasAnActiveCap
     // Above the title, left of the boxes.
     EXPECT_EQ(captionAt(editor, 90, 4), win::GetSysColor(win::COLOR_INACTIVECAPTION));
     for (win::HWND h : {windows.PropertyInspector(), windows.MainWindow()})
-        if (h != active) EXPECT_NE(captionAt(h, 90, 4), win::GetSysColor(win::COLOR_ACTIVECAPTION));
+        if (h != active) {
+            EXPECT_NE(captionAt(h, 90, 4), win::GetSysColor(win::COLOR_ACTIVECAPTION));
+        }
 }
 
 TEST_F(IdeWindowsTest, AHookItemIsChosenByItsShortCutInAnyIdeWindowAndFromTheMenu) {
@@ -254,7 +256,9 @@ TEST_F(IdeWindowsTest, AltLetterAndF10OpenTheMainMenuFromEveryIdeWindow) {
         RunRobot(robot);
         EXPECT_EQ(byLetter, (std::vector<std::string>{"&Options..."})) << c.Where;
         EXPECT_FALSE(byF10.empty()) << c.Where;
-        if (!byF10.empty()) EXPECT_EQ(byF10.front(), "Open &Project...\tCtrl+F11") << c.Where;
+        if (!byF10.empty()) {
+            EXPECT_EQ(byF10.front(), "Open &Project...\tCtrl+F11") << c.Where;
+        }
         EXPECT_EQ(focusAfter, c.Focus) << c.Where << ": the focus stays where it was";
         EXPECT_TRUE(TRobot::OpenMenuItems().empty()) << c.Where;
     }
@@ -389,8 +393,7 @@ TEST_F(IdeWindowsTest, AnotherProcessFindsTheMainWindowUntilTheIdeExits) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(win::FindWindow("TAppBuilder", nullptr), nullptr);
     EXPECT_EQ(win::FindWindow("TPropertyInspector", nullptr), nullptr);
-    for (int fd : {go[0], go[1], done[0], done[1]})
-        close(fd);
+    for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
 }
 
 } // namespace

@@ -49,8 +49,10 @@ inline std::vector<TWord> Words(const std::vector<std::string>& Paras, int Mode)
                     ++i;
                 }
             } else if (string) {
-                if (c == '\'') string = false;
-                else in[i] = Mode == 0;
+                if (c == '\'')
+                    string = false;
+                else
+                    in[i] = Mode == 0;
             } else if (c == '\'') {
                 string = true;
             } else if (c == '{') {
@@ -122,47 +124,48 @@ struct TUnitText {
 };
 
 inline const TUnitText RealUnits[] = {
-    {"Main.pas",
-     "unit Main;\r\n"
-     "\r\n"
-     "{ The main form of the invoise tool. It holds the begin and end of every\r\n"
-     "  record the user edits; see TInvoice below (* not a nested comment *) }\r\n"
-     "\r\n"
-     "interface\r\n"
-     "\r\n"
-     "uses\r\n"
-     "  Windows, SysUtils, Forms, Dialogs;\r\n"
-     "\r\n"
-     "type\r\n"
-     "  TMainForm = class(TForm)\r\n"
-     "  private\r\n"
-     "    FItems: record\t{ a record inside a class }\r\n"
-     "      Count:\tInteger;\t// how many itmes\r\n"
-     "      Total: Currency; (* the sum, end of record *)\r\n"
-     "    end;\r\n"
-     "  public\r\n"
-     "    procedure ShowTotal;\r\n"
-     "  end;\r\n"
-     "\r\n"
-     "implementation\r\n"
-     "\r\n"
-     "{$R *.DFM}\r\n"
-     "\r\n"
-     "procedure TMainForm.ShowTotal;\r\n"
-     "var\r\n"
-     "  Recieve: Integer;\r\n"
-     "begin\r\n"
-     "  // Don\x92t show an empty total: the user can\x92t do anything with it\r\n"
-     "  if FItems.Count = 0 then\r\n"
-     "    ShowMessage('Don\x92t recieve an empty invoise');\r\n"
-     "  Recieve := FItems.Count;\r\n"
-     "  MessageDlg('The total of ' + inttostr(Recieve) + ' itmes is ' +\r\n"
-     "    CurrToStr(FItems.Total), mtInformation, [mbOK], 0);\r\n"
-     "  MessageDlg('\x91Quoted\x92 words and \xB4accents\xB4 of K\xF8benhavn and M\xFCnchen', mtError, [mbOK], 0);\r\n"
-     "  Caption := 'It''s the \x93main\x94 form: caf\xE9 cr\xE8me'#13#10'Second lyne';\r\n"
-     "end;\r\n"
-     "\r\n"
-     "end.\r\n"},
+    {"Main.pas", "unit Main;\r\n"
+                 "\r\n"
+                 "{ The main form of the invoise tool. It holds the begin and end of every\r\n"
+                 "  record the user edits; see TInvoice below (* not a nested comment *) }\r\n"
+                 "\r\n"
+                 "interface\r\n"
+                 "\r\n"
+                 "uses\r\n"
+                 "  Windows, SysUtils, Forms, Dialogs;\r\n"
+                 "\r\n"
+                 "type\r\n"
+                 "  TMainForm = class(TForm)\r\n"
+                 "  private\r\n"
+                 "    FItems: record\t{ a record inside a class }\r\n"
+                 "      Count:\tInteger;\t// how many itmes\r\n"
+                 "      Total: Currency; (* the sum, end of record *)\r\n"
+                 "    end;\r\n"
+                 "  public\r\n"
+                 "    procedure ShowTotal;\r\n"
+                 "  end;\r\n"
+                 "\r\n"
+                 "implementation\r\n"
+                 "\r\n"
+                 "{$R *.DFM}\r\n"
+                 "\r\n"
+                 "procedure TMainForm.ShowTotal;\r\n"
+                 "var\r\n"
+                 "  Recieve: Integer;\r\n"
+                 "begin\r\n"
+                 "  // Don\x92t show an empty total: the user can\x92t do anything with it\r\n"
+                 "  if FItems.Count = 0 then\r\n"
+                 "    ShowMessage('Don\x92t recieve an empty invoise');\r\n"
+                 "  Recieve := FItems.Count;\r\n"
+                 "  MessageDlg('The total of ' + inttostr(Recieve) + ' itmes is ' +\r\n"
+                 "    CurrToStr(FItems.Total), mtInformation, [mbOK], 0);\r\n"
+                 "  MessageDlg('\x91Quoted\x92 words and \xB4"
+                 "accents\xB4 of K\xF8"
+                 "benhavn and M\xFCnchen', mtError, [mbOK], 0);\r\n"
+                 "  Caption := 'It''s the \x93main\x94 form: caf\xE9 cr\xE8me'#13#10'Second lyne';\r\n"
+                 "end;\r\n"
+                 "\r\n"
+                 "end.\r\n"},
     {"Tools.pas",
      "unit Tools;\r\n"
      "\r\n"
@@ -194,10 +197,9 @@ inline const TUnitText RealUnits[] = {
      "end;\r\n"
      "\r\n"
      "end.\r\n"},
-    {"Tools.inc",
-     "{ Shared definitionz; the unit's own words }\r\n"
-     "const\r\n"
-     "  Version = 'Verzion 2.0 of the tools';\r\n"},
+    {"Tools.inc", "{ Shared definitionz; the unit's own words }\r\n"
+                  "const\r\n"
+                  "  Version = 'Verzion 2.0 of the tools';\r\n"},
 };
 
 } // namespace filter_oracle
