@@ -1,5 +1,6 @@
 // Vorl's data: named library configurations (aliases) kept in an .ini file beside the program,
-// read from and applied to the IDE's library registry key. Implementations in AliasStore.cpp.
+// the values one holds. Implementations in AliasStore.cpp; the IDE's key is read and written
+// through IdeSettings.h, and its windows looked for through IdeWindows.h.
 #pragma once
 
 #include "rtl/IniFiles.h"
@@ -102,24 +103,5 @@ std::vector<std::string> SplitText(std::string_view text, char separator);
 // The entries with ";" between them.
 std::string JoinText(const std::vector<std::string>& entries);
 int BoolToInt(bool value);
-
-// The IDE's library settings.
-inline constexpr const char* LibraryKey = "Software\\Borland\\Delphi\\2.0\\Library";
-inline constexpr const char* IDEWindowClasses[] = {"TAppBuilder", "TPropertyInspector", "TProjectManager",
-                                                   "TWatchWindow"};
-
-// Reads the IDE's key into values (the alias name stays); a map level outside 0 to 3 keeps the
-// one values had. A key that cannot be opened raises ERegistryException saying so.
-void ReadIDESettings(TAliasValues& values);
-
-struct TApplyResult {
-    bool Refused = false; // an IDE window is open: nothing was written
-    bool Failed = false;  // the key could not be opened or written: Message says which
-    std::string Message;
-};
-// Writes the values into the IDE's key unless an IDE window is open; never into another key.
-TApplyResult ApplyToIDE(const TAliasValues& values);
-
-bool IsIDERunning();
 
 } // namespace libconfig

@@ -1,5 +1,6 @@
 // Reading the IDE's library registry key into a configuration and writing one back.
-#include "libconfig/AliasStore.h"
+#include "libconfig/IdeSettings.h"
+#include "libconfig/IdeWindows.h"
 
 #include "rtl/Registry.h"
 #include "rtl/SysUtils.h"

@@ -1,5 +1,5 @@
 // The running-IDE check over every top-level window of the machine, other processes' included.
-#include "libconfig/AliasStore.h"
+#include "libconfig/IdeWindows.h"
 
 #include "rtl/SysUtils.h"
 #include "win/Windows.h"

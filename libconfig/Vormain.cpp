@@ -2,6 +2,7 @@
 #include "libconfig/Vormain.h"
 
 #include "libconfig/ConfigReport.h"
+#include "libconfig/IdeSettings.h"
 #include "libconfig/Vorabout.h"
 #include "libconfig/Vororder.h"
 #include "libconfig/Vorpath.h"

@@ -4,7 +4,7 @@
 
 #include "ide/IdeWindows.h"
 #include "ide/WinNames.h"
-#include "libconfig/AliasStore.h"
+#include "libconfig/IdeSettings.h"
 #include "libconfig/Vormain.h"
 
 #include "rtl/FormFiles.h"

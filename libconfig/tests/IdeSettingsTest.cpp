@@ -1,4 +1,5 @@
-#include "libconfig/AliasStore.h"
+#include "libconfig/IdeSettings.h"
+#include "libconfig/IdeWindows.h"
 
 #include "rtl/Registry.h"
 #include "testing/TempWinRoot.h"

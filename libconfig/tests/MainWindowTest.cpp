@@ -1,6 +1,7 @@
 #include "libconfig/Vormain.h"
 
 #include "ForeignWindow.h"
+#include "libconfig/IdeSettings.h"
 #include "libconfig/Vorabout.h"
 #include "libconfig/Vororder.h"
 #include "libconfig/Vorpath.h"

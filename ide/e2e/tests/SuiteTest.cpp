@@ -3,7 +3,7 @@
 #include "ide/e2e/Tour.h"
 
 #include "ide/WinNames.h"
-#include "libconfig/AliasStore.h"
+#include "libconfig/IdeSettings.h"
 #include "rtl/FormFiles.h"
 #include "rtl/Paths.h"
 #include "rtl/Registry.h"
