@@ -197,13 +197,13 @@ void FreeSeparatorList(TSeparatorList& list) { list.clear(); }
 void SplitText(std::string_view text, char separator, rtl::TStrings& list) {
     TSeparatorList positions;
     for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, at + 1))
-        positions.push_back(std::make_unique<TSeparatorPosition>(TSeparatorPosition{static_cast<int>(at)}));
-    positions.push_back(std::make_unique<TSeparatorPosition>(TSeparatorPosition{static_cast<int>(text.size())}));
+        positions.push_back(TSeparatorPosition{static_cast<int>(at)});
+    positions.push_back(TSeparatorPosition{static_cast<int>(text.size())});
     list.Clear();
     int start = 0;
-    for (const auto& p : positions) {
-        if (p->Position > start) list.Add(std::string(text.substr(start, p->Position - start)));
-        start = p->Position + 1;
+    for (const TSeparatorPosition& p : positions) {
+        if (p.Position > start) list.Add(std::string(text.substr(start, p.Position - start)));
+        start = p.Position + 1;
     }
     FreeSeparatorList(positions);
 }

@@ -94,7 +94,7 @@ int SectionNumber(std::string_view sectionName);
 struct TSeparatorPosition {
     int Position;
 };
-using TSeparatorList = std::vector<std::unique_ptr<TSeparatorPosition>>;
+using TSeparatorList = std::vector<TSeparatorPosition>;
 void FreeSeparatorList(TSeparatorList& list);
 
 // The non-empty segments of text between separators, in order.
