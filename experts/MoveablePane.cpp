@@ -17,7 +17,7 @@ TMoveablePane::TMoveablePane(TComponent* AOwner) : vcl::TCustomPanel(AOwner) {
         Screen->SetCursors(crVSplit, win::LoadCursor(nullptr, win::IDC_SIZENS));
     }
     if (!(AOwner && AOwner->IsDesigning())) {
-        FRubberBand = new TRBandComponent(nullptr);
+        FRubberBand = std::make_unique<TRBandComponent>(nullptr);
         FRubberBand->SetControl(this);
         FRubberBand->SetCoordSpace(TCoordSpace::rbParent);
         FRubberBand->BeforeMove = [this](TObject* S, TRect R, bool& A) { LimitCheck(S, R, A); };
@@ -35,8 +35,8 @@ TMoveablePane::TMoveablePane(TComponent* AOwner) : vcl::TCustomPanel(AOwner) {
 
 TMoveablePane::~TMoveablePane() {
     Destroying();
-    // The band's events point back at this pane.
-    delete FRubberBand;
+    // The band's events point back at this pane: it goes first.
+    FRubberBand.reset();
 }
 
 void TMoveablePane::SetAlignSide(TAlignSide Value) {

@@ -5,6 +5,8 @@
 #include "vcl/ExtCtrls.h"
 #include "experts/Rubberband.h"
 
+#include <memory>
+
 namespace experts {
 
 enum class TAlignSide { saLeft, saTop, saRight, saBottom };
@@ -24,7 +26,7 @@ public:
     vcl::TControl* Control() const { return FControl; }
     void SetControl(vcl::TControl* Value);
     // Only at run time.
-    TRBandComponent* RubberBand() const { return FRubberBand; }
+    TRBandComponent* RubberBand() const { return FRubberBand.get(); }
 
 protected:
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
@@ -39,7 +41,7 @@ private:
 
     TAlignSide FAlignSide = TAlignSide::saLeft;
     vcl::TControl* FControl = nullptr;
-    TRBandComponent* FRubberBand = nullptr;
+    std::unique_ptr<TRBandComponent> FRubberBand; // none while designing
 };
 
 } // namespace experts
