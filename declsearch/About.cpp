@@ -95,14 +95,14 @@ struct TAboutRegistration {
         using F = TAboutDlg;
         RegisterFormClass<F>("TAboutDlg", "TForm",
                              {
-                                 PublishedField("Panel1", &F::Panel1),
-                                 PublishedField("FileDescription", &F::FileDescription),
-                                 PublishedField("VerLabel", &F::VerLabel),
-                                 PublishedField("FileVersion", &F::FileVersion),
-                                 PublishedField("Credits1", &F::Credits1),
-                                 PublishedField("OKButton", &F::OKButton),
+                                 VCL_PUBLISHED_FIELD(F, Panel1),
+                                 VCL_PUBLISHED_FIELD(F, FileDescription),
+                                 VCL_PUBLISHED_FIELD(F, VerLabel),
+                                 VCL_PUBLISHED_FIELD(F, FileVersion),
+                                 VCL_PUBLISHED_FIELD(F, Credits1),
+                                 VCL_PUBLISHED_FIELD(F, OKButton),
                              },
-                             {PublishedMethod("FormShow", &F::FormShow)});
+                             {VCL_PUBLISHED_METHOD(F, FormShow)});
     }
 } aboutRegistration;
 

@@ -243,27 +243,26 @@ public:
 
 struct TIdeFormsRegistration {
     TIdeFormsRegistration() {
-        auto keys = PublishedMethod("FormKeyDown", &TIdeForm::FormKeyDown);
-        RegisterFormClass<TAppBuilder>("TAppBuilder", "TForm", {PublishedField("MainMenu", &TAppBuilder::MainMenu)},
-                                       {keys, PublishedMethod("FormCreate", &TAppBuilder::FormCreate)}, {},
+        auto keys = VCL_PUBLISHED_METHOD(TIdeForm, FormKeyDown);
+        RegisterFormClass<TAppBuilder>("TAppBuilder", "TForm", {VCL_PUBLISHED_FIELD(TAppBuilder, MainMenu)},
+                                       {keys, VCL_PUBLISHED_METHOD(TAppBuilder, FormCreate)}, {},
                                        MakeWithIde<TAppBuilder>);
         RegisterFormClass<TPropertyInspector>("TPropertyInspector", "TForm", {}, {keys}, {},
                                               MakeWithIde<TPropertyInspector>);
         using E = TEditWindow;
         RegisterFormClass<E>("TEditWindow", "TForm",
-                             {PublishedField("StatusBar", &E::StatusBar), PublishedField("FileTabs", &E::FileTabs)},
-                             {keys, PublishedMethod("FormCreate", &E::FormCreate),
-                              PublishedMethod("FormClose", &E::FormClose),
-                              PublishedMethod("FileTabsChange", &E::FileTabsChange)},
+                             {VCL_PUBLISHED_FIELD(E, StatusBar), VCL_PUBLISHED_FIELD(E, FileTabs)},
+                             {keys, VCL_PUBLISHED_METHOD(E, FormCreate), VCL_PUBLISHED_METHOD(E, FormClose),
+                              VCL_PUBLISHED_METHOD(E, FileTabsChange)},
                              {}, MakeWithIde<E>);
         using P = TProjectManager;
-        RegisterFormClass<P>("TProjectManager", "TForm", {PublishedField("UnitList", &P::UnitList)},
-                             {keys, PublishedMethod("UnitListDblClick", &P::UnitListDblClick)}, {}, MakeWithIde<P>);
+        RegisterFormClass<P>("TProjectManager", "TForm", {VCL_PUBLISHED_FIELD(P, UnitList)},
+                             {keys, VCL_PUBLISHED_METHOD(P, UnitListDblClick)}, {}, MakeWithIde<P>);
         using W = TWindowList;
-        RegisterFormClass<W>("TWindowList", "TForm",
-                             {PublishedField("WindowListBox", &W::WindowListBox), PublishedField("OK", &W::OK),
-                              PublishedField("Cancel", &W::Cancel)},
-                             {PublishedMethod("WindowListBoxDblClick", &W::WindowListBoxDblClick)});
+        RegisterFormClass<W>(
+            "TWindowList", "TForm",
+            {VCL_PUBLISHED_FIELD(W, WindowListBox), VCL_PUBLISHED_FIELD(W, OK), VCL_PUBLISHED_FIELD(W, Cancel)},
+            {VCL_PUBLISHED_METHOD(W, WindowListBoxDblClick)});
     }
 } ideFormsRegistration;
 

@@ -110,19 +110,19 @@ struct TPickerRegistration {
         using F = TdialogPath;
         RegisterFormClass<F>("TdialogPath", "TForm",
                              {
-                                 PublishedField("Panel1", &F::Panel1),
-                                 PublishedField("Label1", &F::Label1),
-                                 PublishedField("lblPath", &F::lblPath),
-                                 PublishedField("dlbPath", &F::dlbPath),
-                                 PublishedField("Label2", &F::Label2),
-                                 PublishedField("dcbPathDrv", &F::dcbPathDrv),
-                                 PublishedField("btnOk", &F::btnOk),
-                                 PublishedField("btnCancel", &F::btnCancel),
+                                 VCL_PUBLISHED_FIELD(F, Panel1),
+                                 VCL_PUBLISHED_FIELD(F, Label1),
+                                 VCL_PUBLISHED_FIELD(F, lblPath),
+                                 VCL_PUBLISHED_FIELD(F, dlbPath),
+                                 VCL_PUBLISHED_FIELD(F, Label2),
+                                 VCL_PUBLISHED_FIELD(F, dcbPathDrv),
+                                 VCL_PUBLISHED_FIELD(F, btnOk),
+                                 VCL_PUBLISHED_FIELD(F, btnCancel),
                              },
                              {
-                                 PublishedMethod("FormCreate", &F::FormCreate),
-                                 PublishedMethod("OnDcbPathDrvChange", &F::OnDcbPathDrvChange),
-                                 PublishedMethod("btnOkClick", &F::btnOkClick),
+                                 VCL_PUBLISHED_METHOD(F, FormCreate),
+                                 VCL_PUBLISHED_METHOD(F, OnDcbPathDrvChange),
+                                 VCL_PUBLISHED_METHOD(F, btnOkClick),
                              });
     }
 } pickerRegistration;

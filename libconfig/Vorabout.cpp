@@ -22,14 +22,14 @@ struct TAboutRegistration {
         using F = TfrmAbout;
         RegisterFormClass<F>("TfrmAbout", "TForm",
                              {
-                                 PublishedField("Panel1", &F::Panel1),
-                                 PublishedField("LuLabel1", &F::LuLabel1),
-                                 PublishedField("lblVersion", &F::lblVersion),
-                                 PublishedField("lblFreeware", &F::lblFreeware),
-                                 PublishedField("Image1", &F::Image1),
-                                 PublishedField("OKButton", &F::OKButton),
+                                 VCL_PUBLISHED_FIELD(F, Panel1),
+                                 VCL_PUBLISHED_FIELD(F, LuLabel1),
+                                 VCL_PUBLISHED_FIELD(F, lblVersion),
+                                 VCL_PUBLISHED_FIELD(F, lblFreeware),
+                                 VCL_PUBLISHED_FIELD(F, Image1),
+                                 VCL_PUBLISHED_FIELD(F, OKButton),
                              },
-                             {PublishedMethod("FormCreate", &F::FormCreate)});
+                             {VCL_PUBLISHED_METHOD(F, FormCreate)});
     }
 } registration;
 

@@ -40,17 +40,17 @@ struct TPathOrderRegistration {
         using F = TfrmPathOrder;
         RegisterFormClass<F>("TfrmPathOrder", "TForm",
                              {
-                                 PublishedField("GroupBox1", &F::GroupBox1),
-                                 PublishedField("lbSearchPath", &F::lbSearchPath),
-                                 PublishedField("btnUp", &F::btnUp),
-                                 PublishedField("btnDown", &F::btnDown),
-                                 PublishedField("btnOk", &F::btnOk),
-                                 PublishedField("btnCancel", &F::btnCancel),
+                                 VCL_PUBLISHED_FIELD(F, GroupBox1),
+                                 VCL_PUBLISHED_FIELD(F, lbSearchPath),
+                                 VCL_PUBLISHED_FIELD(F, btnUp),
+                                 VCL_PUBLISHED_FIELD(F, btnDown),
+                                 VCL_PUBLISHED_FIELD(F, btnOk),
+                                 VCL_PUBLISHED_FIELD(F, btnCancel),
                              },
                              {
-                                 PublishedMethod("FormCreate", &F::FormCreate),
-                                 PublishedMethod("btnUpClick", &F::btnUpClick),
-                                 PublishedMethod("btnDownClick", &F::btnDownClick),
+                                 VCL_PUBLISHED_METHOD(F, FormCreate),
+                                 VCL_PUBLISHED_METHOD(F, btnUpClick),
+                                 VCL_PUBLISHED_METHOD(F, btnDownClick),
                              });
     }
 } registration;

@@ -47,17 +47,17 @@ struct TPathEditRegistration {
         using F = TfrmPathEdit;
         RegisterFormClass<F>("TfrmPathEdit", "TForm",
                              {
-                                 PublishedField("Edit1", &F::Edit1),
-                                 PublishedField("btnOk", &F::btnOk),
-                                 PublishedField("btnCancel", &F::btnCancel),
-                                 PublishedField("btnBrowse", &F::btnBrowse),
-                                 PublishedField("AvPathDialog1", &F::AvPathDialog1),
+                                 VCL_PUBLISHED_FIELD(F, Edit1),
+                                 VCL_PUBLISHED_FIELD(F, btnOk),
+                                 VCL_PUBLISHED_FIELD(F, btnCancel),
+                                 VCL_PUBLISHED_FIELD(F, btnBrowse),
+                                 VCL_PUBLISHED_FIELD(F, AvPathDialog1),
                              },
                              {
-                                 PublishedMethod("FormShow", &F::FormShow),
-                                 PublishedMethod("Edit1Change", &F::Edit1Change),
-                                 PublishedMethod("btnOkClick", &F::btnOkClick),
-                                 PublishedMethod("btnBrowseClick", &F::btnBrowseClick),
+                                 VCL_PUBLISHED_METHOD(F, FormShow),
+                                 VCL_PUBLISHED_METHOD(F, Edit1Change),
+                                 VCL_PUBLISHED_METHOD(F, btnOkClick),
+                                 VCL_PUBLISHED_METHOD(F, btnBrowseClick),
                              });
     }
 } registration;
