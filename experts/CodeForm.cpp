@@ -241,7 +241,7 @@ void TfrmCodeForm::pnlLeftResize(TObject*) {
 
 // --- modes and the list ------------------------------------------------------------------------
 
-void TfrmCodeForm::SetEditMode(int Mode) {
+void TfrmCodeForm::SetEditMode(TEditMode Mode) {
     if (Mode == FEditMode) {
         if (Mode == emBrowse) btnInsert->SetEnabled(lstName->ItemIndex() >= 0);
         return;

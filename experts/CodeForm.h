@@ -15,6 +15,7 @@
 #include "vcl/Menus.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,9 @@ public:
     // Rewrites the whole file: the text before the first header, then every entry in the order
     // of the file, new ones last.
     void SaveSnippets(const std::string& FileName);
-    void SetEditMode(int Mode);
-    int EditMode() const { return FEditMode; }
+    void SetEditMode(TEditMode Mode);
+    // Browse until the window has set its first mode.
+    TEditMode EditMode() const { return FEditMode.value_or(emBrowse); }
     // Finds the editor's cursor and the buffer offset the snippet goes to.
     void LocateCursor();
     void InsertSnippet();
@@ -113,7 +115,7 @@ private:
     TSnippetFile FFile;
     // The snippet being shown and edited; null when none.
     TCodeFrag* FCurrent = nullptr;
-    int FEditMode = -1;
+    std::optional<TEditMode> FEditMode; // none until the window's first mode
     std::string FCodeFile;
     std::unique_ptr<vcl::TFont> FCodeFont;
     int FCursorCol = 1;
