@@ -108,7 +108,7 @@ void TfrmProperties::PrepareWizard() {
     optTypeSimple->SetChecked(true);
     optTypeSimpleClick(optTypeSimple);
     cbxDataType->SetText(FDefaults->DataType);
-    FVisibility = ClampIndex(FDefaults->Visibility, 5);
+    FVisibility = static_cast<TVisibility>(ClampIndex(FDefaults->Visibility, 5));
     cbxVisibility->SetItemIndex(FVisibility);
 
     FReadField.clear();
@@ -140,7 +140,7 @@ void TfrmProperties::PrepareWizard() {
     edtWriteField->SetText("");
     edtWriteMethod->SetText("");
 
-    FMethodVisibility = FDefaults->MethodVisibility <= 1 ? FDefaults->MethodVisibility : 0;
+    FMethodVisibility = FDefaults->MethodVisibility == mvProtected ? mvProtected : mvPrivate;
     cbxMethodVisibility->SetItemIndex(FMethodVisibility);
     int o = FDefaults->MethodOverride <= 3 ? FDefaults->MethodOverride : 0;
     cbxOverride->SetItemIndex(o);
@@ -189,8 +189,10 @@ void TfrmProperties::SetWriteField(const std::string& Name) {
     if (chkSameReadWriteField->Checked() && FReadField != Name) SetReadField(Name);
 }
 
-void TfrmProperties::cbxVisibilityExit(TObject*) { FVisibility = cbxVisibility->ItemIndex(); }
-void TfrmProperties::cbxMethodVisibilityExit(TObject*) { FMethodVisibility = cbxMethodVisibility->ItemIndex(); }
+void TfrmProperties::cbxVisibilityExit(TObject*) { FVisibility = static_cast<TVisibility>(cbxVisibility->ItemIndex()); }
+void TfrmProperties::cbxMethodVisibilityExit(TObject*) {
+    FMethodVisibility = static_cast<TMethodVisibility>(cbxMethodVisibility->ItemIndex());
+}
 void TfrmProperties::cbxOverrideExit(TObject*) {
     int i = cbxOverride->ItemIndex();
     FOverride = i >= 0 ? kOverrides[i] : "";

@@ -128,10 +128,10 @@ private:
 
     std::unique_ptr<TPropDefault> FDefaults;
     int FMode = 0;
-    int FVisibility = 3;
-    int FMethodVisibility = 0;
-    int FReadAccess = atDataField;
-    int FWriteAccess = atDataField;
+    TVisibility FVisibility = vsPublished;
+    TMethodVisibility FMethodVisibility = mvPrivate;
+    TAccessType FReadAccess = atDataField;
+    TAccessType FWriteAccess = atDataField;
     std::string FReadMethod, FWriteMethod, FReadField, FWriteField, FOverride;
     TScanResult FScan;
     // Off while the buttons turn pages, so that the page check runs once.

@@ -301,23 +301,23 @@ void InsertProperty(const TScanResult& scanned, const TPropChoices& c) {
     }
     // A property names its access methods, so they must be declared before it: a private
     // property keeps its methods private too, as a protected section would follow it.
-    const int methodVisibility = c.Visibility == 0 ? 0 : c.MethodVisibility;
+    const TMethodVisibility methodVisibility = c.Visibility == vsPrivate ? mvPrivate : c.MethodVisibility;
     // Methods go after the section's fields, which may not follow them: in front of its first
     // property, else of the next section, else of the class's END; line.
-    if (methodVisibility == 0) {
+    if (methodVisibility == mvPrivate) {
         ensureSection(0);
         moveToSlotOr(scan.PropertySlot, 0, true);
         insert(BuildMethodDecls(c));
     }
-    if (c.Visibility == 0) insertProperty(0);
-    if (methodVisibility == 1) {
+    if (c.Visibility == vsPrivate) insertProperty(vsPrivate);
+    if (methodVisibility == mvProtected) {
         ensureSection(1);
         moveToSlotOr(scan.PropertySlot, 1, true);
         insert(BuildMethodDecls(c));
     }
-    if (c.Visibility >= 1 && c.Visibility <= 4)
+    if (c.Visibility >= vsProtected && c.Visibility <= vsAutomated)
         insertProperty(c.Visibility);
-    else if (c.Visibility != 0)
+    else if (c.Visibility != vsPrivate)
         throw EPropExpertError("The access level is invalid");
 
     if (scan.Has(smEndUnit)) {

@@ -13,14 +13,17 @@ RTL_DECLARE_EXCEPTION(EPropExpertError, rtl::Exception);
 
 // How a property is read or written.
 enum TAccessType : int { atNone = 0, atDataField = 1, atMethod = 2 };
+// Where the property line goes, and where its access methods go.
+enum TVisibility : int { vsPrivate = 0, vsProtected = 1, vsPublic = 2, vsPublished = 3, vsAutomated = 4 };
+enum TMethodVisibility : int { mvPrivate = 0, mvProtected = 1 };
 
 // The wizard's choices, as the text builders read them.
 struct TPropChoices {
     std::string Name;     // property name
     std::string DataType; // type identifier, as typed
     std::string ClassName;
-    int ReadAccess = atDataField;
-    int WriteAccess = atDataField;
+    TAccessType ReadAccess = atDataField;
+    TAccessType WriteAccess = atDataField;
     std::string ReadMethod;
     std::string WriteMethod;
     std::string ReadField; // as typed; empty means the prefix and the property name
@@ -37,8 +40,8 @@ struct TPropChoices {
     bool Storage = false;
     std::string StorageValue;
     bool SameReadWriteField = false;
-    int Visibility = 3;       // 0 private, 1 protected, 2 public, 3 published, 4 automated
-    int MethodVisibility = 0; // 0 private, 1 protected
+    TVisibility Visibility = vsPublished;
+    TMethodVisibility MethodVisibility = mvPrivate;
 
     std::string ReadFieldName() const;
     std::string WriteFieldName() const;

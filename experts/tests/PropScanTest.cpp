@@ -30,8 +30,8 @@ TPropChoices Choice(const std::string& cls, int visibility, int methodVisibility
     c.ReadAccess = atDataField;
     c.WriteAccess = atMethod;
     c.WriteMethod = "SetCount";
-    c.Visibility = visibility;
-    c.MethodVisibility = methodVisibility;
+    c.Visibility = static_cast<TVisibility>(visibility);
+    c.MethodVisibility = static_cast<TMethodVisibility>(methodVisibility);
     return c;
 }
 

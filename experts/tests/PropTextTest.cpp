@@ -67,7 +67,7 @@ TEST(PropText, ArrayPropertyWithOverride) {
 
 TEST(PropText, FieldDeclarationTable) {
     struct Case {
-        int read, write;
+        TAccessType read, write;
         std::string readField, writeField;
         bool same;
         std::string expected;
