@@ -19,6 +19,9 @@
 #include <fcntl.h>
 #include <mutex>
 #include <random>
+#include <set>
+#include <sys/inotify.h>
+#include <unordered_map>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -640,16 +643,138 @@ int TAtomicFile::TakeHandle() {
     return handle;
 }
 
+namespace {
+
+// Whether name could be a temporary file of some rewrite: ".<base>.<x>.tmp" or "<base>.tmpXXXXXX".
+bool LooksTemporary(std::string_view name) {
+    if (name.size() > 5 && name.front() == '.' && name.substr(name.size() - 4) == ".tmp") return true;
+    return name.size() > 10 && name.substr(name.size() - 10, 4) == ".tmp";
+}
+
+std::vector<std::string> ListTemporaries(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return names;
+    while (dirent* e = ::readdir(d))
+        if (LooksTemporary(e->d_name)) names.emplace_back(e->d_name);
+    ::closedir(d);
+    return names;
+}
+
+// The names in each folder that may be leftovers of rewrites, listed once and then kept current
+// by the kernel's notices of names made and removed there, so that a rewrite finds its own
+// target's leftovers without reading the whole folder. Where notices cannot be had, the folder
+// is listed every time.
+class TLeftoverWatch {
+public:
+    std::vector<std::string> Of(const std::string& dir, std::string_view base) {
+        std::lock_guard lock(FMutex);
+        std::vector<std::string> found;
+        const std::set<std::string>* kept = Names(dir);
+        for (const std::string& n : kept ? std::vector<std::string>(kept->begin(), kept->end()) : ListTemporaries(dir))
+            if (IsTemporaryOf(n, base)) found.push_back(n);
+        return found;
+    }
+
+private:
+    struct TFolder {
+        dev_t Dev = 0;
+        ino_t Ino = 0;
+        std::set<std::string> Names;
+    };
+    static constexpr std::size_t MaxFolders = 32;
+    static constexpr uint32_t Events =
+        IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+    // The candidate names of dir, or none when they cannot be kept.
+    const std::set<std::string>* Names(const std::string& dir) {
+        // A forked child shares its parent's queue: reading it would take the parent's notices.
+        if (FOwner != ::getpid()) {
+            if (FQueue >= 0) ::close(FQueue);
+            FQueue = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            FOwner = ::getpid();
+            FFolders.clear();
+            FWatchOf.clear();
+        }
+        if (FQueue < 0) return nullptr;
+        struct stat st;
+        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+        Drain();
+        auto w = FWatchOf.find(dir);
+        if (w != FWatchOf.end()) {
+            auto f = FFolders.find(w->second);
+            if (f != FFolders.end() && f->second.Dev == st.st_dev && f->second.Ino == st.st_ino)
+                return &f->second.Names;
+            Forget(w->second);
+        }
+        if (FWatchOf.size() >= MaxFolders) {
+            while (!FWatchOf.empty()) Forget(FWatchOf.begin()->second);
+        }
+        // Watched before it is listed, so that no name made in between is missed.
+        int wd = ::inotify_add_watch(FQueue, dir.c_str(), Events);
+        if (wd < 0) return nullptr;
+        TFolder& folder = FFolders[wd];
+        folder.Dev = st.st_dev;
+        folder.Ino = st.st_ino;
+        for (std::string& n : ListTemporaries(dir)) folder.Names.insert(std::move(n));
+        FWatchOf[dir] = wd;
+        return &folder.Names;
+    }
+
+    void Drain() {
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            ssize_t got = ::read(FQueue, buffer, sizeof buffer);
+            if (got <= 0) return;
+            for (ssize_t at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (e->mask & IN_Q_OVERFLOW) {
+                    // Notices were lost: every folder is listed again when next asked for.
+                    while (!FWatchOf.empty()) Forget(FWatchOf.begin()->second);
+                    FFolders.clear();
+                    continue;
+                }
+                auto f = FFolders.find(e->wd);
+                if (f == FFolders.end()) continue;
+                if (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+                    Forget(e->wd);
+                    continue;
+                }
+                if (e->len == 0 || !LooksTemporary(e->name)) continue;
+                if (e->mask & (IN_CREATE | IN_MOVED_TO))
+                    f->second.Names.insert(e->name);
+                else
+                    f->second.Names.erase(e->name);
+            }
+        }
+    }
+
+    void Forget(int wd) {
+        if (FFolders.erase(wd)) ::inotify_rm_watch(FQueue, wd);
+        std::erase_if(FWatchOf, [wd](const auto& entry) { return entry.second == wd; });
+    }
+
+    std::mutex FMutex;
+    pid_t FOwner = 0;
+    int FQueue = -1;
+    std::unordered_map<int, TFolder> FFolders;
+    std::unordered_map<std::string, int> FWatchOf;
+};
+
+// Never destroyed: a rewrite may run in another object's destructor at exit.
+TLeftoverWatch& LeftoverWatch() {
+    static auto* watch = new TLeftoverWatch;
+    return *watch;
+}
+
+} // namespace
+
 void RemoveStaleTemporaries(const std::string& hostPath) {
     std::string dir, base;
     SplitHostPath(hostPath, dir, base);
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    std::vector<std::string> stale;
-    while (dirent* e = ::readdir(d))
-        if (IsTemporaryOf(e->d_name, base)) stale.push_back(dir + e->d_name);
-    ::closedir(d);
-    for (const std::string& path : stale) {
+    for (const std::string& name : LeftoverWatch().Of(dir, base)) {
+        const std::string path = dir + name;
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         // Only the file that was locked goes: the name may have been renamed away meanwhile.

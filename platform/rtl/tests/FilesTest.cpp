@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -390,6 +391,45 @@ TEST_F(FilesOnDisk, TheRewriteLeavesNoTemporaryFileWhateverBecomesOfItsWriter) {
     EXPECT_EQ(NamesIn(dir),
               (std::set<std::string>{"Unit1.pas", "UNIT2.PAS", "Unit1.dfm", "README", ".hidden.pas", "Locked.pas",
                                      "Sub", ".UNIT2.PAS.4-5-6.tmp", ".Unit1.pas.7-8-9.tmp"}));
+}
+
+// The rewrite does not read its folder each time; still, a leftover that appears between two
+// rewrites of one file is swept by the second, whoever made it and whatever became of the folder.
+TEST_F(FilesOnDisk, LeftoversMadeBetweenTwoRewritesAreSweptByTheSecond) {
+    const std::string target = dir + "/Unit1.pas";
+    const struct {
+        const char* road;
+        std::function<void()> plant;
+    } cases[] = {
+        {"this process", [&] { WriteHost(dir + "/.Unit1.pas.1-2-3.tmp", "dead"); }},
+        {"a child that rewrote another file here after",
+         [&] {
+             pid_t child = ::fork();
+             if (child == 0) {
+                 WriteHost(dir + "/.Unit1.pas.4-5-6.tmp", "dead");
+                 rtl::WriteFileAtomic("C:\\Proj\\UNIT2.PAS", std::string_view("child"));
+                 ::_exit(0);
+             }
+             int status = 0;
+             ::waitpid(child, &status, 0);
+         }},
+        {"the folder made anew",
+         [&] {
+             fs::rename(dir, dir + ".old");
+             fs::create_directories(dir);
+             WriteHost(target, "again");
+             WriteHost(dir + "/Unit1.pas.tmpAb12Cd", "dead");
+         }},
+    };
+    for (const auto& c : cases) {
+        rtl::WriteFileAtomic("C:\\Proj\\Unit1.pas", std::string_view("before"));
+        c.plant();
+        rtl::WriteFileAtomic("C:\\Proj\\Unit1.pas", std::string_view("after"));
+        EXPECT_EQ(ReadHost(target), "after") << c.road;
+        for (const std::string& name : NamesIn(dir))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << c.road << ": " << name << " left";
+    }
+    fs::remove_all(dir + ".old");
 }
 
 TEST(Drives, CAndZAreFixedDisks) {
