@@ -3,6 +3,9 @@
 #include "rtl/Registry.h"
 
 #include <charconv>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ide {
 
@@ -57,18 +60,17 @@ void EnsureIdeDefaults() {
             if (!reg.ValueExists("TabRack")) reg.WriteInteger("TabRack", 8);
         }
     }
-    {
+    // The missing values of a key in one change, so that a fresh registry is written once a key.
+    auto fillIn = [](const std::string& key, const auto& defaults) {
         rtl::TRegistry reg;
-        if (reg.OpenKey(HighlightKey, true))
-            for (const auto& h : HighlightDefaults)
-                if (!reg.ValueExists(h.Name)) reg.WriteString(h.Name, h.Value);
-    }
-    {
-        rtl::TRegistry reg;
-        if (reg.OpenKey(LibraryKey, true))
-            for (const auto& l : LibraryDefaults)
-                if (!reg.ValueExists(l.Name)) reg.WriteString(l.Name, l.Value);
-    }
+        if (!reg.OpenKey(key, true)) return;
+        std::vector<std::pair<std::string, std::string>> missing;
+        for (const auto& d : defaults)
+            if (!reg.ValueExists(d.Name)) missing.emplace_back(d.Name, d.Value);
+        reg.WriteStrings(missing);
+    };
+    fillIn(HighlightKey, HighlightDefaults);
+    fillIn(LibraryKey, LibraryDefaults);
     EnsureIdeFiles();
 }
 
