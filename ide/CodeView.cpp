@@ -3,7 +3,7 @@
 #include "ide/Ide.h"
 
 #include "rtl/ScopeGuards.h"
-#include "spellexpert/SyntaxColour.h"
+#include "pascal/SyntaxColour.h"
 #include "vcl/Forms.h"
 
 #include <algorithm>
@@ -17,17 +17,17 @@ using namespace vcl;
 struct TCodeView::TColouring {
     std::weak_ptr<TEditBuffer> Buffer;
     int Listener = 0;
-    std::vector<spellexpert::TSyntaxState> States{1};
+    std::vector<pascal::TSyntaxState> States{1};
     int ValidTo = 1; // States[0 .. ValidTo - 1] hold the start states of lines 1 .. ValidTo
     int Left = 0;    // the first display column shown
 
-    spellexpert::TSyntaxState StateOf(const TEditBuffer& b, int line) {
+    pascal::TSyntaxState StateOf(const TEditBuffer& b, int line) {
         line = std::clamp(line, 1, b.LinesInBuffer());
         if (States.size() < static_cast<std::size_t>(b.LinesInBuffer()))
             States.resize(static_cast<std::size_t>(b.LinesInBuffer()));
         for (; ValidTo < line; ++ValidTo) {
-            spellexpert::TSyntaxState s = States[static_cast<std::size_t>(ValidTo - 1)];
-            spellexpert::ColourLine(b.Line(ValidTo), s);
+            pascal::TSyntaxState s = States[static_cast<std::size_t>(ValidTo - 1)];
+            pascal::ColourLine(b.Line(ValidTo), s);
             States[static_cast<std::size_t>(ValidTo)] = s;
         }
         return States[static_cast<std::size_t>(line - 1)];
@@ -38,7 +38,7 @@ struct TCodeView::TColouring {
         auto at = States.begin() + std::min<std::ptrdiff_t>(c.First, std::ssize(States));
         auto gone = std::min<std::ptrdiff_t>(c.OldLast - c.First, States.end() - at);
         at = States.erase(at, at + gone);
-        States.insert(at, static_cast<std::size_t>(c.NewLast - c.First), spellexpert::TSyntaxState{});
+        States.insert(at, static_cast<std::size_t>(c.NewLast - c.First), pascal::TSyntaxState{});
         ValidTo = std::min(ValidTo, c.First);
     }
 };
@@ -47,7 +47,7 @@ TCodeView::TCodeView(TComponent* AOwner, TIde& ide) : TCustomControl(AOwner), FI
     SetName("CodeView");
     SetColor(clWindow);
     SetTabStop(true);
-    spellexpert::ReadIDEHighlight();
+    pascal::ReadIDEHighlight();
     std::string face = ide.EditorParamStr("FontName");
     int size = ide.EditorParamInt("FontSize");
     Font()->SetName(face.empty() ? "Courier New" : face);
@@ -121,7 +121,7 @@ void TCodeView::Changed(const TTextChange& change) {
         last = FBuffer->TopLine() + VisibleRows();
     } else if (change.First < FBuffer->LinesInBuffer() && std::ssize(FColouring->States) > change.First &&
                change.First >= FBuffer->TopLine() - 1 && change.First < FBuffer->TopLine() + VisibleRows()) {
-        spellexpert::TSyntaxState before = FColouring->States[static_cast<std::size_t>(change.First)];
+        pascal::TSyntaxState before = FColouring->States[static_cast<std::size_t>(change.First)];
         if (!(FColouring->StateOf(*FBuffer, change.First + 1) == before)) last = FBuffer->TopLine() + VisibleRows();
     }
     InvalidateLines(change.First, last);
@@ -191,7 +191,7 @@ void TCodeView::PaintRows() {
     TCanvas* c = Canvas();
     c->SetFont(Font());
     Metrics();
-    const spellexpert::TSyntaxAttr plain = spellexpert::FindAttribute('d');
+    const pascal::TSyntaxAttr plain = pascal::FindAttribute('d');
     win::RECT clip = FPaintRect;
     FPaintRect = {0, 0, 0, 0};
     if (clip.bottom <= clip.top) clip = {0, 0, ClientWidth(), ClientHeight()};
@@ -217,8 +217,8 @@ void TCodeView::PaintRows() {
 void TCodeView::DrawLine(int line, int y) {
     TCanvas* c = Canvas();
     const std::string& text = FBuffer->Line(line);
-    spellexpert::TSyntaxState state = FColouring->StateOf(*FBuffer, line);
-    std::string codes = spellexpert::ColourLine(text, state);
+    pascal::TSyntaxState state = FColouring->StateOf(*FBuffer, line);
+    std::string codes = pascal::ColourLine(text, state);
     // Tabs run to their stops; each display cell keeps its character's code.
     std::string shown, cells;
     shown.reserve(text.size());
@@ -244,8 +244,8 @@ void TCodeView::DrawLine(int line, int y) {
     }
     const int left = FColouring->Left;
     const int columns = (ClientWidth() - Margin) / FCharWidth + 2;
-    const spellexpert::TSyntaxAttr plain = spellexpert::FindAttribute('d');
-    const spellexpert::TSyntaxAttr selected = spellexpert::FindAttribute('h');
+    const pascal::TSyntaxAttr plain = pascal::FindAttribute('d');
+    const pascal::TSyntaxAttr selected = pascal::FindAttribute('h');
     c->Brush()->SetColor(plain.BackColor);
     c->FillRect(Rect(0, y, ClientWidth(), y + FLineHeight));
     if (selFrom >= 0 && selTo > selFrom) {
@@ -263,7 +263,7 @@ void TCodeView::DrawLine(int line, int y) {
         while (j < last && cells[static_cast<std::size_t>(j)] == cells[static_cast<std::size_t>(i)] &&
                (j >= selFrom && j < selTo) == inSel)
             ++j;
-        spellexpert::TSyntaxAttr a = spellexpert::FindAttribute(cells[static_cast<std::size_t>(i)]);
+        pascal::TSyntaxAttr a = pascal::FindAttribute(cells[static_cast<std::size_t>(i)]);
         c->Font()->SetColor(inSel ? selected.FontColor : a.FontColor);
         c->Font()->SetStyle(a.Style);
         c->Brush()->SetColor(inSel ? selected.BackColor : a.BackColor);

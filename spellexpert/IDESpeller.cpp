@@ -2,7 +2,7 @@
 
 #include "spellexpert/Settings.h"
 #include "spellexpert/SourceView.h"
-#include "spellexpert/SyntaxColour.h"
+#include "spellexpert/SyntaxList.h"
 
 #include "spellengine/AbsSpellDialog.h"
 #include "rtl/CodePages.h"
@@ -34,8 +34,8 @@ void TIDESpeller::Editor1DrawLine(TObject*, TCanvas* EditorCanvas, TRect LineRec
 }
 
 void TIDESpeller::FormCreate(TObject*) {
-    Editor1->FixedFont()->SetName(EditorFontName());
-    Editor1->FixedFont()->SetSize(EditorFontSize());
+    Editor1->FixedFont()->SetName(pascal::EditorFontName());
+    Editor1->FixedFont()->SetSize(pascal::EditorFontSize());
     // The check moves the caret over every word it looks at, and a replacement moves it too.
     Editor1->OnShowStatus = [this](TObject*, std::int32_t, int) { ShowEditorState(); };
 }

@@ -3,7 +3,7 @@
 #include "spellexpert/FormText.h"
 #include "spellexpert/IDESpeller.h"
 #include "spellexpert/Settings.h"
-#include "spellexpert/SyntaxColour.h"
+#include "spellexpert/SyntaxList.h"
 #include "spellexpert/WordFilter.h"
 
 #include "rtl/Files.h"

@@ -3,7 +3,7 @@
 #include "spellexpert/IDESpeller.h"
 #include "spellexpert/QuilloOptions.h"
 #include "spellexpert/Settings.h"
-#include "spellexpert/SyntaxColour.h"
+#include "pascal/SyntaxColour.h"
 
 #include "rtl/Modules.h"
 #include "rtl/Paths.h"
@@ -67,7 +67,7 @@ void TMainForm::Run(TMyBuffer::TFilterMode Mode) {
     if (!FCheck.PrepareIDE()) return; // the button's modal result 1 closes the window
     Hide();
     // The selected word is drawn in the style of the text around it.
-    AttributeRecord('h').Style = FindAttribute(Mode == TMyBuffer::fmStrings ? 's' : 'c').Style;
+    pascal::AttributeRecord('h').Style = pascal::FindAttribute(Mode == TMyBuffer::fmStrings ? 's' : 'c').Style;
     // Whatever ends the walk, the dictionary is closed, the windows are hidden and the IDE gets
     // its project and file back before an error is reported.
     rtl::TScopeExit ended([this] {

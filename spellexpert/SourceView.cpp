@@ -1,6 +1,6 @@
 #include "spellexpert/SourceView.h"
 
-#include "spellexpert/SyntaxColour.h"
+#include "spellexpert/SyntaxList.h"
 
 #include "rtl/ScopeGuards.h"
 
@@ -46,7 +46,7 @@ void DrawSyntaxLine(vcl::TCanvas* Canvas, vcl::TRect LineRect, const char* S, in
     for (int i = first; i < last;) {
         int j = i + 1;
         while (j < last && codes[static_cast<std::size_t>(j)] == codes[static_cast<std::size_t>(i)]) ++j;
-        const TSyntaxAttr a = FindAttribute(codes[static_cast<std::size_t>(i)]);
+        const pascal::TSyntaxAttr a = pascal::FindAttribute(codes[static_cast<std::size_t>(i)]);
         const std::string run(S + i, static_cast<std::size_t>(j - i));
         Canvas->Font()->SetColor(a.FontColor);
         Canvas->Font()->SetStyle(a.Style);

@@ -1,6 +1,6 @@
 #include "spellexpert/WordFilter.h"
 
-#include "spellexpert/SyntaxColour.h"
+#include "spellexpert/SyntaxList.h"
 
 #include "spellengine/DCTFile.h"
 #include "spellengine/MessagePacing.h"

@@ -1,6 +1,6 @@
 // Colouring speed over the Free Pascal rtl sources, and the string-word walk of the filter over
 // them in an editor control.
-#include "spellexpert/SyntaxColour.h"
+#include "spellexpert/SyntaxList.h"
 #include "spellexpert/WordFilter.h"
 
 #include "spellengine/EngineMessages.h"

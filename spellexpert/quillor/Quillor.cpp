@@ -1,6 +1,6 @@
 // libquillor.so: the spell-check expert's one export. No exception leaves the library.
 #include "spellexpert/QuilloMain.h"
-#include "spellexpert/SyntaxColour.h"
+#include "pascal/SyntaxColour.h"
 
 #include "rtl/Modules.h"
 #include "vcl/Forms.h"
@@ -12,7 +12,7 @@ namespace {
 // cannot be read leaves those: the load does not fail for it.
 void ReadIdeLooksAtLoad() {
     try {
-        spellexpert::ReadIDEHighlight();
+        pascal::ReadIDEHighlight();
     } catch (...) {}
 }
 

@@ -4,7 +4,7 @@
 #include "IdeHighlightFixture.h"
 #include "spellexpert/IDESpeller.h"
 #include "spellexpert/Settings.h"
-#include "spellexpert/SyntaxColour.h"
+#include "pascal/SyntaxColour.h"
 #include "spellexpert/WordFilter.h"
 
 #include "rtl/CodePages.h"
@@ -237,7 +237,7 @@ TEST_F(FormTextTest, AccentedWordsSurviveACheckThroughTheEditor) {
     ASSERT_TRUE(WriteFormBack(Form, textName));
     EXPECT_EQ(Read(Form), ToBinary(Replaced(Replaced(FormSource, "wrold", "world"), "first lyne", "first l\xEEne")));
     delete window;
-    SetDefaultAttributes();
+    pascal::SetDefaultAttributes();
 }
 
 TEST_F(FormTextTest, ATextFileThatIsNotTheFormsCopyIsLeftAlone) {

@@ -1,7 +1,7 @@
 #include "spellexpert/IDESpeller.h"
 #include "IdeHighlightFixture.h"
 #include "spellexpert/Settings.h"
-#include "spellexpert/SyntaxColour.h"
+#include "spellexpert/SyntaxList.h"
 #include "spellexpert/WordFilter.h"
 
 #include "spellengine/tests/DctFixture.h"
@@ -35,7 +35,7 @@ protected:
     void TearDown() override {
         delete Window;
         Settings() = {};
-        SetDefaultAttributes();
+        pascal::SetDefaultAttributes();
         UiTest::TearDown();
     }
     static void Write(const std::string& Name, const std::string& Text) {

@@ -2,7 +2,7 @@
 // expert's records as the library does when it loads.
 #pragma once
 
-#include "spellexpert/SyntaxColour.h"
+#include "pascal/SyntaxColour.h"
 
 #include "rtl/Registry.h"
 
@@ -21,8 +21,8 @@ inline void UseIdeHighlight() {
     ASSERT_TRUE(reg.OpenKey("\\Software\\Borland\\Delphi\\2.0\\Editor", true));
     reg.WriteString("FontName", "Courier New");
     reg.WriteInteger("FontSize", 10);
-    spellexpert::SetDefaultAttributes();
-    spellexpert::ReadIDEHighlight();
+    pascal::SetDefaultAttributes();
+    pascal::ReadIDEHighlight();
 }
 
 } // namespace spellexpert_test

@@ -1,5 +1,5 @@
 #include "spellexpert/SourceView.h"
-#include "spellexpert/SyntaxColour.h"
+#include "spellexpert/SyntaxList.h"
 
 #include "editor/tests/ZelEditorTestSupport.h"
 
@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override {
         SyntaxList.reset();
-        SetDefaultAttributes();
+        pascal::SetDefaultAttributes();
         EditorTest::TearDown();
     }
     void Show(const std::string& Text) {

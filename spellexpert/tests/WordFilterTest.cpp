@@ -1,5 +1,5 @@
 #include "spellexpert/WordFilter.h"
-#include "spellexpert/SyntaxColour.h"
+#include "spellexpert/SyntaxList.h"
 
 #include "spellengine/WordBuffers.h"
 
@@ -136,8 +136,8 @@ TEST_F(WordFilterTest, ReplacementsKeepColoursAndTheWalk) {
     ASSERT_EQ(w, "Helo");
     f->ReplaceWord("Hello there");
     EXPECT_EQ(Editor->GetPara(1), "s := 'Hello there wrold'; { a coment here }");
-    TSyntaxState st;
-    EXPECT_EQ(SyntaxList->GetLineAttributes(1), ColourLine(Editor->GetPara(1), st));
+    pascal::TSyntaxState st;
+    EXPECT_EQ(SyntaxList->GetLineAttributes(1), pascal::ColourLine(Editor->GetPara(1), st));
     f->GetNextWord(w);
     EXPECT_EQ(w, "wrold");
     f->ReplaceWord("world");
@@ -156,7 +156,7 @@ TEST_F(WordFilterTest, ReplacementsKeepColoursAndTheWalk) {
     c->ReplaceWord("comment");
     EXPECT_EQ(Editor->GetPara(1), "s := 'Hello there world'; { a comment here }");
     st = {};
-    EXPECT_EQ(SyntaxList->GetLineAttributes(1), ColourLine(Editor->GetPara(1), st));
+    EXPECT_EQ(SyntaxList->GetLineAttributes(1), pascal::ColourLine(Editor->GetPara(1), st));
     c->GetNextWord(w);
     EXPECT_EQ(w, "here");
     c->GetNextWord(w);

@@ -1,4 +1,4 @@
-#include "spellexpert/SyntaxColour.h"
+#include "pascal/SyntaxColour.h"
 
 #include "rtl/Registry.h"
 #include "testing/TempWinRoot.h"
@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace spellexpert {
+namespace pascal {
 namespace {
 
 TEST(SyntaxColour, LinesGiveOneCodePerCharacter) {
@@ -57,50 +57,10 @@ TEST(SyntaxColour, CommentsCarryAcrossLines) {
         {{"// { not open", "z"}, {"ccccccccccccc", "i"}, {}},
     };
     for (const auto& c : cases) {
-        TSyntaxList list;
-        bool b = false, p = false, s = false;
-        for (const char* l : c.Lines) list.AddLine(b, p, s, l);
-        ASSERT_EQ(list.LineCount(), static_cast<int>(c.Lines.size()));
-        for (std::size_t i = 0; i < c.Lines.size(); ++i)
-            EXPECT_EQ(list.GetLineAttributes(static_cast<int>(i) + 1), c.Want[i]) << c.Lines[i];
-        EXPECT_EQ((TSyntaxState{b, p, s}), c.End) << c.Lines[0];
+        TSyntaxState st;
+        for (std::size_t i = 0; i < c.Lines.size(); ++i) EXPECT_EQ(ColourLine(c.Lines[i], st), c.Want[i]) << c.Lines[i];
+        EXPECT_EQ(st, c.End) << c.Lines[0];
     }
-}
-
-TEST(SyntaxColour, ListLookupsAndRecolouring) {
-    std::vector<std::string> text = {"a := 'x';", "b := 1;", "c;", "d;"};
-    TSyntaxList list;
-    bool b = false, p = false, s = false;
-    for (const auto& l : text) list.AddLine(b, p, s, l);
-    EXPECT_EQ(list.GetLineAttributes(0), std::string(255, 'd'));
-    EXPECT_EQ(list.GetLineAttributes(5), std::string(255, 'd'));
-    EXPECT_EQ(list.Count(), 4);
-
-    int coloured = 0;
-    auto lineText = [&](int n) {
-        ++coloured;
-        return text[static_cast<std::size_t>(n - 1)];
-    };
-    // A replacement that opens a comment colours the following lines until it closes.
-    text[1] = "b := 1; { open";
-    list.Recolour(2, lineText);
-    EXPECT_EQ(list.GetLineAttributes(2), "iiyyynyycccccc");
-    EXPECT_EQ(list.GetLineAttributes(3), "cc");
-    EXPECT_EQ(list.GetLineAttributes(4), "cc");
-    EXPECT_EQ(coloured, 3);
-    // Closing it again on line 3 gives line 4 back; nothing beyond is touched.
-    text[2] = "c } ;";
-    coloured = 0;
-    list.Recolour(3, lineText);
-    EXPECT_EQ(list.GetLineAttributes(3), "ccciy");
-    EXPECT_EQ(list.GetLineAttributes(4), "iy");
-    EXPECT_EQ(coloured, 2);
-    // A change that leaves the state alone recolours its own line only.
-    text[0] = "aa := 'xy';";
-    coloured = 0;
-    list.Recolour(1, lineText);
-    EXPECT_EQ(list.GetLineAttributes(1), "iiiyyyssssy");
-    EXPECT_EQ(coloured, 1);
 }
 
 bool SameAttr(const TSyntaxAttr& a, const TSyntaxAttr& b) {
@@ -184,4 +144,4 @@ TEST(SyntaxColour, RegistryValuesAreReadAndMistypedOnesKeepDefaults) {
 }
 
 } // namespace
-} // namespace spellexpert
+} // namespace pascal

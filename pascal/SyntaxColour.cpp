@@ -1,4 +1,4 @@
-#include "spellexpert/SyntaxColour.h"
+#include "pascal/SyntaxColour.h"
 
 #include "rtl/Registry.h"
 
@@ -7,13 +7,11 @@
 #include <cctype>
 #include <charconv>
 
-namespace spellexpert {
-
-std::unique_ptr<TSyntaxList> SyntaxList;
+namespace pascal {
 
 namespace {
 
-// The expert reads the IDE's settings as any other program would: from its registry key.
+// The IDE's settings are read as any other program would: from its registry key.
 constexpr const char* IdeKey = "\\Software\\Borland\\Delphi\\2.0";
 
 struct TLooks {
@@ -307,41 +305,4 @@ std::string ColourLine(std::string_view Line, TSyntaxState& State) {
     return attr;
 }
 
-void TSyntaxList::AddLine(bool& InBrace, bool& InParen, bool& InString, std::string_view Text) {
-    auto s = std::make_unique<TSyntaxStr>();
-    TSyntaxState st{InBrace, InParen, InString};
-    s->StartState = st;
-    s->Attributes = ColourLine(Text, st);
-    s->EndState = st;
-    InBrace = st.InBrace;
-    InParen = st.InParen;
-    InString = st.InString;
-    FLines.push_back(s.get());
-    Append(std::move(s));
-}
-
-const TSyntaxStr* TSyntaxList::Entry(std::int32_t Line) const {
-    if (Line < 1 || Line > LineCount()) return nullptr;
-    return FLines[static_cast<std::size_t>(Line - 1)];
-}
-
-std::string TSyntaxList::GetLineAttributes(std::int32_t Line) const {
-    const TSyntaxStr* s = Entry(Line);
-    return s ? s->Attributes : std::string(255, 'd');
-}
-
-void TSyntaxList::Recolour(std::int32_t Line, const std::function<std::string(std::int32_t)>& LineText) {
-    for (std::int32_t n = Line; n >= 1 && n <= LineCount(); ++n) {
-        TSyntaxStr* s = FLines[static_cast<std::size_t>(n - 1)];
-        if (n > Line) {
-            const TSyntaxState& before = FLines[static_cast<std::size_t>(n - 2)]->EndState;
-            if (s->StartState == before) break;
-            s->StartState = before;
-        }
-        TSyntaxState st = s->StartState;
-        s->Attributes = ColourLine(LineText(n), st);
-        s->EndState = st;
-    }
-}
-
-} // namespace spellexpert
+} // namespace pascal
