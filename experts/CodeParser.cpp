@@ -38,14 +38,16 @@ void TCodeParser::CheckFileKind(const std::string& fileName) {
     FFileName = fileName;
 }
 
-host::TIEditReader* TCodeParser::CreateReader() const {
-    host::TIEditReader* reader = FEditor ? FEditor->CreateReader() : nullptr;
+host::TInterfaceRef<host::TIEditReader> TCodeParser::CreateReader() const {
+    host::TInterfaceRef<host::TIEditReader> reader;
+    if (FEditor) reader = FEditor->CreateReader();
     if (!reader) CouldNotOpen();
     return reader;
 }
 
-host::TIEditWriter* TCodeParser::CreateWriter() const {
-    host::TIEditWriter* writer = FEditor ? FEditor->CreateWriter() : nullptr;
+host::TInterfaceRef<host::TIEditWriter> TCodeParser::CreateWriter() const {
+    host::TInterfaceRef<host::TIEditWriter> writer;
+    if (FEditor) writer = FEditor->CreateWriter();
     if (!writer) CouldNotOpen();
     return writer;
 }

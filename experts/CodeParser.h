@@ -46,9 +46,9 @@ public:
     // The editor of the current file, for readers, writers, the line count and views.
     host::TIEditorInterface* Editor() const { return FEditor.Get(); }
 
-    // A reader from the editor, held by the caller; raises "Could not open" when none.
-    host::TIEditReader* CreateReader() const;
-    host::TIEditWriter* CreateWriter() const;
+    // A reader or writer from the editor for the caller to hold; raises "Could not open" when none.
+    host::TInterfaceRef<host::TIEditReader> CreateReader() const;
+    host::TInterfaceRef<host::TIEditWriter> CreateWriter() const;
 
 private:
     [[noreturn]] void CouldNotOpen() const;

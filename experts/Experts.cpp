@@ -43,24 +43,22 @@ TMenuExpert::TMenuExpert(const std::string& caption, const std::string& name, co
     if (!options) throw rtl::Exception("The IDE has no Tools Options menu item");
     host::TInterfaceRef<host::TIMenuItemIntf> parent(options->GetParent());
     if (!parent) throw rtl::Exception("The IDE's Tools Options menu item has no menu");
-    FMenuItem =
-        parent->InsertItem(options->GetIndex() + 1, caption, name, hint, 0, 0, 0, host::mfEnabled | host::mfVisible,
-                           [this](host::TIMenuItemIntf* Sender) { MenuClick(Sender); });
+    FMenuItem.Reset(parent->InsertItem(options->GetIndex() + 1, caption, name, hint, 0, 0, 0,
+                                       host::mfEnabled | host::mfVisible,
+                                       [this](host::TIMenuItemIntf* Sender) { MenuClick(Sender); }));
     // The holders release the parent, the found item, the root and the menu, in that order.
     parent.Reset();
     options.Reset();
     root.Reset();
 }
 
+// The item leaves the menu here; the holder then releases it.
 TMenuExpert::~TMenuExpert() {
-    if (FMenuItem) {
-        FMenuItem->DestroyMenuItem();
-        FMenuItem->Release();
-    }
+    if (FMenuItem) FMenuItem->DestroyMenuItem();
 }
 
 void TMenuExpert::MenuClick(host::TIMenuItemIntf* Sender) {
-    if (Sender && Sender == FMenuItem) Click();
+    if (Sender && Sender == FMenuItem.Get()) Click();
 }
 
 std::string TMenuExpert::Guarded(std::string (*make)()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/Expert.h"
+#include "host/Interface.h"
 #include "host/MenuIntf.h"
 
 #include <string>
@@ -14,7 +15,7 @@ class TMenuExpert : public host::TIExpert {
 public:
     ~TMenuExpert() override;
     host::TExpertStyle GetStyle() override { return host::esAddIn; }
-    host::TIMenuItemIntf* MenuItem() const { return FMenuItem; }
+    host::TIMenuItemIntf* MenuItem() const { return FMenuItem.Get(); }
 
 protected:
     TMenuExpert(const std::string& caption, const std::string& name, const std::string& hint);
@@ -25,7 +26,7 @@ protected:
 
 private:
     void MenuClick(host::TIMenuItemIntf* Sender);
-    host::TIMenuItemIntf* FMenuItem = nullptr;
+    host::TInterfaceRef<host::TIMenuItemIntf> FMenuItem;
 };
 
 class TCodeExpert : public TMenuExpert {

@@ -2,7 +2,8 @@
 // readers, writers and views made from that editor. Implemented by the IDE (ide/EditBuffers.h).
 //
 // Buffer offsets count characters from 0, a line break being its two characters CR LF. Every
-// object an operation returns carries one reference for the caller, who releases it.
+// object an operation returns carries one reference for the caller, who releases it; readers and
+// writers come in a holder that does so.
 #pragma once
 
 #include "host/Interface.h"
@@ -11,8 +12,6 @@
 
 namespace host {
 
-class TIEditReader;
-class TIEditWriter;
 class TIEditView;
 class TIEditorInterface;
 
@@ -26,17 +25,6 @@ struct TEditPos {
 class TIModuleInterface : public TInterface {
 public:
     virtual TIEditorInterface* GetEditorInterface() = 0;
-};
-
-class TIEditorInterface : public TInterface {
-public:
-    virtual TIEditReader* CreateReader() = 0;
-    // The writer starts at offset 0; its edits enter the buffer when its last reference goes.
-    virtual TIEditWriter* CreateWriter() = 0;
-    // The number of line breaks plus one.
-    virtual int LinesInBuffer() = 0;
-    // View 0 exists for every open buffer; any other index gives null.
-    virtual TIEditView* GetView(int index) = 0;
 };
 
 class TIEditReader : public TInterface {
@@ -54,6 +42,17 @@ public:
     virtual bool CopyTo(int position) = 0;
     // Inserts the zero-terminated text at the writer, which stays behind it.
     virtual bool Insert(const char* text) = 0;
+};
+
+class TIEditorInterface : public TInterface {
+public:
+    virtual TInterfaceRef<TIEditReader> CreateReader() = 0;
+    // The writer starts at offset 0; its edits enter the buffer when its last reference goes.
+    virtual TInterfaceRef<TIEditWriter> CreateWriter() = 0;
+    // The number of line breaks plus one.
+    virtual int LinesInBuffer() = 0;
+    // View 0 exists for every open buffer; any other index gives null.
+    virtual TIEditView* GetView(int index) = 0;
 };
 
 class TIEditView : public TInterface {

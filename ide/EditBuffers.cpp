@@ -409,13 +409,13 @@ class TEditorIntf final : public host::TIEditorInterface {
 public:
     explicit TEditorIntf(std::weak_ptr<TEditBuffer> buffer) : FBuffer(std::move(buffer)) {}
 
-    host::TIEditReader* CreateReader() override {
+    host::TInterfaceRef<host::TIEditReader> CreateReader() override {
         RecordCall("Editor.CreateReader");
-        return new TEditReader(FBuffer);
+        return host::TInterfaceRef<host::TIEditReader>(new TEditReader(FBuffer));
     }
-    host::TIEditWriter* CreateWriter() override {
+    host::TInterfaceRef<host::TIEditWriter> CreateWriter() override {
         RecordCall("Editor.CreateWriter");
-        return new TEditWriter(FBuffer);
+        return host::TInterfaceRef<host::TIEditWriter>(new TEditWriter(FBuffer));
     }
     int LinesInBuffer() override {
         RecordCall("Editor.LinesInBuffer");

@@ -54,10 +54,11 @@ private:
 TMenuItem::TMenuItem(std::string name, std::string caption)
     : Name(std::move(name)), Caption(std::move(caption)), FIntf(new TMenuItemIntf(this)) {}
 
+// Objects the libraries still hold do nothing once the item is gone; the holder then releases
+// the item's own reference.
 TMenuItem::~TMenuItem() {
     FItems.clear();
     FIntf->Detach();
-    FIntf->Release();
 }
 
 int TMenuItem::Index() const {

@@ -3,6 +3,7 @@
 // is drawn from this tree. Implementations in MainMenu.cpp.
 #pragma once
 
+#include "host/Interface.h"
 #include "host/MenuIntf.h"
 
 #include <functional>
@@ -46,12 +47,12 @@ public:
     TMenuItem* FindByShortCut(int shortCut);
 
     // The item's own interface object; the item holds one reference to it.
-    TMenuItemIntf* Intf() const { return FIntf; }
+    TMenuItemIntf* Intf() const { return FIntf.Get(); }
 
 private:
     TMenuItem* FParent = nullptr;
     std::vector<std::unique_ptr<TMenuItem>> FItems;
-    TMenuItemIntf* FIntf;
+    host::TInterfaceRef<TMenuItemIntf> FIntf;
 };
 
 class TMainMenu {

@@ -3,6 +3,7 @@
 #include "experts/Experts.h"
 
 #include "experts/Library.h"
+#include "host/Interface.h"
 #include "ide/Ide.h"
 #include "ide/IdeSettings.h"
 #include "ide/WinNames.h"
@@ -208,10 +209,11 @@ TEST_F(ZestorTest, QuickCodeShowsWhyAReadOnlyTemplateFileIsNotSavedAndKeepsTheEd
 }
 
 TEST_F(ZestorTest, TheEntryRefusesWithoutServicesOrOptionsItemAndASecondCall) {
-    static std::vector<host::TIExpert*> registered;
+    // The test keeps the experts as the IDE does, one reference each.
+    static std::vector<host::TInterfaceRef<host::TIExpert>> registered;
     registered.clear();
     host::TExpertRegisterProc reg = [](host::TIExpert* e) {
-        registered.push_back(e);
+        registered.emplace_back(e);
         return true;
     };
     host::TExpertTerminateProc terminate = nullptr;
@@ -243,8 +245,8 @@ TEST_F(ZestorTest, TheEntryRefusesWithoutServicesOrOptionsItemAndASecondCall) {
     EXPECT_EQ(ToolServices, Ide->ToolServices());
 
     // A click on another item than the expert's own does nothing.
-    auto* code = static_cast<TCodeExpert*>(registered[0]);
-    auto* prop = static_cast<TPropExpert*>(registered[1]);
+    auto* code = static_cast<TCodeExpert*>(registered[0].Get());
+    auto* prop = static_cast<TPropExpert*>(registered[1].Get());
     ide::TMenuItem* codeItem = Ide->Menu().Find("ToolsQuickCodeExpertItem");
     ASSERT_NE(codeItem, nullptr);
     codeItem->OnClick(prop->MenuItem());
@@ -256,7 +258,7 @@ TEST_F(ZestorTest, TheEntryRefusesWithoutServicesOrOptionsItemAndASecondCall) {
     EXPECT_NE(TRobot::FindWindow(TBy::Caption("Quick Code Expert")), nullptr);
 
     // Releasing the experts takes their items away.
-    for (host::TIExpert* e : registered) e->Release();
+    registered.clear();
     for (const std::string& item : ToolsItems(*Ide)) EXPECT_EQ(item.find("ExpertItem"), std::string::npos) << item;
 }
 

@@ -96,7 +96,8 @@ TEST_F(EditBuffersTest, ReaderAtTheBlockEdgeAndPastTheEnd) {
 
 TEST_F(EditBuffersTest, WriterMovesForwardOnlyAndEditsEnterAtTheLastRelease) {
     auto editor = EditorOf("W.pas", "0123456789");
-    auto* writer = editor->CreateWriter();
+    TInterfaceRef<host::TIEditWriter> writer = editor->CreateWriter();
+    EXPECT_EQ(writer->RefCount(), 1) << "the holder carries the caller's one reference";
     EXPECT_TRUE(writer->CopyTo(4));
     EXPECT_TRUE(writer->Insert("A"));
     EXPECT_FALSE(writer->CopyTo(4)) << "at the writer";
@@ -109,17 +110,17 @@ TEST_F(EditBuffersTest, WriterMovesForwardOnlyAndEditsEnterAtTheLastRelease) {
     EXPECT_FALSE(writer->Insert(nullptr));
 
     writer->AddRef();
-    writer->Release();
+    TInterfaceRef<host::TIEditWriter>(writer.Get()).Reset();
     EXPECT_EQ(BufferText("W.pas"), "0123456789") << "not before the last release";
     EXPECT_FALSE(Ide->Buffers().Find(DemoDir + "W.pas")->Modified());
-    writer->Release();
+    writer.Reset();
     EXPECT_EQ(BufferText("W.pas"), "0123AB456line\r\n789Z");
     EXPECT_TRUE(Ide->Buffers().Find(DemoDir + "W.pas")->Modified());
     EXPECT_EQ(DiskText(DemoDir + "W.pas"), "0123456789") << "saving is the IDE's, not the writer's";
 
     // A writer that only moves leaves the buffer unmodified.
     Ide->Buffers().Find(DemoDir + "W.pas")->SetModified(false);
-    editor->CreateWriter()->Release();
+    editor->CreateWriter(); // the holder goes at once
     TInterfaceRef<host::TIEditWriter> mover(editor->CreateWriter());
     mover->CopyTo(5);
     mover.Reset();

@@ -24,31 +24,28 @@ public:
         TInterfaceRef<host::TIMenuItemIntf> root(menu->GetMenuItems());
         TInterfaceRef<host::TIMenuItemIntf> options(menu->FindMenuItem("ToolsOptionsItem"));
         TInterfaceRef<host::TIMenuItemIntf> parent(options->GetParent());
-        FItem = parent->InsertItem(options->GetIndex() + 1, FId + " Expert", "Tools" + FId + "Item", "Hint", 0, 0, 0,
-                                   host::mfEnabled | host::mfVisible,
-                                   [this](host::TIMenuItemIntf* sender) { MenuClick(sender); });
+        FItem.Reset(parent->InsertItem(options->GetIndex() + 1, FId + " Expert", "Tools" + FId + "Item", "Hint", 0, 0,
+                                       0, host::mfEnabled | host::mfVisible,
+                                       [this](host::TIMenuItemIntf* sender) { MenuClick(sender); }));
     }
-    ~TTestExpert() override {
-        FItem->DestroyMenuItem();
-        FItem->Release();
-    }
+    ~TTestExpert() override { FItem->DestroyMenuItem(); }
 
     std::string GetName() override { return "Test " + FId; }
     host::TExpertStyle GetStyle() override { return host::esAddIn; }
     std::string GetIDString() override { return "Test." + FId; }
 
-    host::TIMenuItemIntf* Item() const { return FItem; }
+    host::TIMenuItemIntf* Item() const { return FItem.Get(); }
     std::vector<host::TIMenuItemIntf*> Senders;
 
 private:
     void MenuClick(host::TIMenuItemIntf* sender) {
         Senders.push_back(sender);
-        if (sender == FItem && FOnClick) FOnClick();
+        if (sender == FItem.Get() && FOnClick) FOnClick();
     }
 
     std::string FId;
     std::function<void()> FOnClick;
-    host::TIMenuItemIntf* FItem = nullptr;
+    host::TInterfaceRef<host::TIMenuItemIntf> FItem;
 };
 
 std::vector<std::string> ChildNames(ide::TMenuItem* item) {
@@ -172,13 +169,11 @@ TEST_F(MainMenuTest, RaiseExceptionShowsTheMessage) {
 }
 
 TEST_F(MainMenuTest, ObjectsHeldPastTheIdeDoNothing) {
-    auto* menu = Services->GetMainMenu();
-    auto* item = menu->FindMenuItem("ToolsOptionsItem");
+    TInterfaceRef<host::TIMainMenuIntf> menu(Services->GetMainMenu());
+    TInterfaceRef<host::TIMenuItemIntf> item(menu->FindMenuItem("ToolsOptionsItem"));
     Ide.reset();
     EXPECT_EQ(menu->FindMenuItem("ToolsOptionsItem"), nullptr);
     EXPECT_EQ(item->GetIndex(), -1);
-    item->Release();
-    menu->Release();
 }
 
 } // namespace

@@ -13,24 +13,21 @@ public:
         host::TInterfaceRef<host::TIMainMenuIntf> menu(GServices->GetMainMenu());
         host::TInterfaceRef<host::TIMenuItemIntf> options(menu->FindMenuItem("ToolsOptionsItem"));
         host::TInterfaceRef<host::TIMenuItemIntf> parent(options->GetParent());
-        FItem = parent->InsertItem(options->GetIndex() + 1, "Fake Expert", "ToolsFakeItem", "", 0, 0, 0,
-                                   host::mfEnabled | host::mfVisible, [](host::TIMenuItemIntf*) {
-                                       // Both kinds of error leave the library, as an expert's do.
-                                       if (GServices->GetProjectName().empty())
-                                           throw rtl::EConvertError("No project to work on");
-                                       rtl::Abort();
-                                   });
+        FItem.Reset(parent->InsertItem(options->GetIndex() + 1, "Fake Expert", "ToolsFakeItem", "", 0, 0, 0,
+                                       host::mfEnabled | host::mfVisible, [](host::TIMenuItemIntf*) {
+                                           // Both kinds of error leave the library, as an expert's do.
+                                           if (GServices->GetProjectName().empty())
+                                               throw rtl::EConvertError("No project to work on");
+                                           rtl::Abort();
+                                       }));
     }
-    ~TFakeExpert() override {
-        FItem->DestroyMenuItem();
-        FItem->Release();
-    }
+    ~TFakeExpert() override { FItem->DestroyMenuItem(); }
     std::string GetName() override { return "Fake Expert"; }
     host::TExpertStyle GetStyle() override { return host::esAddIn; }
     std::string GetIDString() override { return "Fake.Expert"; }
 
 private:
-    host::TIMenuItemIntf* FItem = nullptr;
+    host::TInterfaceRef<host::TIMenuItemIntf> FItem;
 };
 
 void Terminate() {}
