@@ -105,19 +105,21 @@ void TGlyphCache::ReturnList(TGlyphList* List) {
 }
 
 namespace {
-TGlyphCache* Cache = nullptr;
-TBitmap* Pattern = nullptr;
+// The glyphs own the cache together: made with the first, gone with the last.
+std::weak_ptr<TGlyphCache> SharedCache;
+// Made on first need; the last section to go frees it.
+std::unique_ptr<TBitmap> Pattern;
 
 // The class library's name for a layout; both lists are in the same order.
 vcl::TButtonLayout LibraryLayout(TButtonLayout Layout) { return static_cast<vcl::TButtonLayout>(Layout); }
 static_assert(static_cast<int>(vcl::TButtonLayout::blGlyphBottom) == blGlyphBottom);
 } // namespace
 
-TGlyphCache* GlyphCache() { return Cache; }
+TGlyphCache* GlyphCache() { return SharedCache.lock().get(); }
 
 TBitmap* SectionPattern() {
     if (!Pattern) {
-        Pattern = new TBitmap;
+        Pattern = std::make_unique<TBitmap>();
         Pattern->SetSize(8, 8);
         TCanvas* c = Pattern->Canvas();
         c->Brush()->SetColor(clBtnFace);
@@ -126,20 +128,21 @@ TBitmap* SectionPattern() {
             for (int x = 0; x < 8; ++x)
                 if ((x % 2) == (y % 2)) c->SetPixels(x, y, clWhite);
     }
-    return Pattern;
+    return Pattern.get();
 }
 
-void FreeSectionPattern() {
-    delete Pattern;
-    Pattern = nullptr;
-}
+void FreeSectionPattern() { Pattern.reset(); }
 
 // --- The glyph -------------------------------------------------------------------------------
 
-TButtonGlyph::TButtonGlyph(TGlyphOwner* AOwner) : FOwner(AOwner), FOriginal(std::make_unique<TBitmap>()) {
+TButtonGlyph::TButtonGlyph(TGlyphOwner* AOwner)
+    : FOwner(AOwner), FOriginal(std::make_unique<TBitmap>()), FCache(SharedCache.lock()) {
     FOriginal->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
     HookCanvas();
-    if (!Cache) Cache = new TGlyphCache;
+    if (!FCache) {
+        FCache = std::make_shared<TGlyphCache>();
+        SharedCache = FCache;
+    }
 }
 
 // Drawing on the picture's canvas is a change of the picture too.
@@ -153,10 +156,6 @@ TButtonGlyph::~TButtonGlyph() {
     FOriginal->OnChange = nullptr;
     FOriginal->Canvas()->OnChange = nullptr;
     Invalidate();
-    if (Cache && Cache->Empty()) {
-        delete Cache;
-        Cache = nullptr;
-    }
 }
 
 void TButtonGlyph::Invalidate() {
@@ -164,7 +163,7 @@ void TButtonGlyph::Invalidate() {
         if (index != -1 && FGlyphList) FGlyphList->Delete(index);
         index = -1;
     }
-    if (FGlyphList && Cache) Cache->ReturnList(FGlyphList);
+    if (FGlyphList) FCache->ReturnList(FGlyphList);
     FGlyphList = nullptr;
 }
 
@@ -209,10 +208,7 @@ int TButtonGlyph::CreateButtonGlyph(TButtonState State) {
     if (FOriginal->Width() == 0 || FOriginal->Height() == 0) return -1;
     int iw = FOriginal->Width() / FNumGlyphs, ih = FOriginal->Height();
     if (iw <= 0) return -1;
-    if (!FGlyphList) {
-        if (!Cache) Cache = new TGlyphCache;
-        FGlyphList = Cache->GetList(iw, ih);
-    }
+    if (!FGlyphList) FGlyphList = FCache->GetList(iw, ih);
     TBitmap tmp;
     tmp.SetSize(iw, ih);
     TRect irect = Rect(0, 0, iw, ih);

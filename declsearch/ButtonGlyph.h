@@ -78,7 +78,7 @@ private:
     std::vector<std::unique_ptr<TGlyphList>> FLists;
 };
 
-// The cache while any glyph exists (null otherwise).
+// The cache while any glyph exists (null otherwise); the glyphs own it together.
 TGlyphCache* GlyphCache();
 
 // The 8 x 8 checkered pattern of the exclusive state; made on first need.
@@ -128,6 +128,8 @@ private:
 
     TGlyphOwner* FOwner;
     std::unique_ptr<vcl::TBitmap> FOriginal;
+    std::shared_ptr<TGlyphCache> FCache;
+    // The cache's list of the image size, while any state image is prepared.
     TGlyphList* FGlyphList = nullptr;
     int FIndexs[4] = {-1, -1, -1, -1};
     vcl::TColor FTransparentColor = vcl::clOlive;

@@ -7,6 +7,7 @@
 #include "vcl/Streaming.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace libconfig {
 
@@ -14,18 +15,18 @@ using namespace vcl;
 
 namespace {
 
-// The dotted fill of a down button, shared by all buttons.
-TBitmap* PatternBitmap = nullptr;
+// The dotted fill of a down button, shared by all buttons; made again after any button goes.
+std::unique_ptr<TBitmap> PatternBitmap;
 
 TBitmap* Pattern() {
     if (!PatternBitmap) {
-        PatternBitmap = new TBitmap;
+        PatternBitmap = std::make_unique<TBitmap>();
         PatternBitmap->SetSize(8, 8);
         TCanvas* c = PatternBitmap->Canvas();
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) c->SetPixels(x, y, (x % 2) == (y % 2) ? clBtnHighlight : clBtnFace);
     }
-    return PatternBitmap;
+    return PatternBitmap.get();
 }
 
 int Sum(win::COLORREF c) { return int(c & 0xFF) + int((c >> 8) & 0xFF) + int((c >> 16) & 0xFF); }
@@ -113,8 +114,7 @@ TExplorerButton::TExplorerButton(TComponent* AOwner)
 
 TExplorerButton::~TExplorerButton() {
     if (FCaptured) LoseCapture();
-    delete PatternBitmap;
-    PatternBitmap = nullptr;
+    PatternBitmap.reset();
 }
 
 void TExplorerButton::SetAlignment(TAlignment Value) {
