@@ -2,7 +2,8 @@
 // code editor (a tab for each open file over the editing view, CodeView.h) and the Project
 // Manager, all top-level so that other programs see them; and the boxes and file dialogs the
 // IDE's commands ask with. They follow the core through its attachment points and are destroyed
-// last at shutdown. Implementations in IdeWindows.cpp.
+// last at shutdown. Implementations in IdeWindows.cpp; each window's own code stands beside its
+// form file (AppBuilder.h, PropertyInspector.h, EditWindow.h, ProjectManager.h, WindowList.h).
 #pragma once
 
 #include "win/Windows.h"

@@ -3,6 +3,7 @@
 #include "host/HookLibrary.h"
 #include "ide/CallLog.h"
 #include "ide/Ide.h"
+#include "vcl/LibraryEdge.h"
 #include "vcl/Menus.h"
 
 #include <string>
@@ -13,15 +14,9 @@ namespace {
 
 std::string Text(const char* s) { return s ? std::string(s) : std::string(); }
 
-// No exception leaves the library.
-template <class F>
-auto Guarded(F&& f, decltype(f()) fallback) noexcept -> decltype(f()) {
-    try {
-        return f();
-    } catch (...) {
-        return fallback;
-    }
-}
+// No exception leaves the library, and none is shown: the hook library has no application of
+// its own, and a failed call answers 0 or leaves the result as it was.
+void Quietly() {}
 
 int Unused(const char* name) {
     ide::RecordCall(name);
@@ -32,90 +27,87 @@ int Unused(const char* name) {
 
 DUVIV_EXPORT int SetIDEKeyHook(const char* name, const char* caption, int shortCut, host::TIDEHookCallback callback,
                                void* object) {
-    return Guarded(
+    return vcl::Guarded(
         [&] {
             ide::RecordCall("SetIDEKeyHook", {Text(name), Text(caption), std::to_string(shortCut)});
             ide::TIde* ide = ide::TIde::Current();
             return ide ? ide->AddHookItem(name, caption, shortCut, callback, object) : 0;
         },
-        0);
+        0, Quietly);
 }
 
 DUVIV_EXPORT int SetIDEMacroHook() {
-    return Guarded([] { return Unused("SetIDEMacroHook"); }, 0);
+    return vcl::Guarded([] { return Unused("SetIDEMacroHook"); }, 0, Quietly);
 }
 DUVIV_EXPORT int SetIDEWordHook() {
-    return Guarded([] { return Unused("SetIDEWordHook"); }, 0);
+    return vcl::Guarded([] { return Unused("SetIDEWordHook"); }, 0, Quietly);
 }
 DUVIV_EXPORT int SetIDEMenuHook() {
-    return Guarded([] { return Unused("SetIDEMenuHook"); }, 0);
+    return vcl::Guarded([] { return Unused("SetIDEMenuHook"); }, 0, Quietly);
 }
 
 DUVIV_EXPORT void GetIDEParamStr(std::string* result, const char* name) {
-    Guarded(
+    vcl::Guarded(
         [&] {
             ide::RecordCall("GetIDEParamStr", {Text(name)});
             ide::TIde* ide = ide::TIde::Current();
             if (result && ide) *result = ide->EditorParamStr(Text(name));
-            return 0;
         },
-        0);
+        Quietly);
 }
 
 DUVIV_EXPORT int GetIDEParamInt(const char* name) {
-    return Guarded(
+    return vcl::Guarded(
         [&] {
             ide::RecordCall("GetIDEParamInt", {Text(name)});
             ide::TIde* ide = ide::TIde::Current();
             return ide ? ide->EditorParamInt(Text(name)) : 0;
         },
-        0);
+        0, Quietly);
 }
 
 DUVIV_EXPORT void GotoIDELine(const char* fileName, int line, int column) {
-    Guarded(
+    vcl::Guarded(
         [&] {
             ide::RecordCall("GotoIDELine", {Text(fileName), std::to_string(line), std::to_string(column)});
             if (ide::TIde* ide = ide::TIde::Current()) ide->GotoTabbedColumn(Text(fileName), line, column);
-            return 0;
         },
-        0);
+        Quietly);
 }
 
 DUVIV_EXPORT int DeleteIDEText() {
-    return Guarded([] { return Unused("DeleteIDEText"); }, 0);
+    return vcl::Guarded([] { return Unused("DeleteIDEText"); }, 0, Quietly);
 }
 DUVIV_EXPORT int InsertIDEText() {
-    return Guarded([] { return Unused("InsertIDEText"); }, 0);
+    return vcl::Guarded([] { return Unused("InsertIDEText"); }, 0, Quietly);
 }
 
 DUVIV_EXPORT int GetIDEShortCut(const char* text) {
-    return Guarded(
+    return vcl::Guarded(
         [&] {
             ide::RecordCall("GetIDEShortCut", {Text(text)});
             return static_cast<int>(vcl::TextToShortCut(Text(text)));
         },
-        0);
+        0, Quietly);
 }
 
 DUVIV_EXPORT int GetIDECaption() {
-    return Guarded([] { return Unused("GetIDECaption"); }, 0);
+    return vcl::Guarded([] { return Unused("GetIDECaption"); }, 0, Quietly);
 }
 DUVIV_EXPORT int GetIDEMenu() {
-    return Guarded([] { return Unused("GetIDEMenu"); }, 0);
+    return vcl::Guarded([] { return Unused("GetIDEMenu"); }, 0, Quietly);
 }
 DUVIV_EXPORT int FreeIDEMenu() {
-    return Guarded([] { return Unused("FreeIDEMenu"); }, 0);
+    return vcl::Guarded([] { return Unused("FreeIDEMenu"); }, 0, Quietly);
 }
 
 DUVIV_EXPORT void IDEActivate(int active) {
-    Guarded(
+    vcl::Guarded(
         [&] {
             ide::RecordCall("IDEActivate", {std::to_string(active)});
             if (ide::TIde* ide = ide::TIde::Current()) ide->SetActive(active != 0);
-            return 0;
         },
-        0);
+        Quietly);
 }
 
 // The signatures above are the ones callers bind.
