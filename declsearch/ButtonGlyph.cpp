@@ -378,8 +378,8 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopLeft, TColor BottomRight, i
 
 TRect DrawButtonFace(TCanvas* Canvas, const TRect& Client, int BevelWidth, TButtonStyle Style, bool IsRounded,
                      bool IsDown, bool IsFocused) {
-    TRect r = Client;
     if (IsNewStyle(Style)) {
+        TRect r = Client;
         Canvas->Brush()->SetColor(clBtnFace);
         Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
         Canvas->FillRect(r);
@@ -391,35 +391,10 @@ TRect DrawButtonFace(TCanvas* Canvas, const TRect& Client, int BevelWidth, TButt
             Frame3D(Canvas, r, clBtnHighlight, clBtnShadow, 1);
         }
     } else {
-        Canvas->Pen()->SetColor(clWindowFrame);
-        Canvas->Pen()->SetWidth(1);
-        Canvas->Brush()->SetColor(clBtnFace);
-        Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
-        Canvas->Rectangle(r.left, r.top, r.right, r.bottom);
-        if (IsRounded) {
-            Canvas->SetPixels(r.left, r.top, clBtnFace);
-            Canvas->SetPixels(r.left, r.bottom - 1, clBtnFace);
-            Canvas->SetPixels(r.right - 1, r.top, clBtnFace);
-            Canvas->SetPixels(r.right - 1, r.bottom - 1, clBtnFace);
-        }
-        win::InflateRect(&r, -1, -1);
-        if (IsFocused) {
-            Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
-            Canvas->Rectangle(r.left, r.top, r.right, r.bottom);
-            Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
-            win::InflateRect(&r, -1, -1);
-        }
-        if (IsDown) {
-            Canvas->Pen()->SetColor(clBtnShadow);
-            for (int i = 0; i < BevelWidth; ++i) {
-                Canvas->MoveTo(r.left + i, r.bottom - 1);
-                Canvas->LineTo(r.left + i, r.top + i);
-                Canvas->LineTo(r.right, r.top + i);
-            }
-        } else {
-            Frame3D(Canvas, r, clBtnHighlight, clBtnShadow, BevelWidth);
-        }
+        // The old look is the class library's own face.
+        vcl::DrawButtonFace(Canvas, Client, BevelWidth, vcl::TButtonStyle::bsWin31, IsRounded, IsDown, IsFocused);
     }
+    // The sections place their picture and caption the same way in both looks.
     TRect result = Client;
     win::InflateRect(&result, -BevelWidth, -BevelWidth);
     if (IsDown) win::OffsetRect(&result, 1, 1);

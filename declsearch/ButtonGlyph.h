@@ -137,7 +137,8 @@ private:
     bool FQuiet = false;
 };
 
-// Paints a button face; answers the face inside the frame.
+// Paints a button face, the old look being the class library's (vcl/Buttons.h); answers the
+// face inside the frame.
 vcl::TRect DrawButtonFace(vcl::TCanvas* Canvas, const vcl::TRect& Client, int BevelWidth, TButtonStyle Style,
                           bool IsRounded, bool IsDown, bool IsFocused);
 

@@ -356,15 +356,17 @@ TRect DrawButtonFace(TCanvas* Canvas, const TRect& Client, int BevelWidth, TButt
         Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
         InflateRect(&r, -1, -1);
     }
+    // A bevel wider than the face has room for draws nothing beside it.
     if (IsDown) {
         Canvas->Pen()->SetColor(clBtnShadow);
-        for (int i = 0; i < BevelWidth; ++i) {
+        for (int i = 0; i < BevelWidth && r.left + i < r.right && r.top + i < r.bottom; ++i) {
             Canvas->MoveTo(r.left + i, r.bottom - 1);
             Canvas->LineTo(r.left + i, r.top + i);
             Canvas->LineTo(r.right, r.top + i);
         }
     } else {
-        Frame3D(dc, &r, ColorToRGB(clBtnHighlight), ColorToRGB(clBtnShadow), BevelWidth);
+        for (int i = 0; i < BevelWidth && !IsRectEmpty(&r); ++i)
+            Frame3D(dc, &r, ColorToRGB(clBtnHighlight), ColorToRGB(clBtnShadow), 1);
     }
     TRect result = r;
     if (IsDown) OffsetRect(&result, 1, 1);

@@ -420,3 +420,25 @@ TEST_F(ButtonsTest, TheButtonsDrawTheirFacesPicturesAndFocus) {
     EXPECT_EQ(count(help, ColorToRGB(clBlue)), 0);
     EXPECT_GT(count(help, ColorToRGB(clBtnShadow)), 40);
 }
+
+TEST_F(ButtonsTest, AnOldLookFaceTooSmallForItsBevelDrawsNothingOutsideIt) {
+    // Each face is narrower or lower than its frame and a three-pixel bevel need.
+    const TRect faces[] = {Rect(8, 8, 8, 8), Rect(8, 8, 9, 12), Rect(8, 8, 12, 10), Rect(8, 8, 13, 13)};
+    for (std::size_t i = 0; i < std::size(faces); ++i) {
+        const TRect& face = faces[i];
+        for (bool down : {false, true}) {
+            TBitmap out;
+            out.SetSize(20, 20);
+            out.Canvas()->Brush()->SetColor(clRed);
+            out.Canvas()->FillRect(Rect(0, 0, 20, 20));
+            DrawButtonFace(out.Canvas(), face, 3, TButtonStyle::bsWin31, false, down, false);
+            int outside = 0;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    if ((x < face.left || x >= face.right || y < face.top || y >= face.bottom) &&
+                        out.Canvas()->Pixels(x, y) != clRed)
+                        ++outside;
+            EXPECT_EQ(outside, 0) << "face " << i << (down ? " down" : " up");
+        }
+    }
+}
