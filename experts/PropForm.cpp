@@ -45,7 +45,7 @@ TfrmProperties::~TfrmProperties() {
 
 void TfrmProperties::FormCreate(TObject*) {
     Application->OnHint = [this](TObject* S) { ShowHint(S); };
-    SetMode(0);
+    SetMode(pfWizard);
     pgeProperties->SetActivePage(tabName);
     Fill(cbxVisibility, kVisibilities);
     Fill(cbxOptVisibility, kVisibilities);
@@ -63,16 +63,16 @@ void TfrmProperties::FormCreate(TObject*) {
 
 void TfrmProperties::ShowHint(TObject*) { barStatus->Panels()->Items(1)->SetText(GetLongHint(Application->Hint())); }
 
-void TfrmProperties::SetMode(int Mode) {
+void TfrmProperties::SetMode(TPropFormMode Mode) {
     FMode = Mode;
-    btnOptions->SetEnabled(Mode == 0);
-    btnNext->SetEnabled(Mode == 0);
+    btnOptions->SetEnabled(Mode == pfWizard);
+    btnNext->SetEnabled(Mode == pfWizard);
     btnBack->SetEnabled(false);
-    btnOK->SetEnabled(Mode == 1);
-    btnOK->SetCaption(Mode == 1 ? "Save" : "Insert");
-    btnOK->SetHint(Mode == 1 ? "Save property defaults" : "Insert the property");
-    btnCancel->SetHint(Mode == 1 ? "Quit the expert without saving defaults"
-                                 : "Quit the expert without inserting a property");
+    btnOK->SetEnabled(Mode == pfOptions);
+    btnOK->SetCaption(Mode == pfOptions ? "Save" : "Insert");
+    btnOK->SetHint(Mode == pfOptions ? "Save property defaults" : "Insert the property");
+    btnCancel->SetHint(Mode == pfOptions ? "Quit the expert without saving defaults"
+                                         : "Quit the expert without inserting a property");
 }
 
 void TfrmProperties::ShowPageText() {
@@ -85,7 +85,7 @@ void TfrmProperties::ShowPageText() {
 }
 
 void TfrmProperties::PrepareWizard() {
-    SetMode(0);
+    SetMode(pfWizard);
     std::unique_ptr<rtl::TStringList> classes = ListClasses(tkClassTypes);
     if (classes->Count() == 0) throw EPropExpertError("There are no classes in this unit");
     FTurning = true;
@@ -155,10 +155,10 @@ void TfrmProperties::PrepareWizard() {
 
 void TfrmProperties::FormShow(TObject*) {
     FTurning = true;
-    pgeProperties->SetActivePage(FMode == 1 ? tabOptions : tabName);
+    pgeProperties->SetActivePage(FMode == pfOptions ? tabOptions : tabName);
     FTurning = false;
     ShowPageText();
-    if (FMode == 0 && edtName->CanFocus()) edtName->SetFocus();
+    if (FMode == pfWizard && edtName->CanFocus()) edtName->SetFocus();
 }
 
 void TfrmProperties::edtNameChange(TObject*) { chkArray->SetEnabled(!edtName->Text().empty()); }
@@ -393,7 +393,7 @@ TPropChoices TfrmProperties::Choices() {
 
 void TfrmProperties::btnOKClick(TObject*) {
     // Options mode saves the options page only; the wizard's pages are not the user's to fix there.
-    if (FMode == 0) {
+    if (FMode == pfWizard) {
         struct TCheck {
             bool Fails;
             const char* Text;
@@ -452,7 +452,7 @@ void TfrmProperties::btnOptionsClick(TObject*) {
     edtOptDataFieldPrefix->SetText(FDefaults->DataFieldPrefix);
     cbxOptMethodVisibility->SetItemIndex(ClampIndex(FDefaults->MethodVisibility, 2));
     cbxOptMethodOverride->SetItemIndex(ClampIndex(FDefaults->MethodOverride, 4));
-    SetMode(1);
+    SetMode(pfOptions);
     FTurning = true;
     pgeProperties->SetActivePage(tabOptions);
     FTurning = false;

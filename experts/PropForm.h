@@ -18,6 +18,9 @@
 
 namespace experts {
 
+// What the window is for: describing a new property, or the stored defaults.
+enum TPropFormMode : int { pfWizard = 0, pfOptions = 1 };
+
 class TfrmProperties : public vcl::TForm {
 public:
     explicit TfrmProperties(vcl::TComponent* AOwner);
@@ -81,7 +84,7 @@ public:
 
     // Readies the window for the current unit; raises when the unit has no class.
     void PrepareWizard();
-    int Mode() const { return FMode; }
+    TPropFormMode Mode() const { return FMode; }
     const TPropDefault& Defaults() const { return *FDefaults; }
     // The choices as they stand, as the insertion reads them.
     TPropChoices Choices();
@@ -116,7 +119,7 @@ public:
     void chkStorageClick(vcl::TObject* Sender);
 
 private:
-    void SetMode(int Mode);
+    void SetMode(TPropFormMode Mode);
     void ShowPageText();
     void ShowHint(vcl::TObject* Sender);
     void SetReadField(const std::string& Name);
@@ -127,7 +130,7 @@ private:
     void Refuse(const std::string& Text);
 
     std::unique_ptr<TPropDefault> FDefaults;
-    int FMode = 0;
+    TPropFormMode FMode = pfWizard;
     TVisibility FVisibility = vsPublished;
     TMethodVisibility FMethodVisibility = mvPrivate;
     TAccessType FReadAccess = atDataField;

@@ -272,7 +272,7 @@ TEST_F(PropFormTest, OptionsAreSavedAndStartTheNextWizard) {
     Form->chkDefault->SetChecked(true);
     Form->edtDefault->SetText("");
     Form->btnOptionsClick(Form->btnOptions);
-    EXPECT_EQ(Form->Mode(), 1);
+    EXPECT_EQ(Form->Mode(), pfOptions);
     EXPECT_EQ(Form->btnOK->Caption(), "Save");
     EXPECT_TRUE(Form->btnOK->Enabled());
     EXPECT_FALSE(Form->btnNext->Enabled());
@@ -309,7 +309,7 @@ TEST_F(PropFormTest, OptionsAreSavedAndStartTheNextWizard) {
 
     // The next preparation starts in the wizard with the new defaults.
     Form->PrepareWizard();
-    EXPECT_EQ(Form->Mode(), 0);
+    EXPECT_EQ(Form->Mode(), pfWizard);
     EXPECT_EQ(Form->pgeProperties->ActivePage(), Form->tabName);
     EXPECT_EQ(Form->barStatus->Panels()->Items(0)->Text(), "Page 1 of 3");
     EXPECT_EQ(Form->btnOK->Caption(), "Insert");
