@@ -3,6 +3,7 @@
 
 #include "declsearch/LineRules.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace declsearch {
@@ -79,79 +80,54 @@ void TLineScanner::ScanLine(int lineNo, std::string_view line, std::vector<TScan
 }
 
 void TLineScanner::ReadCode() {
-    const std::size_t n = FLine.size();
-    // Most lines hold no comment and no string: their code is the line itself.
-    bool plain = !FState.InComment;
-    for (std::size_t i = 0; plain && i < n; ++i) {
-        const char c = FLine[i];
-        const char next = i + 1 < n ? FLine[i + 1] : '\0';
-        plain = !(c == '{' || c == '\'' || (c == '(' && next == '*') || (c == '/' && next == '/'));
-    }
-    if (plain) {
-        // A view of FLow: StripComment below changes no line without "{" or "(*".
-        FCodeLine = FLine;
-        FCode = FLow;
-        return;
-    }
-    FCodeLineBuffer.assign(FLine);
-    FCodeBuffer.assign(FLow);
-    auto blank = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) FCodeLineBuffer[i] = FCodeBuffer[i] = ' ';
-    };
-    const std::string& text = FCodeLineBuffer;
-    std::size_t i = 0;
-    while (i < n) {
-        if (FState.InComment) {
-            const bool brace = FState.CommentClose == '}';
-            const std::size_t close = brace ? text.find('}', i) : text.find("*)", i);
-            const std::size_t end = close == std::string::npos ? n : close + (brace ? 1 : 2);
-            blank(i, end);
-            if (close != std::string::npos) FState.InComment = false;
-            i = end;
-            continue;
+    // Most lines hold no comment and no string: their code is the line itself, and a view of FLow
+    // stays one, as StripComment changes no line without a comment.
+    FCodeLine = FLine;
+    FCode = FLow;
+    pascal::TCodeReader reader(FState.Comment);
+    bool copied = false;
+    reader.Read(FLine, [&](const pascal::TCodeSpan& s) {
+        if (!copied) {
+            FCodeLineBuffer.assign(FLine);
+            FCodeBuffer.assign(FLow);
+            FCodeLine = FCodeLineBuffer;
+            FCode = FCodeBuffer;
+            copied = true;
         }
-        const char c = text[i];
-        const char next = i + 1 < n ? text[i + 1] : '\0';
-        if (c == '{') {
-            FState.InComment = true;
-            FState.CommentClose = '}';
-            blank(i, i + 1);
-            ++i;
-        } else if (c == '(' && next == '*') {
-            FState.InComment = true;
-            FState.CommentClose = ')';
-            blank(i, i + 2);
-            i += 2;
-        } else if (c == '/' && next == '/') {
-            blank(i, n);
-            break;
-        } else if (c == '\'') {
-            // A string ends at its line's end at the latest; a doubled quote inside it is two
-            // strings side by side, blank as well.
-            const std::size_t close = text.find('\'', i + 1);
-            const std::size_t end = close == std::string::npos ? n : close + 1;
-            blank(i, end);
-            i = end;
-        } else {
-            ++i;
-        }
-    }
-    FCodeLine = FCodeLineBuffer;
-    FCode = FCodeBuffer;
+        std::fill_n(FCodeLineBuffer.begin() + static_cast<std::ptrdiff_t>(s.From), s.To - s.From, ' ');
+        std::fill_n(FCodeBuffer.begin() + static_cast<std::ptrdiff_t>(s.From), s.To - s.From, ' ');
+    });
+    FState.Comment = reader.Open();
+}
+
+void TLineScanner::FollowComments(std::string_view line) {
+    pascal::TCodeReader reader(FState.Comment);
+    reader.Skip(line);
+    FState.Comment = reader.Open();
 }
 
 void TLineScanner::ScanLine(int lineNo, std::string_view line, TLineSigns signs, std::vector<TScanHit>& hits) {
-    // Most lines hold no keyword and no comment: outside a class body and a comment of several
-    // lines they make no row and move no state, unless every line is searched.
-    if (signs.Keywords == 0 && !signs.Comment && !FState.InClass && !FState.InComment && !FPlain) return;
+    // Most lines hold no keyword: outside a class body their code moves no state and makes no row.
+    const bool code = signs.Keywords != 0 || FState.InClass;
+    const bool comments = signs.Comment || FState.Comment != pascal::TOpenComment::None;
+    if (!code && !FPlain) {
+        // No row and no state but the comments'.
+        if (comments) FollowComments(line);
+        return;
+    }
     // TABs become blanks, which are delimiters as they are: the signs hold for the expanded line.
     FLine = ExpandTabsInto(line, FTabWidth, FTabbed);
     FCommentStart = FCommentLength = 0;
     LowerCaseInto(FLine, FLow);
-    // Comments and strings are no code: a keyword in them declares nothing and starts no section.
-    // Blanks stand in their place, so every column stays where it was, and no two words join.
-    ReadCode();
-    FKeywords = WholeKeywords(signs.Keywords, FCode);
+    FKeywords = 0;
+    if (code) {
+        // Comments and strings are no code: a keyword in them declares nothing and starts no
+        // section. Blanks stand in their place, so every column stays and no two words join.
+        ReadCode();
+        FKeywords = WholeKeywords(signs.Keywords, FCode);
+    } else if (comments) {
+        FollowComments(FLine);
+    }
 
     if (int at = (FKeywords & kwInterface) ? SectionKeywordPos("interface", FCode) : 0) {
         AddHit(lineNo, "interface", at, true, hits);
@@ -173,7 +149,7 @@ void TLineScanner::ScanLine(int lineNo, std::string_view line, TLineSigns signs,
     FCommentLength = removed.Length;
 
     // A line of comments only declares nothing and continues no declaration.
-    if (!Trim(FCode).empty()) {
+    if (code && !Trim(FCode).empty()) {
         if (FState.InClass && FCode.find("end;") != std::string_view::npos) {
             FState.InClass = false;
             FState.ClassName.clear();

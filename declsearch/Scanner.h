@@ -4,6 +4,7 @@
 #pragma once
 
 #include "declsearch/LineRules.h"
+#include "pascal/CodeReader.h"
 
 #include <string>
 #include <string_view>
@@ -60,10 +61,8 @@ struct TScanState {
     bool Continuation = false;
     int Depth = 0;
     std::string ClassName;
-    // Inside a comment that did not close on an earlier line, and the mark that closes it: '}'
-    // for "{", ')' for "(*".
-    bool InComment = false;
-    char CommentClose = 0;
+    // The comment an earlier line left open.
+    pascal::TOpenComment Comment = pascal::TOpenComment::None;
 };
 
 class TLineScanner {
@@ -96,6 +95,8 @@ private:
     // The line with every comment and string blanked out, in its own case and in lower case:
     // what the rules read, with the columns of the line.
     void ReadCode();
+    // Moves the comment state over a line whose code is not read.
+    void FollowComments(std::string_view line);
 
     TScanState FState;
     std::string_view FLine; // the line after TAB expansion, in FTabbed or the caller's line

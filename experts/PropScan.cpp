@@ -3,6 +3,7 @@
 
 #include "experts/CodeParser.h"
 #include "host/Interface.h"
+#include "pascal/CodeReader.h"
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
@@ -60,44 +61,13 @@ int CountWord(const std::string& upper, const char* word) {
 class TCodeText {
 public:
     std::string Of(const std::string& line) {
-        std::string code = line;
-        const std::size_t n = code.size();
-        auto blank = [&](std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i) code[i] = ' ';
-        };
-        std::size_t i = 0;
-        while (i < n) {
-            if (FClose) {
-                const bool brace = FClose == '}';
-                const std::size_t close = brace ? code.find('}', i) : code.find("*)", i);
-                const std::size_t end = close == std::string::npos ? n : close + (brace ? 1 : 2);
-                blank(i, end);
-                if (close != std::string::npos) FClose = 0;
-                i = end;
-            } else if (code[i] == '{') {
-                FClose = '}';
-                code[i++] = ' ';
-            } else if (code[i] == '(' && i + 1 < n && code[i + 1] == '*') {
-                FClose = ')';
-                blank(i, i + 2);
-                i += 2;
-            } else if (code[i] == '/' && i + 1 < n && code[i + 1] == '/') {
-                blank(i, n);
-                i = n;
-            } else if (code[i] == '\'') {
-                const std::size_t close = code.find('\'', i + 1);
-                const std::size_t end = close == std::string::npos ? n : close + 1;
-                blank(i, end);
-                i = end;
-            } else {
-                ++i;
-            }
-        }
+        std::string code;
+        FReader.Blank(line, code);
         return code;
     }
 
 private:
-    char FClose = 0; // the mark that ends the comment the last line left open
+    pascal::TCodeReader FReader;
 };
 
 // The interface part ends where the word implementation stands in code, not in a comment.

@@ -1,5 +1,7 @@
 #include "pascal/SyntaxColour.h"
 
+#include "pascal/CodeReader.h"
+
 #include "rtl/Registry.h"
 
 #include <algorithm>
@@ -239,69 +241,57 @@ bool IsReservedWord(std::string_view Word) {
 
 std::string ColourLine(std::string_view Line, TSyntaxState& State) {
     const std::size_t len = Line.size();
-    std::string attr(len, State.InBrace || State.InParen ? 'c' : 'i');
-    // A token's code runs on over the blanks after it, up to the next token.
-    auto fill = [&](std::size_t from, char code) {
-        if (from < len) std::fill(attr.begin() + static_cast<std::ptrdiff_t>(from), attr.end(), code);
+    std::string attr(len, '\0');
+    // A token's code runs on over the blanks after it, up to the next token: a run is written
+    // out when the next one starts.
+    std::size_t runFrom = 0;
+    char runCode = State.InBrace || State.InParen ? 'c' : 'i';
+    auto token = [&](std::size_t at, char code) {
+        std::fill(attr.begin() + static_cast<std::ptrdiff_t>(runFrom), attr.begin() + static_cast<std::ptrdiff_t>(at),
+                  runCode);
+        runFrom = at;
+        runCode = code;
     };
-    auto at = [&](std::size_t i) { return i < len ? Line[i] : '\0'; };
-    std::size_t p = 0;
-    while (p < len) {
-        const char ch = Line[p];
-        if (State.InBrace || State.InParen) {
-            // Comments do not nest: inside one kind only its own end counts, so "(*" inside
-            // braces (or "}" inside "(* *)") is comment text.
-            if (State.InBrace && ch == '}') {
-                State.InBrace = false;
-                ++p;
-            } else if (State.InParen && ch == '*' && at(p + 1) == ')') {
-                State.InParen = false;
-                p += 2;
+    // The words, numbers and symbols of the code in [from, to).
+    auto code = [&](std::size_t from, std::size_t to) {
+        for (std::size_t p = from; p < to;) {
+            const char ch = Line[p];
+            if (IsWordChar(ch)) {
+                std::size_t q = p;
+                bool digits = true;
+                while (q < to && IsWordChar(Line[q])) {
+                    digits = digits && std::isdigit(static_cast<unsigned char>(Line[q]));
+                    ++q;
+                }
+                token(p, IsReservedWord(Line.substr(p, q - p)) ? 'r' : digits ? 'n' : 'i');
+                p = q;
             } else {
+                if (IsSymbolChar(ch)) token(p, 'y');
                 ++p;
             }
-            if (!State.InBrace && !State.InParen) fill(p, 'i');
-        } else if (State.InString) {
-            if (ch == '\'') {
-                State.InString = false;
-                ++p;
-                // A doubled quote stays inside the string: the next quote reopens it.
-            } else {
-                ++p;
-            }
-        } else if (IsWordChar(ch)) {
-            std::size_t q = p;
-            bool digits = true;
-            while (q < len && IsWordChar(Line[q])) {
-                digits = digits && std::isdigit(static_cast<unsigned char>(Line[q]));
-                ++q;
-            }
-            const std::string_view word = Line.substr(p, q - p);
-            fill(p, IsReservedWord(word) ? 'r' : digits ? 'n' : 'i');
-            p = q;
-        } else if (ch == '\'') {
-            State.InString = true;
-            fill(p, 's');
-            ++p;
-        } else if (ch == '{') {
-            State.InBrace = true;
-            fill(p, 'c');
-            ++p;
-        } else if (ch == '(' && at(p + 1) == '*') {
-            State.InParen = true;
-            fill(p, 'c');
-            p += 2;
-        } else if (ch == '/' && at(p + 1) == '/') {
-            fill(p, 'c');
-            break;
-        } else if (IsSymbolChar(ch)) {
-            fill(p, 'y');
-            ++p;
-        } else {
-            ++p;
         }
+    };
+    TCodeReader reader(State.InBrace ? TOpenComment::Brace : State.InParen ? TOpenComment::Paren : TOpenComment::None);
+    std::size_t from = 0;
+    if (State.InString && reader.Open() == TOpenComment::None) {
+        // A string the caller left open: its rest and its closing quote keep the line's first code.
+        const std::size_t close = Line.find('\'');
+        from = close == std::string_view::npos ? len : close + 1;
     }
-    State.InString = false;
+    const std::size_t base = from;
+    reader.Read(Line.substr(base), [&](const TCodeSpan& s) {
+        code(from, base + s.From);
+        if (s.Kind == TSpanKind::String) {
+            token(base + s.From, 's');
+        } else {
+            token(base + s.From, 'c');
+            if (s.Closed && base + s.To < len) token(base + s.To, 'i');
+        }
+        from = base + s.To;
+    });
+    code(from, len);
+    token(len, 0);
+    State = {reader.Open() == TOpenComment::Brace, reader.Open() == TOpenComment::Paren, false};
     return attr;
 }
 
