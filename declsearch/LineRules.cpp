@@ -184,7 +184,9 @@ const std::array<std::uint8_t, 256> kCharSigns = [] {
 
 } // namespace
 
-TLineSigns ReadLineSigns(std::string_view text) {
+namespace {
+
+TLineSigns HashLineSigns(std::string_view text) {
     std::uint32_t hash = 0;
     unsigned keywords = 0;
     unsigned seen = 0;
@@ -204,8 +206,6 @@ TLineSigns ReadLineSigns(std::string_view text) {
     result.Comment = (seen & csOpenBrace) || ((seen & csOpenParen) && (seen & csStar));
     return result;
 }
-
-namespace {
 
 // Three letters of each keyword, with the keywords they stand for.
 struct TKeywordLetters {
@@ -239,22 +239,38 @@ const bool kLettersFoldByBit = [] {
     return true;
 }();
 
-// 16 bytes from p (18 readable) to two masks, one bit per byte.
-void MarkBlock(const unsigned char* p, unsigned& breaks, unsigned& signs) {
 #if defined(__SSE2__)
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+inline __m128i Is(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+
+// Where three letters of a keyword start among the 16 bytes from p (18 readable), in either
+// case; a holds the 16 bytes. Unrolled, so that the letters are constants.
+template <std::size_t... I>
+[[gnu::always_inline]] inline __m128i LetterStarts(const unsigned char* p, __m128i& a, std::index_sequence<I...>) {
+    a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i fold = _mm_set1_epi8(0x20);
     const __m128i la = _mm_or_si128(a, fold);
     const __m128i lb = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), fold);
     const __m128i lc = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)), fold);
-    auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-    __m128i sign = _mm_or_si128(is(a, '{'), is(a, '*'));
-    for (const TKeywordLetters& l : kKeywordLetters) {
-        const std::string_view letters = l.Letters;
-        sign = _mm_or_si128(sign,
-                            _mm_and_si128(_mm_and_si128(is(la, letters[0]), is(lb, letters[1])), is(lc, letters[2])));
-    }
-    breaks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is(a, '\n'), is(a, '\r'))));
+    __m128i starts = _mm_setzero_si128();
+    ((starts = _mm_or_si128(starts, _mm_and_si128(_mm_and_si128(Is(la, kKeywordLetters[I].Letters[0]),
+                                                                Is(lb, kKeywordLetters[I].Letters[1])),
+                                                  Is(lc, kKeywordLetters[I].Letters[2])))),
+     ...);
+    return starts;
+}
+
+[[gnu::always_inline]] inline __m128i LetterStarts(const unsigned char* p, __m128i& a) {
+    return LetterStarts(p, a, std::make_index_sequence<kKeywordLetters.size()>());
+}
+#endif
+
+// 16 bytes from p (18 readable) to two masks, one bit per byte.
+void MarkBlock(const unsigned char* p, unsigned& breaks, unsigned& signs) {
+#if defined(__SSE2__)
+    __m128i a;
+    const __m128i starts = LetterStarts(p, a);
+    const __m128i sign = _mm_or_si128(starts, _mm_or_si128(Is(a, '{'), Is(a, '*')));
+    breaks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(Is(a, '\n'), Is(a, '\r'))));
     signs = static_cast<unsigned>(_mm_movemask_epi8(sign));
 #else
     auto isSignAt = [](const unsigned char* q) {
@@ -272,7 +288,54 @@ void MarkBlock(const unsigned char* p, unsigned& breaks, unsigned& signs) {
 #endif
 }
 
+// The keywords whose three letters start at p.
+unsigned KeywordsOfLetters(const unsigned char* p) {
+    unsigned keywords = 0;
+    for (const TKeywordLetters& l : kKeywordLetters)
+        if ((p[0] | 0x20) == l.Letters[0] && (p[1] | 0x20) == l.Letters[1] && (p[2] | 0x20) == l.Letters[2])
+            keywords |= l.Keywords;
+    return keywords;
+}
+
+#if defined(__SSE2__)
+// The signs of a line of 18 characters or more from three letters of each keyword, as the marks
+// of a whole text give them, sixteen characters at a time.
+TLineSigns BlockSigns(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    unsigned keywords = 0;
+    __m128i brace = _mm_setzero_si128(), paren = brace, star = brace;
+    for (std::size_t i = 0;; i += 16) {
+        // The last block ends where the line does, over what the one before looked at.
+        if (i > n - 18) i = n - 18;
+        __m128i a;
+        for (unsigned starts = static_cast<unsigned>(_mm_movemask_epi8(LetterStarts(p + i, a))); starts != 0;
+             starts &= starts - 1)
+            keywords |= KeywordsOfLetters(p + i + static_cast<std::size_t>(std::countr_zero(starts)));
+        brace = _mm_or_si128(brace, Is(a, '{'));
+        paren = _mm_or_si128(paren, Is(a, '('));
+        star = _mm_or_si128(star, Is(a, '*'));
+        if (i == n - 18) break;
+    }
+    // The last two characters start no three letters; they may be signs of a comment.
+    auto last = [&](char c) { return p[n - 2] == c || p[n - 1] == c; };
+    const bool hasBrace = _mm_movemask_epi8(brace) != 0 || last('{');
+    const bool hasParen = _mm_movemask_epi8(paren) != 0 || last('(');
+    const bool hasStar = _mm_movemask_epi8(star) != 0 || last('*');
+    return {keywords, hasBrace || (hasParen && hasStar)};
+}
+#endif
+
 } // namespace
+
+TLineSigns ReadLineSigns(std::string_view text) {
+#if defined(__SSE2__)
+    // Three letters of a keyword stand for it, as in the marks of a whole text: a word that only
+    // shares them costs the exact look that follows, as a shared hash does; short lines are hashed.
+    if (kLettersFoldByBit && text.size() >= 18) return BlockSigns(text);
+#endif
+    return HashLineSigns(text);
+}
 
 void MarkText(std::string_view text, TTextMarks& marks) {
     const std::size_t words = text.size() / 64 + 1;
@@ -316,10 +379,7 @@ TLineSigns MarkedSigns(std::string_view text, const TTextMarks& marks, std::size
             if (!kLettersFoldByBit) return {~0u, true};
             // Three letters read past the line are no keyword of it.
             if (to - at < 3) continue;
-            for (const TKeywordLetters& l : kKeywordLetters)
-                if ((text[at] | 0x20) == l.Letters[0] && (text[at + 1] | 0x20) == l.Letters[1] &&
-                    (text[at + 2] | 0x20) == l.Letters[2])
-                    signs.Keywords |= l.Keywords;
+            signs.Keywords |= KeywordsOfLetters(reinterpret_cast<const unsigned char*>(text.data()) + at);
         }
     }
     return signs;
@@ -411,13 +471,27 @@ std::string PadRight(std::string_view text, std::size_t width, char fill) {
 
 void LowerCaseInto(std::string_view text, std::string& out) {
     out.resize(text.size());
-    // ASCII without a branch, in a loop the compiler widens; the table only for a line with
-    // other characters.
+    // ASCII without a branch, sixteen characters at a time; the table only for a line with other
+    // characters.
     const auto* __restrict in = reinterpret_cast<const unsigned char*>(text.data());
     auto* __restrict low = reinterpret_cast<unsigned char*>(out.data());
     const std::size_t size = text.size();
     unsigned char high = 0;
-    for (std::size_t i = 0; i < size; ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // A..Z are the bytes that, moved down by 'A' and then to start at -128, lie below -128 + 26.
+    __m128i highs = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        highs = _mm_or_si128(highs, c);
+        const __m128i shifted = _mm_add_epi8(c, _mm_set1_epi8(static_cast<char>(128 - 'A')));
+        const __m128i upper = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 26)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(low + i),
+                         _mm_add_epi8(c, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+    }
+    if (_mm_movemask_epi8(highs) != 0) high = 0x80;
+#endif
+    for (; i < size; ++i) {
         const unsigned char c = in[i];
         high |= c;
         low[i] = static_cast<unsigned char>(c + ((static_cast<unsigned char>(c - 'A') < 26 ? 1 : 0) << 5));

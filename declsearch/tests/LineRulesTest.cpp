@@ -1,5 +1,7 @@
 #include "declsearch/LineRules.h"
 
+#include "rtl/CodePages.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,4 +111,17 @@ TEST(DeclLineRules, TabsPaddingAndPrefixes) {
     EXPECT_EQ(PadRight("ab   ", 3, '.'), "ab.");
     EXPECT_EQ(StripClassPrefix("TFoo.Bar.Baz"), "Bar.Baz");
     EXPECT_EQ(StripClassPrefix("Bar"), "Bar");
+}
+
+// The runtime's case mapping, whatever the line's length and wherever a character stands in it.
+TEST(DeclLineRules, LowerCaseMapsAsTheRuntimeDoes) {
+    std::string every;
+    for (int c = 1; c < 256; ++c) every += static_cast<char>(c);
+    const std::string ascii = "@AZ[`az{ Procedure TFOO.Bar(X: INTEGER); // Ende";
+    for (const std::string& text : {every, ascii, ascii.substr(0, 15), ascii.substr(0, 16), ascii.substr(0, 33),
+                                    ascii + "\xC0\xC9", "\xD6" + ascii}) {
+        std::string want;
+        for (char c : text) want += rtl::CharLower(c);
+        EXPECT_EQ(LowerCase(text), want) << text;
+    }
 }

@@ -137,6 +137,38 @@ TEST(DeclQuickLook, SignsNeverMissAKeywordOrAComment) {
     EXPECT_FALSE(ReadLineSigns("  X := (Y + Z) / 2;").Comment);
 }
 
+// A line is looked at sixteen characters at a time: a keyword or a comment sign is seen wherever
+// it stands, across the blocks, in the last one that overlaps the one before, and at the end.
+TEST(DeclQuickLook, LineSignsSeeKeywordsAndCommentsAnywhereInTheLine) {
+    const std::pair<const char*, unsigned> keywords[] = {
+        {"Interface", kwInterface},   {"implementation", kwImplementation},
+        {"PROCEDURE", kwProcedure},   {"function", kwFunction},
+        {"Class", kwClass},           {"constructor", kwConstructor},
+        {"destructor", kwDestructor}, {"property", kwProperty},
+    };
+    for (std::size_t length : {17u, 18u, 19u, 31u, 32u, 33u, 34u, 47u, 60u}) {
+        for (const auto& [word, bit] : keywords) {
+            const std::string_view w = word;
+            for (std::size_t at = 0; at + w.size() <= length; ++at) {
+                std::string line(length, ' ');
+                line.replace(at, w.size(), w);
+                EXPECT_TRUE(ReadLineSigns(line).Keywords & bit) << line;
+                EXPECT_FALSE(ReadLineSigns(line).Comment) << line;
+            }
+        }
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string line(length, ' ');
+            line[at] = '{';
+            EXPECT_TRUE(ReadLineSigns(line).Comment) << line;
+            EXPECT_EQ(ReadLineSigns(line).Keywords, 0u) << line;
+            line[at] = '(';
+            EXPECT_FALSE(ReadLineSigns(line).Comment) << line;
+            line[length - 1 - at] = '*';
+            EXPECT_EQ(ReadLineSigns(line).Comment, at != length - 1 - at) << line;
+        }
+    }
+}
+
 // The search passes over lines by their signs; each file must give the rows a look at every
 // line gives.
 TEST(DeclQuickLook, RowsEqualThoseOfAFullLookAtEveryLine) {
