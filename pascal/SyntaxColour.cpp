@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 
 namespace pascal {
@@ -141,7 +140,15 @@ bool IsSymbolChar(char c) {
 }
 
 // Underscore joins identifiers: "my_end" is one identifier, not "my" and a reserved "end".
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// ASCII letters and digits, as the C library classifies them in the locale the programs keep.
+constexpr std::array<bool, 256> WordChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return table;
+}();
+bool IsWordChar(char c) { return WordChars[static_cast<unsigned char>(c)]; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int FieldNumber(std::string_view s) {
     int n = 0;
@@ -231,12 +238,14 @@ void ReadIDEHighlight() {
 }
 
 bool IsReservedWord(std::string_view Word) {
-    if (Word.size() > 14) return false;
+    static_assert(std::is_sorted(std::begin(ReservedWords), std::end(ReservedWords)));
+    if (Word.size() < 2 || Word.size() > 14) return false;
     char lower[16];
-    for (std::size_t i = 0; i < Word.size(); ++i)
-        lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(Word[i])));
-    const std::string_view w(lower, Word.size());
-    return std::find(std::begin(ReservedWords), std::end(ReservedWords), w) != std::end(ReservedWords);
+    for (std::size_t i = 0; i < Word.size(); ++i) {
+        const char c = Word[i];
+        lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
+    return std::binary_search(std::begin(ReservedWords), std::end(ReservedWords), std::string_view(lower, Word.size()));
 }
 
 std::string ColourLine(std::string_view Line, TSyntaxState& State) {
@@ -260,7 +269,7 @@ std::string ColourLine(std::string_view Line, TSyntaxState& State) {
                 std::size_t q = p;
                 bool digits = true;
                 while (q < to && IsWordChar(Line[q])) {
-                    digits = digits && std::isdigit(static_cast<unsigned char>(Line[q]));
+                    digits = digits && IsDigit(Line[q]);
                     ++q;
                 }
                 token(p, IsReservedWord(Line.substr(p, q - p)) ? 'r' : digits ? 'n' : 'i');
