@@ -150,14 +150,40 @@ void TLineScanner::ScanLine(int lineNo, std::string_view line, TLineSigns signs,
 
     // A line of comments only declares nothing and continues no declaration.
     if (code && !Trim(FCode).empty()) {
-        if (FState.InClass && FCode.find("end;") != std::string_view::npos) {
-            FState.InClass = false;
-            FState.ClassName.clear();
-        }
-        ApplyRules(lineNo, hits);
+        // A line inside a record of the class body declares no member of the class.
+        const bool inRecord = FState.InClass && FState.Records > 0;
+        if (FState.InClass) FollowClassEnd();
+        if (!inRecord) ApplyRules(lineNo, hits);
     }
     // A plain text search looks at every line; the rules above only moved the state along.
     if (FPlain) AddHit(lineNo, {}, 0, false, hits);
+}
+
+// Each word "record" opens a record in the class body and each "end" closes the innermost one,
+// or the class when none is open.
+void TLineScanner::FollowClassEnd() {
+    const std::string_view code = FCode;
+    for (std::size_t i = 0; i < code.size();) {
+        if (IsDelimiter(code[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < code.size() && !IsDelimiter(code[j])) ++j;
+        const std::string_view word = code.substr(i, j - i);
+        i = j;
+        if (word == "record") {
+            ++FState.Records;
+        } else if (word == "end") {
+            if (FState.Records == 0) {
+                FState.InClass = false;
+                FState.ClassName.clear();
+                return;
+            }
+            // The record's "end;" ends the member declared with it.
+            if (--FState.Records == 0) FState.Continuation = false;
+        }
+    }
 }
 
 void TLineScanner::MemberRule(int lineNo, std::string_view keyword, bool wanted, bool stripPrefix,

@@ -60,6 +60,8 @@ struct TScanState {
     bool InClass = false;
     bool Continuation = false;
     int Depth = 0;
+    // Records declared inside the class body and not yet ended: their "end" is not the class's.
+    int Records = 0;
     std::string ClassName;
     // The comment an earlier line left open.
     pascal::TOpenComment Comment = pascal::TOpenComment::None;
@@ -84,6 +86,7 @@ private:
     bool MatchesClassFilter(std::string_view name) const;
     void TrackDeclarationEnd();
     void ApplyRules(int lineNo, std::vector<TScanHit>& hits);
+    void FollowClassEnd();
     void MemberRule(int lineNo, std::string_view keyword, bool wanted, bool stripPrefix, std::vector<TScanHit>& hits);
     void AddHit(int lineNo, std::string_view key, int keyPos, bool section, std::vector<TScanHit>& hits);
     int LineColumnOfLowPos(int lowPos) const;
