@@ -48,6 +48,9 @@ std::int32_t TextWidth(std::string_view text, std::int32_t tabSize) {
 }
 
 std::int32_t CharsInColumns(std::string_view text, std::int32_t columns, std::int32_t tabSize) {
+    // Without a tab every character is one column.
+    const std::size_t reach = std::min(text.size(), static_cast<std::size_t>(std::max(columns, 0)));
+    if (text.substr(0, reach).find('\t') == std::string_view::npos) return static_cast<std::int32_t>(reach);
     std::int32_t col = 0;
     std::int32_t n = 0;
     for (char c : text) {
@@ -108,13 +111,52 @@ TParaNode::~TParaNode() {
     if (FFlags & OwnsText) delete[] FChars;
 }
 
+namespace {
+
+// A chunk of a large paste's nodes and texts: one huge page, aligned to its size, so that a node
+// finds its chunk's head from its own address.
+struct TChunkHead {
+    std::size_t Live; // nodes in the chunk, and one while a paste still fills it
+};
+constexpr std::size_t ChunkHeadSize = 64;
+
+TChunkHead* ChunkOf(const void* p) {
+    return reinterpret_cast<TChunkHead*>(reinterpret_cast<std::uintptr_t>(p) & ~(HugePage - 1));
+}
+
+void LetGo(TChunkHead* head) {
+    if (--head->Live == 0) ::munmap(head, HugePage);
+}
+
+// Line feeds in Text, eight bytes at a time.
+std::size_t CountLineFeeds(std::string_view Text) {
+    constexpr std::uint64_t Ones = 0x0101010101010101, Low7 = 0x7F7F7F7F7F7F7F7F, High = 0x8080808080808080;
+    std::size_t count = 0, at = 0;
+    for (; at + 8 <= Text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, Text.data() + at, 8);
+        const std::uint64_t x = word ^ (Ones * '\n');
+        // The high bit of each byte that is not zero, with no carry from one byte to the next.
+        const std::uint64_t nonZero = (((x & Low7) + Low7) | x) & High;
+        // One bit a line feed at the bottom of its byte, summed into the top byte.
+        count += static_cast<std::size_t>((((~nonZero & High) >> 7) * Ones) >> 56);
+    }
+    for (; at < Text.size(); ++at) count += Text[at] == '\n';
+    return count;
+}
+
+} // namespace
+
 void TParaNode::Free(TParaNode* Node) {
     if (!Node) return;
-    // A node of a block is only ended; the block goes with the list.
-    if (Node->FFlags & InBlock)
-        Node->~TParaNode();
-    else
-        delete Node;
+    const std::uint16_t flags = Node->FFlags;
+    Node->~TParaNode();
+    // A node of a load's block is only ended, the block goes with the list; a chunk goes with
+    // its last node.
+    if (flags & InChunk)
+        LetGo(ChunkOf(Node));
+    else if (!(flags & InBlock))
+        ::operator delete(Node);
 }
 
 void TParaNode::TakeText(char* Chars, std::int32_t Length) {
@@ -174,12 +216,20 @@ TParaList::~TParaList() {
 
 TParaNode* TParaList::NewNode(std::string_view text) {
     try {
-        auto node = std::make_unique<TParaNode>();
-        TNewText chars;
-        chars.Make({text});
-        node->TakeText(chars.Chars.release(), chars.Size);
-        Wrap(node.get());
-        return node.release();
+        // The node and its first text side by side: a paste makes one a line.
+        void* memory =
+            FInRun ? FChunks.Take(sizeof(TParaNode) + text.size()) : ::operator new(sizeof(TParaNode) + text.size());
+        auto* node = new (memory) TParaNode;
+        if (FInRun) node->FFlags = TParaNode::InChunk;
+        rtl::TScopeExit freeNode([node] { TParaNode::Free(node); });
+        if (!text.empty()) {
+            node->FChars = reinterpret_cast<char*>(node + 1);
+            std::memcpy(node->FChars, text.data(), text.size());
+            node->FLength = static_cast<std::uint16_t>(text.size());
+        }
+        Wrap(node);
+        freeNode.Dismiss();
+        return node;
     } catch (const std::bad_alloc&) {
         throw rtl::EOutOfMemory(EditorErrorText(Code(TParaResult::OutOfMemory)));
     }
@@ -226,6 +276,65 @@ void MakePages(char* block, std::size_t size) {
 }
 
 } // namespace
+
+TLoadBlock NewMadeBlock(std::size_t Bytes) {
+    TLoadBlock block = NewLoadBlock(Bytes);
+    if (Bytes >= HugePage) MakePages(block.get(), Bytes);
+    return block;
+}
+
+TNodeChunks::~TNodeChunks() {
+    if (FChunk) LetGo(ChunkOf(FChunk));
+    DropSpare();
+}
+
+void TNodeChunks::Reserve(std::size_t Bytes) {
+    if (FSpareCount) return;
+    // A node never straddles two chunks: each may leave the room of its largest node unused.
+    const std::size_t chunks = Bytes / (HugePage - ChunkHeadSize - 1024) + 1;
+    try {
+        TLoadBlock block = NewMadeBlock(chunks * HugePage);
+        FSpare = block.release();
+        FSpareCount = chunks;
+    } catch (const std::bad_alloc&) {} // Take maps each chunk as it needs it
+}
+
+void TNodeChunks::DropSpare() {
+    if (FSpareCount) ::munmap(FSpare, FSpareCount * HugePage);
+    FSpare = nullptr;
+    FSpareCount = 0;
+}
+
+void* TNodeChunks::Take(std::size_t Bytes) {
+    Bytes = (Bytes + alignof(TParaNode) - 1) & ~(alignof(TParaNode) - 1);
+    if (!FChunk || FUsed + Bytes > HugePage) {
+        char* chunk;
+        if (FSpareCount) {
+            chunk = FSpare;
+            FSpare += HugePage;
+            --FSpareCount;
+        } else {
+            chunk = NewLoadBlock(HugePage).release();
+        }
+        if (FChunk) LetGo(ChunkOf(FChunk));
+        FChunk = chunk;
+        new (FChunk) TChunkHead{1};
+        FUsed = ChunkHeadSize;
+    }
+    void* at = FChunk + FUsed;
+    FUsed += Bytes;
+    ++ChunkOf(FChunk)->Live;
+    return at;
+}
+
+void TParaList::ReserveInsert(std::string_view Text) {
+    // Only many lines are worth fresh chunks; what the chunk in hand has left is not counted.
+    const auto lines = CountLineFeeds(Text);
+    if (Text.size() + lines * sizeof(TParaNode) < 2 * HugePage) return;
+    FChunks.Reserve(lines * (sizeof(TParaNode) + alignof(TParaNode)) + Text.size());
+}
+
+void TParaList::EndInsert() { FChunks.DropSpare(); }
 
 void TParaList::ReserveLoadedNodes(std::size_t Count) {
     constexpr std::size_t HugeNodes = HugePage / sizeof(TParaNode);
@@ -670,6 +779,14 @@ void TParaList::NotifySplit(std::int32_t para, std::int32_t pos, std::int32_t in
     Tell([&] { FOwner->ParaSplit(para, pos, indent); });
 }
 
+void TParaList::NotifyParasInserted(std::int32_t para, std::int32_t count) {
+    if (!FNotify) return;
+    // As count splits at the start of para, one after another.
+    for (auto& b : FBookmarks)
+        if (b.Para > para || (b.Para == para && b.Pos >= 1)) b.Para += count;
+    Tell([&] { FOwner->ParasInserted(para, count); });
+}
+
 void TParaList::NotifyParaDeleted(std::int32_t para) {
     if (!FNotify) return;
     for (auto& b : FBookmarks) {
@@ -1061,6 +1178,75 @@ TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, st
     return TParaResult::Ok;
 }
 
+std::size_t TParaList::InsertLinesBefore(std::int32_t& Para, std::string_view Text) {
+    // A few lines go in one by one, as typed.
+    constexpr std::size_t MinRun = 64;
+    if (CountLineFeeds(Text) < MinRun) return 0;
+    TParaNode* before = FindPara(Para);
+    if (!before) return 0;
+    const std::int32_t beforeLine = FCacheLine;
+    FInRun = true;
+    rtl::TScopeExit runEnds([&] { FInRun = false; });
+    // The nodes first, in a chain of their own: until it is linked, nothing has changed.
+    const std::int32_t lengthLimit = std::min(FParaLengthLimit, MaxParaLength);
+    TParaNode *first = nullptr, *last = nullptr;
+    std::int32_t count = 0, lineCount = 0;
+    std::int64_t bytes = 0;
+    std::size_t used = 0;
+    rtl::TScopeExit freeChain([&] {
+        for (TParaNode* p = first; p;) {
+            TParaNode* next = p->FNext;
+            TParaNode::Free(p);
+            p = next;
+        }
+    });
+    try {
+        while (used < Text.size() && count < MaxLongInt - FParaCount) {
+            const std::size_t feed = Text.find('\n', used);
+            if (feed == std::string_view::npos) break;
+            std::string_view chars = Text.substr(used, feed - used);
+            while (!chars.empty() && chars.back() == '\r') chars.remove_suffix(1);
+            // A line no paragraph may hold is left to the caller, which reports it.
+            if (static_cast<std::int64_t>(chars.size()) > lengthLimit) break;
+            TParaNode* node = NewNode(chars);
+            node->FPrev = last;
+            (last ? last->FNext : first) = node;
+            last = node;
+            ++count;
+            lineCount += node->LineCount();
+            bytes += static_cast<std::int64_t>(chars.size()) + 2;
+            used = feed + 1;
+        }
+    } catch (const rtl::EOutOfMemory&) {
+        return 0;
+    }
+    if (count == 0 || CheckLimits(0, count, bytes) != TParaResult::Ok) return 0;
+    freeChain.Dismiss();
+    if (Recording()) {
+        bool modified = FModified;
+        std::int32_t para = Para;
+        for (TParaNode* p = first; p; p = p->FNext, modified = true)
+            FUndo->Add(ukParaBefore, modified, para++, 1,
+                       std::string_view(reinterpret_cast<const char*>(&p), sizeof p));
+    }
+    FIndex.Settle();
+    first->FPrev = before->FPrev;
+    (before->FPrev ? before->FPrev->FNext : FFirst) = first;
+    last->FNext = before;
+    before->FPrev = last;
+    FIndex.InsertRun(Para, first, count, lineCount);
+    FParaCount += count;
+    FLineCount += lineCount;
+    FTextSize += bytes;
+    FCacheNode = last;
+    FCachePara = Para + count - 1;
+    FCacheLine = beforeLine + lineCount - last->LineCount();
+    FModified = true;
+    NotifyParasInserted(Para, count);
+    Para += count;
+    return used;
+}
+
 TParaResult TParaList::InsertBlockNow(std::int32_t& Para, std::string_view Text, std::int32_t& Pos) {
     if (Text.find('\n') == std::string_view::npos) {
         TParaResult r = InsertText(Para, Text, Pos);
@@ -1072,22 +1258,29 @@ TParaResult TParaList::InsertBlockNow(std::int32_t& Para, std::string_view Text,
     const bool wasOpen = FUndo->BeginGroup();
     TParaResult r = TParaResult::Ok;
     std::size_t at = 0;
+    bool runs = true; // after a refused run the rest goes line by line
     while (at < Text.size() && r == TParaResult::Ok) {
+        if (runs && Pos == 1) {
+            const std::size_t used = InsertLinesBefore(Para, Text.substr(at));
+            at += used;
+            runs = used > 0;
+            if (used > 0) continue;
+        }
         std::string_view line = Text.substr(at, LengthToLineFeed(Text.substr(at)));
         at += line.size();
         std::string_view chars = line;
         while (!chars.empty() && (chars.back() == '\r' || chars.back() == '\n')) chars.remove_suffix(1);
         const bool brk = chars.size() != line.size();
         if (brk && Pos == 1) {
-            r = InsertParaBefore(Para, chars);
+            r = InsertParaBeforeNow(Para, chars);
         } else {
             if (!chars.empty()) {
-                r = InsertText(Para, chars, Pos);
+                r = InsertTextNow(Para, chars, Pos);
                 if (r == TParaResult::Ok) Pos += static_cast<std::int32_t>(chars.size());
             }
             if (r == TParaResult::Ok && brk) {
                 std::int32_t indent = 0;
-                r = SplitPara(Para, true, indent, 0, Pos);
+                r = SplitParaNow(Para, true, indent, 0, Pos);
             }
         }
         if (r == TParaResult::Ok && brk) {

@@ -35,6 +35,11 @@ public:
     virtual void TextDeleted(std::int32_t Para, std::int32_t Pos, std::int32_t Count) = 0;
     virtual void ParaSplit(std::int32_t Para, std::int32_t Pos, std::int32_t Indent) = 0;
     virtual void ParaDeleted(std::int32_t Para) = 0;
+    // Count paragraphs were put in before paragraph Para: as many splits at its start, each
+    // moving it one down.
+    virtual void ParasInserted(std::int32_t Para, std::int32_t Count) {
+        for (std::int32_t i = 0; i < Count; ++i) ParaSplit(Para + i, 1, 0);
+    }
     // Paragraph Para + 1 was joined onto Para at position Pos.
     virtual void ParasJoined(std::int32_t Para, std::int32_t Pos) = 0;
     virtual void ReWrapped() = 0;
@@ -79,6 +84,7 @@ private:
     friend class TParaIndex;
     static constexpr std::uint16_t InBlock = 1;  // the node lies in a block of the list
     static constexpr std::uint16_t OwnsText = 2; // FChars is the node's own buffer
+    static constexpr std::uint16_t InChunk = 4;  // the node lies in a chunk of a paste (TNodeChunks)
     // Takes Chars (new[] of Length bytes, or none) as the paragraph's text.
     void TakeText(char* Chars, std::int32_t Length);
 
@@ -118,6 +124,8 @@ public:
     void Settle();
     // Node becomes paragraph Para.
     void Insert(std::int32_t Para, TParaNode* Node);
+    // Count nodes from First on become paragraphs Para and after, with Lines display lines.
+    void InsertRun(std::int32_t Para, TParaNode* First, std::int32_t Count, std::int32_t Lines);
     // Node, paragraph Para, leaves; called while it is still linked.
     void Erase(std::int32_t Para, TParaNode* Node);
     // Paragraph Para's line count changed by Delta.
@@ -253,6 +261,31 @@ struct TBlockFree {
 using TLoadBlock = std::unique_ptr<char, TBlockFree>;
 // At least Bytes bytes, not cleared; throws std::bad_alloc.
 TLoadBlock NewLoadBlock(std::size_t Bytes);
+// The same with its pages made at once from several threads, for memory about to be filled.
+TLoadBlock NewMadeBlock(std::size_t Bytes);
+
+// Room for the nodes of a large paste, each with its text behind it, in chunks that a paste fills
+// one after another; a chunk is freed when the last of its nodes is.
+class TNodeChunks {
+public:
+    TNodeChunks() = default;
+    TNodeChunks(const TNodeChunks&) = delete;
+    TNodeChunks& operator=(const TNodeChunks&) = delete;
+    ~TNodeChunks();
+    // Fresh chunks for about Bytes, their pages made at once from several threads. Only a hint:
+    // where memory is refused, Take maps a chunk when it needs one.
+    void Reserve(std::size_t Bytes);
+    // Bytes (a node and its text) for a node that becomes the chunk's; throws std::bad_alloc.
+    void* Take(std::size_t Bytes);
+    // Lets the reserved chunks not yet filled go.
+    void DropSpare();
+
+private:
+    char* FChunk = nullptr; // the chunk being filled
+    std::size_t FUsed = 0;
+    char* FSpare = nullptr; // reserved chunks not yet filled, side by side
+    std::size_t FSpareCount = 0;
+};
 
 // A paragraph's next text, made before a change so that the change itself cannot fail.
 struct TNewText {
@@ -296,6 +329,10 @@ public:
     [[nodiscard]] TParaResult DeleteRegion(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2,
                                            std::int32_t Pos2);
     [[nodiscard]] TParaResult InsertBlock(std::int32_t& Para, std::string_view Text, std::int32_t& Pos);
+    // Before the InsertBlock calls of a large text: room for the paragraphs its lines become,
+    // made at once from several threads. Only a hint; EndInsert lets what was not used go.
+    void ReserveInsert(std::string_view Text);
+    void EndInsert();
 
     bool CanUndo() const { return FUndo->UndoCount() > 0; }
     bool CanRedo() const { return FUndo->RedoCount() > 0; }
@@ -412,6 +449,10 @@ private:
     TParaResult JoinParasNow(std::int32_t Para, std::int32_t Pos);
     TParaResult DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2, std::int32_t Pos2);
     TParaResult InsertBlockNow(std::int32_t& Para, std::string_view Text, std::int32_t& Pos);
+    // The whole lines at the start of Text as paragraphs before Para, in one run, as many
+    // InsertParaBefore calls would put them; Para moves past them. Gives the bytes of Text
+    // used: 0 where a limit or memory refuses the run, which the caller then takes line by line.
+    std::size_t InsertLinesBefore(std::int32_t& Para, std::string_view Text);
     TParaResult UndoNow(std::int32_t& Para, std::int32_t& Pos);
     TParaResult RedoNow(std::int32_t& Para, std::int32_t& Pos);
     void ReWrapAllNow();
@@ -441,6 +482,7 @@ private:
     void NotifyDeleted(std::int32_t para, std::int32_t pos, std::int32_t count);
     void NotifySplit(std::int32_t para, std::int32_t pos, std::int32_t indent);
     void NotifyParaDeleted(std::int32_t para);
+    void NotifyParasInserted(std::int32_t para, std::int32_t count);
     void NotifyJoined(std::int32_t para, std::int32_t pos);
 
     TParaListOwner* FOwner;
@@ -469,6 +511,9 @@ private:
     int FOperationDepth = 0;
     std::exception_ptr FHandlerError; // the first a handler raised in the operation in hand
     TParaIndex FIndex{*this};
+    // Nodes of runs of many lines: NewNode takes them from the chunks while FInRun.
+    TNodeChunks FChunks;
+    bool FInRun = false;
     // Blocks of a load: nodes, copied texts, kept files. Freed with the list.
     std::vector<TLoadBlock> FNodeBlocks;
     std::int32_t FNodeBlockSize = 0; // nodes in the last block
