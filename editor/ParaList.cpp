@@ -8,6 +8,9 @@
 #include "editor/ZelExceptions.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
@@ -128,19 +131,24 @@ void LetGo(TChunkHead* head) {
     if (--head->Live == 0) ::munmap(head, HugePage);
 }
 
-// Line feeds in Text, eight bytes at a time.
+// Line feeds in Text, sixteen bytes at a time where the processor compares them so.
 std::size_t CountLineFeeds(std::string_view Text) {
-    constexpr std::uint64_t Ones = 0x0101010101010101, Low7 = 0x7F7F7F7F7F7F7F7F, High = 0x8080808080808080;
     std::size_t count = 0, at = 0;
-    for (; at + 8 <= Text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, Text.data() + at, 8);
-        const std::uint64_t x = word ^ (Ones * '\n');
-        // The high bit of each byte that is not zero, with no carry from one byte to the next.
-        const std::uint64_t nonZero = (((x & Low7) + Low7) | x) & High;
-        // One bit a line feed at the bottom of its byte, summed into the top byte.
-        count += static_cast<std::size_t>((((~nonZero & High) >> 7) * Ones) >> 56);
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    while (Text.size() - at >= 16) {
+        // A counter a byte for up to 255 blocks, then their sum.
+        __m128i sums = _mm_setzero_si128();
+        const std::size_t end = at + std::min<std::size_t>((Text.size() - at) / 16, 255) * 16;
+        for (; at < end; at += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + at));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(block, feed));
+        }
+        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count +=
+            static_cast<std::size_t>(_mm_cvtsi128_si32(total)) + static_cast<std::size_t>(_mm_extract_epi16(total, 4));
     }
+#endif
     for (; at < Text.size(); ++at) count += Text[at] == '\n';
     return count;
 }
@@ -1180,8 +1188,9 @@ TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, st
 
 std::size_t TParaList::InsertLinesBefore(std::int32_t& Para, std::string_view Text) {
     // A few lines go in one by one, as typed.
-    constexpr std::size_t MinRun = 64;
-    if (CountLineFeeds(Text) < MinRun) return 0;
+    constexpr int MinRun = 64;
+    for (std::size_t at = 0, n = 0; n < MinRun; ++n, ++at)
+        if ((at = Text.find('\n', at)) == std::string_view::npos) return 0;
     TParaNode* before = FindPara(Para);
     if (!before) return 0;
     const std::int32_t beforeLine = FCacheLine;
@@ -1225,9 +1234,11 @@ std::size_t TParaList::InsertLinesBefore(std::int32_t& Para, std::string_view Te
     if (Recording()) {
         bool modified = FModified;
         std::int32_t para = Para;
+        // Once a record is refused the buffer takes no more of this group.
         for (TParaNode* p = first; p; p = p->FNext, modified = true)
-            FUndo->Add(ukParaBefore, modified, para++, 1,
-                       std::string_view(reinterpret_cast<const char*>(&p), sizeof p));
+            if (!FUndo->Add(ukParaBefore, modified, para++, 1,
+                            std::string_view(reinterpret_cast<const char*>(&p), sizeof p)))
+                break;
     }
     FIndex.Settle();
     first->FPrev = before->FPrev;
