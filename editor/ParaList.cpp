@@ -112,6 +112,7 @@ std::int32_t LengthToLineFeed(std::string_view text) {
 
 TParaNode::~TParaNode() {
     if (FFlags & OwnsText) delete[] FChars;
+    delete[] FStarts;
 }
 
 namespace {
@@ -192,9 +193,10 @@ void TNewText::Make(std::initializer_list<std::string_view> Parts) {
 
 std::int32_t TParaNode::LineOfPos(std::int32_t Pos) const {
     // Greatest line start not above Pos - 1.
-    auto it = std::upper_bound(FStarts.begin(), FStarts.end(), Pos - 1,
-                               [](std::int32_t v, std::uint16_t s) { return v < s; });
-    return static_cast<std::int32_t>(it - FStarts.begin()) + 1;
+    const std::span<const std::uint16_t> starts = Starts();
+    auto it =
+        std::upper_bound(starts.begin(), starts.end(), Pos - 1, [](std::int32_t v, std::uint16_t s) { return v < s; });
+    return static_cast<std::int32_t>(it - starts.begin()) + 1;
 }
 
 // ---- paragraph list -------------------------------------------------------------------------
@@ -432,17 +434,20 @@ bool TParaList::Wraps(std::string_view text) const {
 }
 
 void TParaList::Wrap(TParaNode* node) {
-    std::vector<std::uint16_t> starts;
+    auto& starts = FNewStarts;
+    starts.clear();
     std::string_view text = node->Text();
     if (Wraps(text)) {
-        for (std::int32_t s = 0; (s = NextBreak(text, s)) >= 0;) starts.push_back(static_cast<std::uint16_t>(s));
+        for (std::int32_t s = 0; (s = NextBreak(text, s)) >= 0;) starts.push_back(s);
     }
-    node->FStarts.swap(starts);
+    TLineStarts made;
+    made.Assign(starts.begin(), starts.end());
+    node->TakeStarts(made);
 }
 
-void TParaList::ReWrapChange(std::string_view text, const std::vector<std::uint16_t>& oldStarts, std::int32_t at,
+void TParaList::ReWrapChange(std::string_view text, std::span<const std::uint16_t> oldStarts, std::int32_t at,
                              std::int32_t oldLen, std::int32_t delta, TWrapChange& change) {
-    change.Starts.clear();
+    change.Starts.Clear();
     if (!Wraps(text)) {
         change.First = change.Last = 0;
         return;
@@ -474,7 +479,7 @@ void TParaList::ReWrapChange(std::string_view text, const std::vector<std::uint1
     std::int32_t last = synced ? syncLine - 1 : static_cast<std::int32_t>(fresh.size()) - 1;
     change.First = first;
     change.Last = std::max(last, first);
-    change.Starts.assign(fresh.begin() + 1, fresh.end());
+    change.Starts.Assign(fresh.begin() + 1, fresh.end());
 }
 
 void TParaList::LinesChanged(std::int32_t para, std::int32_t delta) {
@@ -490,7 +495,7 @@ void TParaList::CommitChange(TParaNode* node, TNewText& text, TWrapChange& chang
     const std::int32_t oldLines = node->LineCount();
     node->TakeText(text.Chars.release(), text.Size);
     text.Size = 0;
-    node->FStarts.swap(change.Starts);
+    node->TakeStarts(change.Starts);
     const std::int32_t lines = node->LineCount();
     LinesChanged(para, lines - oldLines);
     FFirstChanged = firstLine + change.First;
@@ -875,7 +880,7 @@ TParaResult TParaList::DoInsertText(std::int32_t para, std::string_view text, st
         inserted.append(text);
         const std::string_view old = node->Text();
         fresh.Make({old.substr(0, at), inserted, old.substr(at)});
-        ReWrapChange(fresh.View(), node->FStarts, at, 0, pad + count, change);
+        ReWrapChange(fresh.View(), node->Starts(), at, 0, pad + count, change);
     } catch (const std::bad_alloc&) {
         return TParaResult::OutOfMemory;
     }
@@ -901,7 +906,7 @@ TParaResult TParaList::DoDeleteText(std::int32_t para, std::int32_t count, std::
     const std::string_view old = node->Text();
     try {
         fresh.Make({old.substr(0, pos - 1), old.substr(pos - 1 + count)});
-        ReWrapChange(fresh.View(), node->FStarts, pos - 1, count, -count, change);
+        ReWrapChange(fresh.View(), node->Starts(), pos - 1, count, -count, change);
     } catch (const std::bad_alloc&) {
         return TParaResult::OutOfMemory;
     }
@@ -936,7 +941,7 @@ TParaResult TParaList::DoReplaceText(std::int32_t para, std::string_view newText
         const std::string_view old = node->Text();
         oldText.assign(old.substr(pos - 1, oldLen));
         fresh.Make({old.substr(0, pos - 1), newText, old.substr(pos - 1 + oldLen)});
-        ReWrapChange(fresh.View(), node->FStarts, pos - 1, oldLen, growth, change);
+        ReWrapChange(fresh.View(), node->Starts(), pos - 1, oldLen, growth, change);
     } catch (const std::bad_alloc&) {
         return TParaResult::OutOfMemory;
     }
@@ -1142,12 +1147,12 @@ TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, st
     TWrapChange wrap1, wrap2, wrapJoined;
     try {
         text1.Make({first->Text().substr(0, keep1)});
-        if (keep1 < len1) ReWrapChange(text1.View(), first->FStarts, keep1, len1 - keep1, keep1 - len1, wrap1);
+        if (keep1 < len1) ReWrapChange(text1.View(), first->Starts(), keep1, len1 - keep1, keep1 - len1, wrap1);
         text2.Make({last->Text().substr(cut2)});
-        if (cut2 > 0) ReWrapChange(text2.View(), last->FStarts, 0, cut2, -cut2, wrap2);
+        if (cut2 > 0) ReWrapChange(text2.View(), last->Starts(), 0, cut2, -cut2, wrap2);
         if (keep1 > 0) {
             joined.Make({text1.View(), text2.View()});
-            const auto& starts1 = keep1 < len1 ? wrap1.Starts : first->FStarts;
+            const std::span<const std::uint16_t> starts1 = keep1 < len1 ? wrap1.Starts.View() : first->Starts();
             ReWrapChange(joined.View(), starts1, keep1, 0, len2 - cut2, wrapJoined);
         }
     } catch (const std::bad_alloc&) {

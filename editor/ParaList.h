@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,19 +63,40 @@ std::int32_t BlanksBefore(std::string_view text, std::int32_t pos);
 // Length up to and including the first line feed; the whole length when there is none.
 std::int32_t LengthToLineFeed(std::string_view text);
 
+// Line starts made for a paragraph before they are put in place (TParaNode::TakeStarts).
+struct TLineStarts {
+    std::unique_ptr<std::uint16_t[]> Data;
+    std::uint16_t Count = 0;
+    // Throws std::bad_alloc; nothing is allocated for no starts.
+    template <class It>
+    void Assign(It First, It Last) {
+        const auto n = static_cast<std::size_t>(Last - First);
+        Data.reset(n ? new std::uint16_t[n] : nullptr);
+        Count = static_cast<std::uint16_t>(n);
+        for (std::size_t i = 0; i < n; ++i, ++First) Data[i] = static_cast<std::uint16_t>(*First);
+    }
+    void Clear() {
+        Data.reset();
+        Count = 0;
+    }
+    std::span<const std::uint16_t> View() const { return {Data.get(), Count}; }
+};
+
 class TParaNode : public vcl::TObject {
 public:
     ~TParaNode() override;
     // Never a null pointer, even for an empty paragraph: callers copy from it.
     std::string_view Text() const { return {FChars ? FChars : "", FLength}; }
     std::int32_t Length() const { return FLength; }
-    std::int32_t LineCount() const { return static_cast<std::int32_t>(FStarts.size()) + 1; }
+    std::int32_t LineCount() const { return FStartCount + 1; }
     // Offset of display line Line (from 1) from the start of the text.
     std::int32_t LineStart(std::int32_t Line) const { return Line <= 1 ? 0 : FStarts[Line - 2]; }
     // The display line (from 1) that holds the character position Pos.
     std::int32_t LineOfPos(std::int32_t Pos) const;
     TParaNode* Next() const { return FNext; }
     TParaNode* Prev() const { return FPrev; }
+    // Starts of display lines 2 and later.
+    std::span<const std::uint16_t> Starts() const { return {FStarts, FStartCount}; }
 
     // Frees a paragraph of a list, whether it was made alone or in one of the list's blocks.
     static void Free(TParaNode* Node);
@@ -87,14 +109,22 @@ private:
     static constexpr std::uint16_t InChunk = 4;  // the node lies in a chunk of a paste (TNodeChunks)
     // Takes Chars (new[] of Length bytes, or none) as the paragraph's text.
     void TakeText(char* Chars, std::int32_t Length);
+    // Takes Starts as the paragraph's line starts; Starts gets the old ones. Allocates nothing.
+    void TakeStarts(TLineStarts& Starts) {
+        std::uint16_t* old = FStarts;
+        FStarts = Starts.Data.release();
+        Starts.Data.reset(old);
+        std::swap(FStartCount, Starts.Count);
+    }
 
-    // One cache line in a block (64-byte lines): a walk along the list reads one line a node.
-    std::vector<std::uint16_t> FStarts; // starts of lines 2 and later
+    // Three quarters of a cache line: a load's paragraphs take 48 bytes each.
     char* FChars = nullptr;
-    std::uint16_t FLength = 0;
-    std::uint16_t FFlags = 0;
+    std::uint16_t* FStarts = nullptr; // starts of lines 2 and later, new[] of FStartCount
     TParaNode* FNext = nullptr;
     TParaNode* FPrev = nullptr;
+    std::uint16_t FLength = 0;
+    std::uint16_t FFlags = 0;
+    std::uint16_t FStartCount = 0;
 };
 
 class TParaList;
@@ -416,7 +446,7 @@ private:
     // A paragraph of a load, in the list's blocks.
     TParaNode* NewLoadedNode(std::string_view text);
     struct TWrapChange {
-        std::vector<std::uint16_t> Starts;
+        TLineStarts Starts;
         std::int32_t First = 0; // first and last changed line within the paragraph, from 0
         std::int32_t Last = 0;
     };
@@ -424,7 +454,7 @@ private:
     void Wrap(TParaNode* node);
     // The line starts of a paragraph's new text after Delta characters replaced OldLen
     // characters at offset At, re-wrapped from the line before the change.
-    void ReWrapChange(std::string_view text, const std::vector<std::uint16_t>& oldStarts, std::int32_t at,
+    void ReWrapChange(std::string_view text, std::span<const std::uint16_t> oldStarts, std::int32_t at,
                       std::int32_t oldLen, std::int32_t delta, TWrapChange& change);
     std::int32_t NextBreak(std::string_view text, std::int32_t start) const;
     void LinesChanged(std::int32_t para, std::int32_t delta);
