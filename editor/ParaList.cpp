@@ -110,6 +110,28 @@ std::int32_t LengthToLineFeed(std::string_view text) {
     return static_cast<std::int32_t>(at == std::string_view::npos ? text.size() : at + 1);
 }
 
+// Sixteen bytes at a time where the processor compares them so.
+std::size_t CountLineFeeds(std::string_view Text) {
+    std::size_t count = 0, at = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    while (Text.size() - at >= 16) {
+        // A counter a byte for up to 255 blocks, then their sum.
+        __m128i sums = _mm_setzero_si128();
+        const std::size_t end = at + std::min<std::size_t>((Text.size() - at) / 16, 255) * 16;
+        for (; at < end; at += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + at));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(block, feed));
+        }
+        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count +=
+            static_cast<std::size_t>(_mm_cvtsi128_si32(total)) + static_cast<std::size_t>(_mm_extract_epi16(total, 4));
+    }
+#endif
+    for (; at < Text.size(); ++at) count += Text[at] == '\n';
+    return count;
+}
+
 TParaNode::~TParaNode() {
     if (FFlags & OwnsText) delete[] FChars;
     delete[] FStarts;
@@ -130,28 +152,6 @@ TChunkHead* ChunkOf(const void* p) {
 
 void LetGo(TChunkHead* head) {
     if (--head->Live == 0) ::munmap(head, HugePage);
-}
-
-// Line feeds in Text, sixteen bytes at a time where the processor compares them so.
-std::size_t CountLineFeeds(std::string_view Text) {
-    std::size_t count = 0, at = 0;
-#if defined(__SSE2__)
-    const __m128i feed = _mm_set1_epi8('\n');
-    while (Text.size() - at >= 16) {
-        // A counter a byte for up to 255 blocks, then their sum.
-        __m128i sums = _mm_setzero_si128();
-        const std::size_t end = at + std::min<std::size_t>((Text.size() - at) / 16, 255) * 16;
-        for (; at < end; at += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + at));
-            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(block, feed));
-        }
-        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
-        count +=
-            static_cast<std::size_t>(_mm_cvtsi128_si32(total)) + static_cast<std::size_t>(_mm_extract_epi16(total, 4));
-    }
-#endif
-    for (; at < Text.size(); ++at) count += Text[at] == '\n';
-    return count;
 }
 
 } // namespace

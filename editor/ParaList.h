@@ -62,6 +62,8 @@ std::int32_t TrimmedLength(std::string_view text);
 std::int32_t BlanksBefore(std::string_view text, std::int32_t pos);
 // Length up to and including the first line feed; the whole length when there is none.
 std::int32_t LengthToLineFeed(std::string_view text);
+// Line feeds in Text.
+std::size_t CountLineFeeds(std::string_view Text);
 
 // Line starts made for a paragraph before they are put in place (TParaNode::TakeStarts).
 struct TLineStarts {
