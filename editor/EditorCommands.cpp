@@ -3,6 +3,7 @@
 #include "editor/ZelEditor.h"
 
 #include "editor/ZelUtils.h"
+#include "rtl/ScopeGuards.h"
 #include "vcl/Clipbrd.h"
 #include "win/Windows.h"
 
@@ -415,6 +416,8 @@ TParaResult TZelCustomEditor::InsertString(std::string_view S) {
         if (r != TParaResult::Ok || S.empty()) return r;
         para = FCaretPara;
         pos = CaretPos();
+        FList->ReserveInsert(S);
+        rtl::TScopeExit endInsert([&] { FList->EndInsert(); });
         std::size_t at = 0;
         while (at < S.size() && r == TParaResult::Ok) {
             std::size_t n = std::min(InsertPart, S.size() - at);
@@ -471,9 +474,23 @@ void TZelCustomEditor::CutToClipboard() {
 
 void TZelCustomEditor::PasteFromClipboard() {
     if (GetReadOnly()) return;
-    std::string text;
-    if (!vcl::GetClipboardText(HandleAllocated() ? Handle() : nullptr, text)) return;
-    DoOnError(InsertString(text));
+    // A large text's copy comes into pages made side by side: fresh pages cost more than the copy.
+    TLoadBlock text;
+    std::size_t size = 0;
+    try {
+        if (!vcl::GetClipboardText(
+                HandleAllocated() ? Handle() : nullptr,
+                [&](std::size_t n) {
+                    text = NewMadeBlock(n);
+                    return text.get();
+                },
+                size))
+            return;
+    } catch (const std::bad_alloc&) {
+        DoOnError(TParaResult::OutOfMemory);
+        return;
+    }
+    DoOnError(InsertString({text.get(), size}));
     FVRangePending = true;
     Scroll(0, 0);
 }

@@ -134,6 +134,15 @@ void TParaIndex::InsertAt(std::int32_t Para, TParaNode* Node) {
     if (FGroups[g].Own.Paras > 2 * GroupSize) FLong = true;
 }
 
+void TParaIndex::InsertRun(std::int32_t Para, TParaNode* First, std::int32_t Count, std::int32_t Lines) {
+    Settle();
+    TSums before;
+    const std::size_t g = Locate(std::min(Para, FTotal.Paras), false, before);
+    if (Para == before.Paras + 1) FGroups[g].First = First;
+    Add(g, Count, Lines);
+    if (FGroups[g].Own.Paras > 2 * GroupSize) FLong = true;
+}
+
 void TParaIndex::SplitLong() {
     FLong = false;
     constexpr std::int32_t Long = 2 * GroupSize;

@@ -8,6 +8,9 @@
 #include "editor/ZelExceptions.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
@@ -48,6 +51,9 @@ std::int32_t TextWidth(std::string_view text, std::int32_t tabSize) {
 }
 
 std::int32_t CharsInColumns(std::string_view text, std::int32_t columns, std::int32_t tabSize) {
+    // Without a tab every character is one column.
+    const std::size_t reach = std::min(text.size(), static_cast<std::size_t>(std::max(columns, 0)));
+    if (text.substr(0, reach).find('\t') == std::string_view::npos) return static_cast<std::int32_t>(reach);
     std::int32_t col = 0;
     std::int32_t n = 0;
     for (char c : text) {
@@ -104,17 +110,62 @@ std::int32_t LengthToLineFeed(std::string_view text) {
     return static_cast<std::int32_t>(at == std::string_view::npos ? text.size() : at + 1);
 }
 
+// Sixteen bytes at a time where the processor compares them so.
+std::size_t CountLineFeeds(std::string_view Text) {
+    std::size_t count = 0, at = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    while (Text.size() - at >= 16) {
+        // A counter a byte for up to 255 blocks, then their sum.
+        __m128i sums = _mm_setzero_si128();
+        const std::size_t end = at + std::min<std::size_t>((Text.size() - at) / 16, 255) * 16;
+        for (; at < end; at += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + at));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(block, feed));
+        }
+        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count +=
+            static_cast<std::size_t>(_mm_cvtsi128_si32(total)) + static_cast<std::size_t>(_mm_extract_epi16(total, 4));
+    }
+#endif
+    for (; at < Text.size(); ++at) count += Text[at] == '\n';
+    return count;
+}
+
 TParaNode::~TParaNode() {
     if (FFlags & OwnsText) delete[] FChars;
+    delete[] FStarts;
 }
+
+namespace {
+
+// A chunk of a large paste's nodes and texts: one huge page, aligned to its size, so that a node
+// finds its chunk's head from its own address.
+struct TChunkHead {
+    std::size_t Live; // nodes in the chunk, and one while a paste still fills it
+};
+constexpr std::size_t ChunkHeadSize = 64;
+
+TChunkHead* ChunkOf(const void* p) {
+    return reinterpret_cast<TChunkHead*>(reinterpret_cast<std::uintptr_t>(p) & ~(HugePage - 1));
+}
+
+void LetGo(TChunkHead* head) {
+    if (--head->Live == 0) ::munmap(head, HugePage);
+}
+
+} // namespace
 
 void TParaNode::Free(TParaNode* Node) {
     if (!Node) return;
-    // A node of a block is only ended; the block goes with the list.
-    if (Node->FFlags & InBlock)
-        Node->~TParaNode();
-    else
-        delete Node;
+    const std::uint16_t flags = Node->FFlags;
+    Node->~TParaNode();
+    // A node of a load's block is only ended, the block goes with the list; a chunk goes with
+    // its last node.
+    if (flags & InChunk)
+        LetGo(ChunkOf(Node));
+    else if (!(flags & InBlock))
+        ::operator delete(Node);
 }
 
 void TParaNode::TakeText(char* Chars, std::int32_t Length) {
@@ -142,9 +193,10 @@ void TNewText::Make(std::initializer_list<std::string_view> Parts) {
 
 std::int32_t TParaNode::LineOfPos(std::int32_t Pos) const {
     // Greatest line start not above Pos - 1.
-    auto it = std::upper_bound(FStarts.begin(), FStarts.end(), Pos - 1,
-                               [](std::int32_t v, std::uint16_t s) { return v < s; });
-    return static_cast<std::int32_t>(it - FStarts.begin()) + 1;
+    const std::span<const std::uint16_t> starts = Starts();
+    auto it =
+        std::upper_bound(starts.begin(), starts.end(), Pos - 1, [](std::int32_t v, std::uint16_t s) { return v < s; });
+    return static_cast<std::int32_t>(it - starts.begin()) + 1;
 }
 
 // ---- paragraph list -------------------------------------------------------------------------
@@ -174,12 +226,20 @@ TParaList::~TParaList() {
 
 TParaNode* TParaList::NewNode(std::string_view text) {
     try {
-        auto node = std::make_unique<TParaNode>();
-        TNewText chars;
-        chars.Make({text});
-        node->TakeText(chars.Chars.release(), chars.Size);
-        Wrap(node.get());
-        return node.release();
+        // The node and its first text side by side: a paste makes one a line.
+        void* memory =
+            FInRun ? FChunks.Take(sizeof(TParaNode) + text.size()) : ::operator new(sizeof(TParaNode) + text.size());
+        auto* node = new (memory) TParaNode;
+        if (FInRun) node->FFlags = TParaNode::InChunk;
+        rtl::TScopeExit freeNode([node] { TParaNode::Free(node); });
+        if (!text.empty()) {
+            node->FChars = reinterpret_cast<char*>(node + 1);
+            std::memcpy(node->FChars, text.data(), text.size());
+            node->FLength = static_cast<std::uint16_t>(text.size());
+        }
+        Wrap(node);
+        freeNode.Dismiss();
+        return node;
     } catch (const std::bad_alloc&) {
         throw rtl::EOutOfMemory(EditorErrorText(Code(TParaResult::OutOfMemory)));
     }
@@ -226,6 +286,65 @@ void MakePages(char* block, std::size_t size) {
 }
 
 } // namespace
+
+TLoadBlock NewMadeBlock(std::size_t Bytes) {
+    TLoadBlock block = NewLoadBlock(Bytes);
+    if (Bytes >= HugePage) MakePages(block.get(), Bytes);
+    return block;
+}
+
+TNodeChunks::~TNodeChunks() {
+    if (FChunk) LetGo(ChunkOf(FChunk));
+    DropSpare();
+}
+
+void TNodeChunks::Reserve(std::size_t Bytes) {
+    if (FSpareCount) return;
+    // A node never straddles two chunks: each may leave the room of its largest node unused.
+    const std::size_t chunks = Bytes / (HugePage - ChunkHeadSize - 1024) + 1;
+    try {
+        TLoadBlock block = NewMadeBlock(chunks * HugePage);
+        FSpare = block.release();
+        FSpareCount = chunks;
+    } catch (const std::bad_alloc&) {} // Take maps each chunk as it needs it
+}
+
+void TNodeChunks::DropSpare() {
+    if (FSpareCount) ::munmap(FSpare, FSpareCount * HugePage);
+    FSpare = nullptr;
+    FSpareCount = 0;
+}
+
+void* TNodeChunks::Take(std::size_t Bytes) {
+    Bytes = (Bytes + alignof(TParaNode) - 1) & ~(alignof(TParaNode) - 1);
+    if (!FChunk || FUsed + Bytes > HugePage) {
+        char* chunk;
+        if (FSpareCount) {
+            chunk = FSpare;
+            FSpare += HugePage;
+            --FSpareCount;
+        } else {
+            chunk = NewLoadBlock(HugePage).release();
+        }
+        if (FChunk) LetGo(ChunkOf(FChunk));
+        FChunk = chunk;
+        new (FChunk) TChunkHead{1};
+        FUsed = ChunkHeadSize;
+    }
+    void* at = FChunk + FUsed;
+    FUsed += Bytes;
+    ++ChunkOf(FChunk)->Live;
+    return at;
+}
+
+void TParaList::ReserveInsert(std::string_view Text) {
+    // Only many lines are worth fresh chunks; what the chunk in hand has left is not counted.
+    const auto lines = CountLineFeeds(Text);
+    if (Text.size() + lines * sizeof(TParaNode) < 2 * HugePage) return;
+    FChunks.Reserve(lines * (sizeof(TParaNode) + alignof(TParaNode)) + Text.size());
+}
+
+void TParaList::EndInsert() { FChunks.DropSpare(); }
 
 void TParaList::ReserveLoadedNodes(std::size_t Count) {
     constexpr std::size_t HugeNodes = HugePage / sizeof(TParaNode);
@@ -315,17 +434,20 @@ bool TParaList::Wraps(std::string_view text) const {
 }
 
 void TParaList::Wrap(TParaNode* node) {
-    std::vector<std::uint16_t> starts;
+    auto& starts = FNewStarts;
+    starts.clear();
     std::string_view text = node->Text();
     if (Wraps(text)) {
-        for (std::int32_t s = 0; (s = NextBreak(text, s)) >= 0;) starts.push_back(static_cast<std::uint16_t>(s));
+        for (std::int32_t s = 0; (s = NextBreak(text, s)) >= 0;) starts.push_back(s);
     }
-    node->FStarts.swap(starts);
+    TLineStarts made;
+    made.Assign(starts.begin(), starts.end());
+    node->TakeStarts(made);
 }
 
-void TParaList::ReWrapChange(std::string_view text, const std::vector<std::uint16_t>& oldStarts, std::int32_t at,
+void TParaList::ReWrapChange(std::string_view text, std::span<const std::uint16_t> oldStarts, std::int32_t at,
                              std::int32_t oldLen, std::int32_t delta, TWrapChange& change) {
-    change.Starts.clear();
+    change.Starts.Clear();
     if (!Wraps(text)) {
         change.First = change.Last = 0;
         return;
@@ -357,7 +479,7 @@ void TParaList::ReWrapChange(std::string_view text, const std::vector<std::uint1
     std::int32_t last = synced ? syncLine - 1 : static_cast<std::int32_t>(fresh.size()) - 1;
     change.First = first;
     change.Last = std::max(last, first);
-    change.Starts.assign(fresh.begin() + 1, fresh.end());
+    change.Starts.Assign(fresh.begin() + 1, fresh.end());
 }
 
 void TParaList::LinesChanged(std::int32_t para, std::int32_t delta) {
@@ -373,7 +495,7 @@ void TParaList::CommitChange(TParaNode* node, TNewText& text, TWrapChange& chang
     const std::int32_t oldLines = node->LineCount();
     node->TakeText(text.Chars.release(), text.Size);
     text.Size = 0;
-    node->FStarts.swap(change.Starts);
+    node->TakeStarts(change.Starts);
     const std::int32_t lines = node->LineCount();
     LinesChanged(para, lines - oldLines);
     FFirstChanged = firstLine + change.First;
@@ -670,6 +792,14 @@ void TParaList::NotifySplit(std::int32_t para, std::int32_t pos, std::int32_t in
     Tell([&] { FOwner->ParaSplit(para, pos, indent); });
 }
 
+void TParaList::NotifyParasInserted(std::int32_t para, std::int32_t count) {
+    if (!FNotify) return;
+    // As count splits at the start of para, one after another.
+    for (auto& b : FBookmarks)
+        if (b.Para > para || (b.Para == para && b.Pos >= 1)) b.Para += count;
+    Tell([&] { FOwner->ParasInserted(para, count); });
+}
+
 void TParaList::NotifyParaDeleted(std::int32_t para) {
     if (!FNotify) return;
     for (auto& b : FBookmarks) {
@@ -750,7 +880,7 @@ TParaResult TParaList::DoInsertText(std::int32_t para, std::string_view text, st
         inserted.append(text);
         const std::string_view old = node->Text();
         fresh.Make({old.substr(0, at), inserted, old.substr(at)});
-        ReWrapChange(fresh.View(), node->FStarts, at, 0, pad + count, change);
+        ReWrapChange(fresh.View(), node->Starts(), at, 0, pad + count, change);
     } catch (const std::bad_alloc&) {
         return TParaResult::OutOfMemory;
     }
@@ -776,7 +906,7 @@ TParaResult TParaList::DoDeleteText(std::int32_t para, std::int32_t count, std::
     const std::string_view old = node->Text();
     try {
         fresh.Make({old.substr(0, pos - 1), old.substr(pos - 1 + count)});
-        ReWrapChange(fresh.View(), node->FStarts, pos - 1, count, -count, change);
+        ReWrapChange(fresh.View(), node->Starts(), pos - 1, count, -count, change);
     } catch (const std::bad_alloc&) {
         return TParaResult::OutOfMemory;
     }
@@ -811,7 +941,7 @@ TParaResult TParaList::DoReplaceText(std::int32_t para, std::string_view newText
         const std::string_view old = node->Text();
         oldText.assign(old.substr(pos - 1, oldLen));
         fresh.Make({old.substr(0, pos - 1), newText, old.substr(pos - 1 + oldLen)});
-        ReWrapChange(fresh.View(), node->FStarts, pos - 1, oldLen, growth, change);
+        ReWrapChange(fresh.View(), node->Starts(), pos - 1, oldLen, growth, change);
     } catch (const std::bad_alloc&) {
         return TParaResult::OutOfMemory;
     }
@@ -1017,12 +1147,12 @@ TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, st
     TWrapChange wrap1, wrap2, wrapJoined;
     try {
         text1.Make({first->Text().substr(0, keep1)});
-        if (keep1 < len1) ReWrapChange(text1.View(), first->FStarts, keep1, len1 - keep1, keep1 - len1, wrap1);
+        if (keep1 < len1) ReWrapChange(text1.View(), first->Starts(), keep1, len1 - keep1, keep1 - len1, wrap1);
         text2.Make({last->Text().substr(cut2)});
-        if (cut2 > 0) ReWrapChange(text2.View(), last->FStarts, 0, cut2, -cut2, wrap2);
+        if (cut2 > 0) ReWrapChange(text2.View(), last->Starts(), 0, cut2, -cut2, wrap2);
         if (keep1 > 0) {
             joined.Make({text1.View(), text2.View()});
-            const auto& starts1 = keep1 < len1 ? wrap1.Starts : first->FStarts;
+            const std::span<const std::uint16_t> starts1 = keep1 < len1 ? wrap1.Starts.View() : first->Starts();
             ReWrapChange(joined.View(), starts1, keep1, 0, len2 - cut2, wrapJoined);
         }
     } catch (const std::bad_alloc&) {
@@ -1061,6 +1191,78 @@ TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, st
     return TParaResult::Ok;
 }
 
+std::size_t TParaList::InsertLinesBefore(std::int32_t& Para, std::string_view Text) {
+    // A few lines go in one by one, as typed.
+    constexpr int MinRun = 64;
+    for (std::size_t at = 0, n = 0; n < MinRun; ++n, ++at)
+        if ((at = Text.find('\n', at)) == std::string_view::npos) return 0;
+    TParaNode* before = FindPara(Para);
+    if (!before) return 0;
+    const std::int32_t beforeLine = FCacheLine;
+    FInRun = true;
+    rtl::TScopeExit runEnds([&] { FInRun = false; });
+    // The nodes first, in a chain of their own: until it is linked, nothing has changed.
+    const std::int32_t lengthLimit = std::min(FParaLengthLimit, MaxParaLength);
+    TParaNode *first = nullptr, *last = nullptr;
+    std::int32_t count = 0, lineCount = 0;
+    std::int64_t bytes = 0;
+    std::size_t used = 0;
+    rtl::TScopeExit freeChain([&] {
+        for (TParaNode* p = first; p;) {
+            TParaNode* next = p->FNext;
+            TParaNode::Free(p);
+            p = next;
+        }
+    });
+    try {
+        while (used < Text.size() && count < MaxLongInt - FParaCount) {
+            const std::size_t feed = Text.find('\n', used);
+            if (feed == std::string_view::npos) break;
+            std::string_view chars = Text.substr(used, feed - used);
+            while (!chars.empty() && chars.back() == '\r') chars.remove_suffix(1);
+            // A line no paragraph may hold is left to the caller, which reports it.
+            if (static_cast<std::int64_t>(chars.size()) > lengthLimit) break;
+            TParaNode* node = NewNode(chars);
+            node->FPrev = last;
+            (last ? last->FNext : first) = node;
+            last = node;
+            ++count;
+            lineCount += node->LineCount();
+            bytes += static_cast<std::int64_t>(chars.size()) + 2;
+            used = feed + 1;
+        }
+    } catch (const rtl::EOutOfMemory&) {
+        return 0;
+    }
+    if (count == 0 || CheckLimits(0, count, bytes) != TParaResult::Ok) return 0;
+    freeChain.Dismiss();
+    if (Recording()) {
+        bool modified = FModified;
+        std::int32_t para = Para;
+        // Once a record is refused the buffer takes no more of this group.
+        for (TParaNode* p = first; p; p = p->FNext, modified = true)
+            if (!FUndo->Add(ukParaBefore, modified, para++, 1,
+                            std::string_view(reinterpret_cast<const char*>(&p), sizeof p)))
+                break;
+    }
+    FIndex.Settle();
+    first->FPrev = before->FPrev;
+    (before->FPrev ? before->FPrev->FNext : FFirst) = first;
+    last->FNext = before;
+    before->FPrev = last;
+    FIndex.InsertRun(Para, first, count, lineCount);
+    FParaCount += count;
+    FLineCount += lineCount;
+    FTextSize += bytes;
+    FCacheNode = last;
+    FCachePara = Para + count - 1;
+    FCacheLine = beforeLine + lineCount - last->LineCount();
+    FModified = true;
+    NotifyParasInserted(Para, count);
+    Para += count;
+    return used;
+}
+
 TParaResult TParaList::InsertBlockNow(std::int32_t& Para, std::string_view Text, std::int32_t& Pos) {
     if (Text.find('\n') == std::string_view::npos) {
         TParaResult r = InsertText(Para, Text, Pos);
@@ -1072,22 +1274,29 @@ TParaResult TParaList::InsertBlockNow(std::int32_t& Para, std::string_view Text,
     const bool wasOpen = FUndo->BeginGroup();
     TParaResult r = TParaResult::Ok;
     std::size_t at = 0;
+    bool runs = true; // after a refused run the rest goes line by line
     while (at < Text.size() && r == TParaResult::Ok) {
+        if (runs && Pos == 1) {
+            const std::size_t used = InsertLinesBefore(Para, Text.substr(at));
+            at += used;
+            runs = used > 0;
+            if (used > 0) continue;
+        }
         std::string_view line = Text.substr(at, LengthToLineFeed(Text.substr(at)));
         at += line.size();
         std::string_view chars = line;
         while (!chars.empty() && (chars.back() == '\r' || chars.back() == '\n')) chars.remove_suffix(1);
         const bool brk = chars.size() != line.size();
         if (brk && Pos == 1) {
-            r = InsertParaBefore(Para, chars);
+            r = InsertParaBeforeNow(Para, chars);
         } else {
             if (!chars.empty()) {
-                r = InsertText(Para, chars, Pos);
+                r = InsertTextNow(Para, chars, Pos);
                 if (r == TParaResult::Ok) Pos += static_cast<std::int32_t>(chars.size());
             }
             if (r == TParaResult::Ok && brk) {
                 std::int32_t indent = 0;
-                r = SplitPara(Para, true, indent, 0, Pos);
+                r = SplitParaNow(Para, true, indent, 0, Pos);
             }
         }
         if (r == TParaResult::Ok && brk) {

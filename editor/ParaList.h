@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ public:
     virtual void TextDeleted(std::int32_t Para, std::int32_t Pos, std::int32_t Count) = 0;
     virtual void ParaSplit(std::int32_t Para, std::int32_t Pos, std::int32_t Indent) = 0;
     virtual void ParaDeleted(std::int32_t Para) = 0;
+    // Count paragraphs were put in before paragraph Para: as many splits at its start, each
+    // moving it one down.
+    virtual void ParasInserted(std::int32_t Para, std::int32_t Count) {
+        for (std::int32_t i = 0; i < Count; ++i) ParaSplit(Para + i, 1, 0);
+    }
     // Paragraph Para + 1 was joined onto Para at position Pos.
     virtual void ParasJoined(std::int32_t Para, std::int32_t Pos) = 0;
     virtual void ReWrapped() = 0;
@@ -56,6 +62,27 @@ std::int32_t TrimmedLength(std::string_view text);
 std::int32_t BlanksBefore(std::string_view text, std::int32_t pos);
 // Length up to and including the first line feed; the whole length when there is none.
 std::int32_t LengthToLineFeed(std::string_view text);
+// Line feeds in Text.
+std::size_t CountLineFeeds(std::string_view Text);
+
+// Line starts made for a paragraph before they are put in place (TParaNode::TakeStarts).
+struct TLineStarts {
+    std::unique_ptr<std::uint16_t[]> Data;
+    std::uint16_t Count = 0;
+    // Throws std::bad_alloc; nothing is allocated for no starts.
+    template <class It>
+    void Assign(It First, It Last) {
+        const auto n = static_cast<std::size_t>(Last - First);
+        Data.reset(n ? new std::uint16_t[n] : nullptr);
+        Count = static_cast<std::uint16_t>(n);
+        for (std::size_t i = 0; i < n; ++i, ++First) Data[i] = static_cast<std::uint16_t>(*First);
+    }
+    void Clear() {
+        Data.reset();
+        Count = 0;
+    }
+    std::span<const std::uint16_t> View() const { return {Data.get(), Count}; }
+};
 
 class TParaNode : public vcl::TObject {
 public:
@@ -63,13 +90,15 @@ public:
     // Never a null pointer, even for an empty paragraph: callers copy from it.
     std::string_view Text() const { return {FChars ? FChars : "", FLength}; }
     std::int32_t Length() const { return FLength; }
-    std::int32_t LineCount() const { return static_cast<std::int32_t>(FStarts.size()) + 1; }
+    std::int32_t LineCount() const { return FStartCount + 1; }
     // Offset of display line Line (from 1) from the start of the text.
     std::int32_t LineStart(std::int32_t Line) const { return Line <= 1 ? 0 : FStarts[Line - 2]; }
     // The display line (from 1) that holds the character position Pos.
     std::int32_t LineOfPos(std::int32_t Pos) const;
     TParaNode* Next() const { return FNext; }
     TParaNode* Prev() const { return FPrev; }
+    // Starts of display lines 2 and later.
+    std::span<const std::uint16_t> Starts() const { return {FStarts, FStartCount}; }
 
     // Frees a paragraph of a list, whether it was made alone or in one of the list's blocks.
     static void Free(TParaNode* Node);
@@ -79,16 +108,25 @@ private:
     friend class TParaIndex;
     static constexpr std::uint16_t InBlock = 1;  // the node lies in a block of the list
     static constexpr std::uint16_t OwnsText = 2; // FChars is the node's own buffer
+    static constexpr std::uint16_t InChunk = 4;  // the node lies in a chunk of a paste (TNodeChunks)
     // Takes Chars (new[] of Length bytes, or none) as the paragraph's text.
     void TakeText(char* Chars, std::int32_t Length);
+    // Takes Starts as the paragraph's line starts; Starts gets the old ones. Allocates nothing.
+    void TakeStarts(TLineStarts& Starts) {
+        std::uint16_t* old = FStarts;
+        FStarts = Starts.Data.release();
+        Starts.Data.reset(old);
+        std::swap(FStartCount, Starts.Count);
+    }
 
-    // One cache line in a block (64-byte lines): a walk along the list reads one line a node.
-    std::vector<std::uint16_t> FStarts; // starts of lines 2 and later
+    // Three quarters of a cache line: a load's paragraphs take 48 bytes each.
     char* FChars = nullptr;
-    std::uint16_t FLength = 0;
-    std::uint16_t FFlags = 0;
+    std::uint16_t* FStarts = nullptr; // starts of lines 2 and later, new[] of FStartCount
     TParaNode* FNext = nullptr;
     TParaNode* FPrev = nullptr;
+    std::uint16_t FLength = 0;
+    std::uint16_t FFlags = 0;
+    std::uint16_t FStartCount = 0;
 };
 
 class TParaList;
@@ -118,6 +156,8 @@ public:
     void Settle();
     // Node becomes paragraph Para.
     void Insert(std::int32_t Para, TParaNode* Node);
+    // Count nodes from First on become paragraphs Para and after, with Lines display lines.
+    void InsertRun(std::int32_t Para, TParaNode* First, std::int32_t Count, std::int32_t Lines);
     // Node, paragraph Para, leaves; called while it is still linked.
     void Erase(std::int32_t Para, TParaNode* Node);
     // Paragraph Para's line count changed by Delta.
@@ -253,6 +293,31 @@ struct TBlockFree {
 using TLoadBlock = std::unique_ptr<char, TBlockFree>;
 // At least Bytes bytes, not cleared; throws std::bad_alloc.
 TLoadBlock NewLoadBlock(std::size_t Bytes);
+// The same with its pages made at once from several threads, for memory about to be filled.
+TLoadBlock NewMadeBlock(std::size_t Bytes);
+
+// Room for the nodes of a large paste, each with its text behind it, in chunks that a paste fills
+// one after another; a chunk is freed when the last of its nodes is.
+class TNodeChunks {
+public:
+    TNodeChunks() = default;
+    TNodeChunks(const TNodeChunks&) = delete;
+    TNodeChunks& operator=(const TNodeChunks&) = delete;
+    ~TNodeChunks();
+    // Fresh chunks for about Bytes, their pages made at once from several threads. Only a hint:
+    // where memory is refused, Take maps a chunk when it needs one.
+    void Reserve(std::size_t Bytes);
+    // Bytes (a node and its text) for a node that becomes the chunk's; throws std::bad_alloc.
+    void* Take(std::size_t Bytes);
+    // Lets the reserved chunks not yet filled go.
+    void DropSpare();
+
+private:
+    char* FChunk = nullptr; // the chunk being filled
+    std::size_t FUsed = 0;
+    char* FSpare = nullptr; // reserved chunks not yet filled, side by side
+    std::size_t FSpareCount = 0;
+};
 
 // A paragraph's next text, made before a change so that the change itself cannot fail.
 struct TNewText {
@@ -296,6 +361,10 @@ public:
     [[nodiscard]] TParaResult DeleteRegion(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2,
                                            std::int32_t Pos2);
     [[nodiscard]] TParaResult InsertBlock(std::int32_t& Para, std::string_view Text, std::int32_t& Pos);
+    // Before the InsertBlock calls of a large text: room for the paragraphs its lines become,
+    // made at once from several threads. Only a hint; EndInsert lets what was not used go.
+    void ReserveInsert(std::string_view Text);
+    void EndInsert();
 
     bool CanUndo() const { return FUndo->UndoCount() > 0; }
     bool CanRedo() const { return FUndo->RedoCount() > 0; }
@@ -379,7 +448,7 @@ private:
     // A paragraph of a load, in the list's blocks.
     TParaNode* NewLoadedNode(std::string_view text);
     struct TWrapChange {
-        std::vector<std::uint16_t> Starts;
+        TLineStarts Starts;
         std::int32_t First = 0; // first and last changed line within the paragraph, from 0
         std::int32_t Last = 0;
     };
@@ -387,7 +456,7 @@ private:
     void Wrap(TParaNode* node);
     // The line starts of a paragraph's new text after Delta characters replaced OldLen
     // characters at offset At, re-wrapped from the line before the change.
-    void ReWrapChange(std::string_view text, const std::vector<std::uint16_t>& oldStarts, std::int32_t at,
+    void ReWrapChange(std::string_view text, std::span<const std::uint16_t> oldStarts, std::int32_t at,
                       std::int32_t oldLen, std::int32_t delta, TWrapChange& change);
     std::int32_t NextBreak(std::string_view text, std::int32_t start) const;
     void LinesChanged(std::int32_t para, std::int32_t delta);
@@ -412,6 +481,10 @@ private:
     TParaResult JoinParasNow(std::int32_t Para, std::int32_t Pos);
     TParaResult DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, std::int32_t Para2, std::int32_t Pos2);
     TParaResult InsertBlockNow(std::int32_t& Para, std::string_view Text, std::int32_t& Pos);
+    // The whole lines at the start of Text as paragraphs before Para, in one run, as many
+    // InsertParaBefore calls would put them; Para moves past them. Gives the bytes of Text
+    // used: 0 where a limit or memory refuses the run, which the caller then takes line by line.
+    std::size_t InsertLinesBefore(std::int32_t& Para, std::string_view Text);
     TParaResult UndoNow(std::int32_t& Para, std::int32_t& Pos);
     TParaResult RedoNow(std::int32_t& Para, std::int32_t& Pos);
     void ReWrapAllNow();
@@ -441,6 +514,7 @@ private:
     void NotifyDeleted(std::int32_t para, std::int32_t pos, std::int32_t count);
     void NotifySplit(std::int32_t para, std::int32_t pos, std::int32_t indent);
     void NotifyParaDeleted(std::int32_t para);
+    void NotifyParasInserted(std::int32_t para, std::int32_t count);
     void NotifyJoined(std::int32_t para, std::int32_t pos);
 
     TParaListOwner* FOwner;
@@ -469,6 +543,9 @@ private:
     int FOperationDepth = 0;
     std::exception_ptr FHandlerError; // the first a handler raised in the operation in hand
     TParaIndex FIndex{*this};
+    // Nodes of runs of many lines: NewNode takes them from the chunks while FInRun.
+    TNodeChunks FChunks;
+    bool FInRun = false;
     // Blocks of a load: nodes, copied texts, kept files. Freed with the list.
     std::vector<TLoadBlock> FNodeBlocks;
     std::int32_t FNodeBlockSize = 0; // nodes in the last block

@@ -256,6 +256,18 @@ void TZelCustomEditor::ParaSplit(std::int32_t Para, std::int32_t Pos, std::int32
     });
 }
 
+void TZelCustomEditor::ParasInserted(std::int32_t Para, std::int32_t Count) {
+    ForEachView([&](TZelCustomEditor& v) {
+        const std::int32_t oldTop = v.FollowChange(
+            [&](std::int32_t& para, std::int32_t& pos) {
+                if (para > Para || (para == Para && pos >= 1)) para += Count;
+            },
+            Para, Para);
+        v.InvalidateAll(false);
+        v.ReportTopLine(oldTop);
+    });
+}
+
 void TZelCustomEditor::ParaDeleted(std::int32_t Para) {
     ForEachView([&](TZelCustomEditor& v) {
         const bool inside = v.HasSelection() && v.FSelStart.Para == Para && v.FSelEnd.Para == Para;

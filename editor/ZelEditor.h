@@ -407,6 +407,7 @@ private:
     void TextDeleted(std::int32_t Para, std::int32_t Pos, std::int32_t Count) override;
     void ParaSplit(std::int32_t Para, std::int32_t Pos, std::int32_t Indent) override;
     void ParaDeleted(std::int32_t Para) override;
+    void ParasInserted(std::int32_t Para, std::int32_t Count) override;
     void ParasJoined(std::int32_t Para, std::int32_t Pos) override;
     void ReWrapped() override;
     template <class F>

@@ -85,7 +85,7 @@ std::size_t ReadInParts(int fd, const std::string& name, char* block, std::size_
             if (got < 0) part.Error = errno;
             if (got <= 0) break;
             const char* at = block + lo + part.Got;
-            part.LineFeeds += static_cast<std::size_t>(std::count(at, at + got, '\n'));
+            part.LineFeeds += CountLineFeeds({at, static_cast<std::size_t>(got)});
             part.Got += static_cast<std::size_t>(got);
         }
     });

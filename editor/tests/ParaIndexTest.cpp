@@ -128,3 +128,96 @@ TEST(ParaIndex, PastesOfManyLinesAnywhereAreFoundAsAWalkFindsThem) {
         ASSERT_NO_FATAL_FAILURE(CheckAgainstWalk(list, rng));
     }
 }
+
+// A paste of many lines goes in as runs of whole paragraphs; it must leave what the same lines
+// put in one at a time leave: the text, the line counts, the bookmarks, what the owner is told,
+// and the same after undo and redo. Lines with CR LF, tabs, empty lines and lines longer than
+// the wrap column; a paste too long for the paragraph limit stops where the limit is reached.
+TEST(ParaIndex, APasteOfManyLinesLeavesWhatLineByLineInsertsLeave) {
+    struct Case {
+        int Paragraphs;
+        int Pasted;
+        bool InsideAParagraph;
+        bool Wrap;
+        std::int32_t ParaLimit; // MaxLongInt for none
+    };
+    const Case cases[] = {
+        {0, 63, false, false, MaxLongInt},  {0, 64, false, true, MaxLongInt},     {1, 200, true, true, MaxLongInt},
+        {300, 65, false, true, MaxLongInt}, {300, 3000, true, false, MaxLongInt}, {300, 500, false, true, 600},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        std::string text;
+        for (int p = 0; p < c.Paragraphs; ++p) text += (p ? "\n" : "") + std::string(p % 17, 'a') + " para";
+        std::string block;
+        for (int l = 0; l < c.Pasted; ++l) {
+            std::string line = l % 9 == 0 ? "" : "line " + std::to_string(l) + (l % 5 ? " x" : "\tand a tab");
+            if (l % 7 == 3) line += " long enough to wrap more than once at the column " + std::string(l % 40, 'w');
+            block += line + (l % 2 ? "\r\n" : "\n");
+        }
+        block += "tail";
+        struct Side {
+            RecordingOwner owner;
+            TParaList list{&owner, false, 65535};
+        } run, single;
+        std::int32_t para = std::max(1, c.Paragraphs / 2), pos = c.InsideAParagraph ? 3 : 1;
+        for (Side* s : {&run, &single}) {
+            s->list.SetWordWrap(c.Wrap);
+            s->list.SetWrapColumn(20);
+            s->list.SetParaLimit(c.ParaLimit);
+            Load(s->list, text);
+            s->list.SetBookmark(1, para, 1);
+            s->list.SetBookmark(2, s->list.ParaCount(), 1);
+            s->owner.Reports.clear();
+        }
+        std::int32_t runPara = para, runPos = pos;
+        const TParaResult r = run.list.InsertBlock(runPara, block, runPos);
+        // The same lines as InsertBlock put them before runs: text, a split, a paragraph before.
+        std::int32_t p = para, at = pos;
+        TParaResult s = TParaResult::Ok;
+        const bool wasOpen = single.list.UndoBuffer().BeginGroup(); // one step back, as InsertBlock is
+        for (std::size_t from = 0; from < block.size() && s == TParaResult::Ok;) {
+            std::size_t feed = block.find('\n', from);
+            std::string_view line(block.data() + from, (feed == std::string::npos ? block.size() : feed) - from);
+            from = feed == std::string::npos ? block.size() : feed + 1;
+            while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (feed != std::string::npos && at == 1) {
+                s = single.list.InsertParaBefore(p, line);
+            } else {
+                if (!line.empty()) s = single.list.InsertText(p, line, at);
+                if (s == TParaResult::Ok) at += static_cast<std::int32_t>(line.size());
+                std::int32_t indent = 0;
+                if (s == TParaResult::Ok && feed != std::string::npos)
+                    s = single.list.SplitPara(p, true, indent, 0, at);
+            }
+            if (s == TParaResult::Ok && feed != std::string::npos) ++p, at = 1;
+        }
+        single.list.UndoBuffer().EndGroup(wasOpen);
+        EXPECT_EQ(Code(r), Code(s));
+        EXPECT_EQ(Text(run.list), Text(single.list));
+        EXPECT_EQ(run.list.LineCount(), single.list.LineCount());
+        EXPECT_EQ(run.list.TextSize(), single.list.TextSize());
+        EXPECT_EQ(run.owner.Reports, single.owner.Reports);
+        for (int b : {1, 2}) {
+            EXPECT_EQ(run.list.Bookmark(b).Para, single.list.Bookmark(b).Para);
+            EXPECT_EQ(run.list.Bookmark(b).Pos, single.list.Bookmark(b).Pos);
+        }
+        if (r == TParaResult::Ok) {
+            EXPECT_EQ(runPara, p);
+            EXPECT_EQ(runPos, at);
+        }
+        std::mt19937 rng(static_cast<unsigned>(i));
+        ASSERT_NO_FATAL_FAILURE(CheckAgainstWalk(run.list, rng));
+        // Back and forth as far as the history holds (a paste larger than it keeps none).
+        std::int32_t up = 0, upPos = 0;
+        while (UndoOnce(run.list, up, upPos)) {}
+        while (UndoOnce(single.list, up, upPos)) {}
+        EXPECT_EQ(Text(run.list), Text(single.list));
+        ASSERT_NO_FATAL_FAILURE(CheckAgainstWalk(run.list, rng));
+        while (RedoOnce(run.list, up, upPos)) {}
+        while (RedoOnce(single.list, up, upPos)) {}
+        EXPECT_EQ(Text(run.list), Text(single.list));
+        ASSERT_NO_FATAL_FAILURE(CheckAgainstWalk(run.list, rng));
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <stdexcept>
 
@@ -107,6 +109,17 @@ TEST(ParaList, PositionsLinesAndColumns) {
     EXPECT_EQ(BlanksBefore("ab  cd", 5), 2);
     EXPECT_EQ(LengthToLineFeed("ab\ncd"), 3);
     EXPECT_EQ(LengthToLineFeed("abcd"), 4);
+    // Line feeds counted in blocks: every length around a block, runs of nothing but line feeds
+    // longer than a block counter holds, and bytes that differ from a line feed in one bit.
+    std::string text;
+    for (int i = 0; i < 9000; ++i) text += i % 7 == 0 || (i > 4000 && i < 8200) ? '\n' : char(i % 3 ? 0x0B : 0x8A);
+    for (std::size_t from : {0, 1, 15}) {
+        for (std::size_t size : {0, 1, 15, 16, 17, 31, 32, 4079, 4080, 4081, 8191}) {
+            const std::string_view part = std::string_view(text).substr(from, size);
+            EXPECT_EQ(CountLineFeeds(part), static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n')))
+                << from << " " << size;
+        }
+    }
 }
 
 TEST(ParaList, TypingAndBackspacingMakeOneRecordEach) {

@@ -426,6 +426,49 @@ TEST_F(ZelEditorRing, AViewScrolledBelowAnEditKeepsShowingItsText) {
     EXPECT_EQ(col, 3);
 }
 
+// A paste of many lines goes in as runs of paragraphs, told to the views at once: another view
+// follows it as it follows a paste of a few, above its top, at its top paragraph and between
+// its top and its caret.
+TEST_F(ZelEditorRing, AnotherViewFollowsAPasteOfManyLinesAsOfAFew) {
+    struct Case {
+        int Pasted;
+        std::int32_t AtPara;
+    };
+    for (const Case c : {Case{2, 1}, Case{300, 1}, Case{2, 50}, Case{300, 50}, Case{300, 55}}) {
+        SCOPED_TRACE(std::to_string(c.Pasted) + " lines at paragraph " + std::to_string(c.AtPara));
+        TZelCustomEditor& a = *NewEditor();
+        TZelCustomEditor& b = *NewEditor();
+        std::string text;
+        for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\n";
+        Load(a, text);
+        b.AttachTo(&a);
+        b.SetTopLine(50);
+        b.SetSelection(58, 2, 60, 3, true); // the caret at its end
+        std::string block;
+        for (int i = 0; i < c.Pasted; ++i) block += "new\r\n";
+        a.SetCaretPosition(c.AtPara, 1);
+        EXPECT_EQ(Code(a.InsertString(block)), Code(TParaResult::Ok));
+        // The top shows the same text unless the paste went in below the top's start.
+        const std::int32_t top = c.AtPara <= 50 ? 50 + c.Pasted : 50;
+        EXPECT_EQ(b.GetTopLine(), top);
+        std::string line;
+        b.GetLine(b.GetTopLine(), line);
+        EXPECT_EQ(line, "line 50");
+        int col;
+        EXPECT_EQ(b.GetCaretPosition(col), 60 + c.Pasted);
+        EXPECT_EQ(col, 3);
+        b.GetLine(b.GetCaretPosition(col), line);
+        EXPECT_EQ(line, "line 60");
+        std::int32_t l1, l2;
+        int c1, c2;
+        ASSERT_TRUE(b.GetSelection(l1, c1, l2, c2));
+        EXPECT_EQ(l1, 58 + c.Pasted);
+        EXPECT_EQ(c1, 2);
+        EXPECT_EQ(l2, 60 + c.Pasted);
+        EXPECT_EQ(c2, 3);
+    }
+}
+
 TEST_F(ZelEditorRing, ASharedListLivesUntilItsLastViewLetsItGo) {
     TZelCustomEditor& a = *Editor;
     TZelCustomEditor* b = NewEditor();

@@ -1,6 +1,8 @@
 // Plain text to and from the window system's clipboard.
 #include "vcl/Clipbrd.h"
 
+#include "rtl/ScopeGuards.h"
+
 #include <cstring>
 
 namespace vcl {
@@ -29,18 +31,26 @@ TClipboardResult PutClipboardText(HWND Owner, const std::string& Text) {
 }
 
 bool GetClipboardText(HWND Owner, std::string& Text) {
+    std::size_t size = 0;
+    return GetClipboardText(
+        Owner,
+        [&](std::size_t n) {
+            Text.resize(n);
+            return Text.data();
+        },
+        size);
+}
+
+bool GetClipboardText(HWND Owner, const std::function<char*(std::size_t)>& Room, std::size_t& Size) {
     if (!OpenClipboard(Owner)) return false;
-    bool ok = false;
-    if (HGLOBAL mem = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(mem))) {
-            std::size_t size = GlobalSize(mem);
-            Text.assign(p, strnlen(p, size));
-            GlobalUnlock(mem);
-            ok = true;
-        }
-    }
-    CloseClipboard();
-    return ok;
+    rtl::TScopeExit close([] { CloseClipboard(); });
+    HGLOBAL mem = GetClipboardData(CF_TEXT);
+    const char* p = mem ? static_cast<const char*>(GlobalLock(mem)) : nullptr;
+    if (!p) return false;
+    rtl::TScopeExit unlock([mem] { GlobalUnlock(mem); });
+    Size = strnlen(p, GlobalSize(mem));
+    std::memcpy(Room(Size), p, Size);
+    return true;
 }
 
 } // namespace vcl

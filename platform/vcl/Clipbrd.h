@@ -4,6 +4,8 @@
 
 #include "win/Windows.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace vcl {
@@ -14,5 +16,8 @@ enum class TClipboardResult { crOk, crOutOfMemory, crUnavailable };
 TClipboardResult PutClipboardText(win::HWND Owner, const std::string& Text);
 // The clipboard's CF_TEXT up to its zero; false when there is none or it cannot be opened.
 bool GetClipboardText(win::HWND Owner, std::string& Text);
+// The same text copied into what Room gives for its size in bytes (Room may throw; the clipboard
+// is closed again); Size gets the size.
+bool GetClipboardText(win::HWND Owner, const std::function<char*(std::size_t)>& Room, std::size_t& Size);
 
 } // namespace vcl

@@ -39,6 +39,17 @@ struct DisplayState {
     bool ctrlDown = false, leftAltDown = false;
     HCURSOR cursorShown = nullptr;
     SDL_Cursor* cursor = nullptr;
+    // What the last frame was composed of: while that stays, only what was drawn since is
+    // composed and compared again.
+    struct Layer {
+        const Window* window;
+        RECT rect;
+        Pixels* store;
+        int width, height;
+        bool operator==(const Layer&) const = default;
+    };
+    std::vector<Layer> layers; // the desktop first, then the windows from the bottom up
+    std::uint64_t layout = 0;
 };
 
 std::unique_ptr<DisplayState>& Dp() {
@@ -93,8 +104,31 @@ void ShowCursorShape(DisplayState& d) {
 void Present(DisplayState& d) {
     d.lastFrame = Ticks();
     ShowCursorShape(d);
-    ComposeScreen(d.next);
-    const int w = d.next.width, h = d.next.height;
+    // The layers as they are now, and the part of the screen drawn since the last frame.
+    std::vector<DisplayState::Layer> layers;
+    Window* desk = Desktop();
+    layers.push_back({desk, RECT{0, 0, desk->store->width, desk->store->height}, desk->store.get(), desk->store->width,
+                      desk->store->height});
+    auto tops = TopLevelsInZOrder();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window* t = *it;
+        if (!(t->style & WS_VISIBLE) || !t->store) continue;
+        layers.push_back({t, t->rect, t->store.get(), t->store->width, t->store->height});
+    }
+    RECT drawn{0, 0, 0, 0};
+    for (const auto& l : layers) {
+        Pixels& px = *l.store;
+        if (px.damage.left < px.damage.right) {
+            RECT on = px.damage;
+            OffsetRect(&on, l.rect.left, l.rect.top);
+            if (drawn.left >= drawn.right)
+                drawn = on;
+            else
+                UnionRect(&drawn, &drawn, &on);
+        }
+        px.damage = RECT{0, 0, 0, 0};
+    }
+    const int w = desk->store->width, h = desk->store->height;
     // The desktop window follows a size the program gives the screen; a size the user gives
     // the desktop window has come the other way already.
     if (d.sizedTo.cx != w || d.sizedTo.cy != h) {
@@ -106,12 +140,23 @@ void Present(DisplayState& d) {
         d.shown = Pixels(w, h, false, 0);
         d.wholeFrame = true;
     }
+    if (d.wholeFrame || layers != d.layers || d.layout != LayoutGeneration() || d.next.width != w ||
+        d.next.height != h) {
+        ComposeScreen(d.next);
+        drawn = RECT{0, 0, w, h};
+        d.layers = std::move(layers);
+        d.layout = LayoutGeneration();
+    } else {
+        drawn = Intersection(drawn, RECT{0, 0, w, h});
+        if (RectEmpty(drawn)) return;
+        ComposeScreenRect(d.next, drawn);
+    }
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y) {
+    for (int y = drawn.top; y < drawn.bottom; ++y) {
         const std::uint32_t* a = d.next.Row(y);
         const std::uint32_t* b = d.shown.Row(y);
-        if (!d.wholeFrame && std::equal(a, a + w, b)) continue;
-        int l = 0, r = w - 1;
+        if (!d.wholeFrame && std::equal(a + drawn.left, a + drawn.right, b + drawn.left)) continue;
+        int l = drawn.left, r = drawn.right - 1;
         if (!d.wholeFrame) {
             while (a[l] == b[l]) ++l;
             while (a[r] == b[r]) --r;

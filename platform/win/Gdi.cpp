@@ -1422,6 +1422,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT
         std::vector<std::pair<int, int>> here, there, both;
         std::vector<std::uint32_t> line;
         Pixels& px = *top->store;
+        px.Damage(RECT{work.left + o.x, work.top + o.y, work.right + o.x, work.bottom + o.y});
         for (int n = 0; n < work.bottom - work.top; ++n) {
             int y = dy > 0 ? work.bottom - 1 - n : work.top + n;
             RowSpans(vis, y, work.left, work.right, here);

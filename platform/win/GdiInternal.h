@@ -48,6 +48,7 @@ struct Piece {
     Pixels* px = nullptr;
     POINT org;
     Region clip;
+    RECT bounds{0, 0, 0, 0}; // of the clip, in the pixels' coordinates
 };
 
 struct PrintDevice; // Printing.cpp

@@ -148,9 +148,12 @@ void MakePieces(DC& dc, std::vector<Piece>& out) {
 const std::vector<Piece>& Pieces(DC& dc) {
     if (!dc.piecesValid || dc.piecesLayout != LayoutGeneration()) {
         MakePieces(dc, dc.pieces);
+        for (Piece& p : dc.pieces) p.bounds = p.clip.Bounds();
         dc.piecesLayout = LayoutGeneration();
         dc.piecesValid = true;
     }
+    // Whoever asks for the pieces draws through them: what they reach is shown again.
+    for (Piece& p : dc.pieces) p.px->Damage(p.bounds);
     return dc.pieces;
 }
 

@@ -96,18 +96,24 @@ namespace detail {
 void ComposeScreen(Pixels& out) {
     const Pixels& desk = *Desktop()->store;
     if (out.width != desk.width || out.height != desk.height) out = Pixels(desk.width, desk.height, false, 0);
-    std::copy(desk.data.begin(), desk.data.end(), out.data.begin());
+    ComposeScreenRect(out, RECT{0, 0, out.width, out.height});
+}
+
+void ComposeScreenRect(Pixels& out, RECT r) {
+    const Pixels& desk = *Desktop()->store;
+    r = Intersection(r, RECT{0, 0, std::min(out.width, desk.width), std::min(out.height, desk.height)});
+    if (RectEmpty(r)) return;
+    for (int y = r.top; y < r.bottom; ++y) std::copy(desk.Row(y) + r.left, desk.Row(y) + r.right, out.Row(y) + r.left);
     auto tops = TopLevelsInZOrder();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
         Window* t = *it;
         if (!(t->style & WS_VISIBLE) || !t->store) continue;
-        int x0 = std::max(0, -int(t->rect.left)), x1 = std::min(t->store->width, out.width - int(t->rect.left));
-        if (x1 <= x0) continue;
-        for (int y = 0; y < t->store->height; ++y) {
-            int sy = t->rect.top + y;
-            if (sy < 0 || sy >= out.height) continue;
-            const std::uint32_t* src = t->store->data.data() + std::size_t(y) * std::size_t(t->store->width);
-            std::copy(src + x0, src + x1, out.Row(sy) + t->rect.left + x0);
+        const int left = t->rect.left, top = t->rect.top;
+        const int x0 = std::max<int>(r.left, left), x1 = std::min<int>(r.right, left + t->store->width);
+        const int y0 = std::max<int>(r.top, top), y1 = std::min<int>(r.bottom, top + t->store->height);
+        for (int y = y0; y < y1 && x0 < x1; ++y) {
+            const std::uint32_t* src = t->store->Row(y - top);
+            std::copy(src + (x0 - left), src + (x1 - left), out.Row(y) + x0);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "win/Windows.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,9 +58,23 @@ struct Pixels {
     Pixels(int w, int h, bool m, std::uint32_t fill = 0xFFFFFF)
         : width(w), height(h), mono(m), data(std::size_t(w) * std::size_t(h), fill) {}
     std::uint32_t* Row(int y) { return data.data() + std::size_t(y) * std::size_t(width); }
+    const std::uint32_t* Row(int y) const { return data.data() + std::size_t(y) * std::size_t(width); }
     std::uint32_t At(int x, int y) const { return data[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     void Resize(int w, int h, std::uint32_t fill); // keeps the overlapping pixels
+    // What was drawn since the screen last showed these pixels; the display shows only that.
+    RECT damage{0, 0, 0, 0};
+    void Damage(const RECT& r) {
+        const int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
+        const int rr = std::min<int>(r.right, width), b = std::min<int>(r.bottom, height);
+        if (l >= rr || t >= b) return;
+        if (damage.left >= damage.right) {
+            damage = RECT{l, t, rr, b};
+            return;
+        }
+        damage = RECT{std::min<int>(damage.left, l), std::min<int>(damage.top, t), std::max<int>(damage.right, rr),
+                      std::max<int>(damage.bottom, b)};
+    }
 };
 
 // Places and sizes are kept to what the window messages carry (16 bits, signed), so that no
@@ -237,6 +252,8 @@ void DisplayClipboardOut(const std::string& text);
 bool DisplayClipboardIn(std::string* text);
 // The whole screen as a screenshot shows it: the desktop and the top-level windows in z-order.
 void ComposeScreen(Pixels& out);
+// Only the rectangle r of out, which has the screen's size.
+void ComposeScreenRect(Pixels& out, RECT r);
 
 // --- GDI ------------------------------------------------------------------------------------
 

@@ -1,8 +1,11 @@
 // The desktop display under a virtual X server: desktop events reach a form as the right
-// messages, the clipboard crosses to the desktop and back, and an idle loop sleeps.
+// messages, the clipboard crosses to the desktop and back, the desktop shows the screen as it is
+// drawn, and an idle loop sleeps.
 #include "testing/TempWinRoot.h"
 #include "testing/Xvfb.h"
+#include "vcl/EditCtrls.h"
 #include "vcl/Forms.h"
+#include "win/Gdi.h"
 
 #include "rtl/Clock.h"
 #include "rtl/TestHooks.h"
@@ -20,6 +23,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
+
+#ifdef SUITE_X11_PIXELS
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 using namespace vcl;
 using testing_support::RunOnDisplay;
@@ -254,3 +262,65 @@ TEST_F(DisplayTest, AnIdleLoopSleeps) {
     EXPECT_GE(wall, 1.9);
     EXPECT_LT(used / wall, 0.05) << used << " s of processor time in " << wall << " s";
 }
+
+#ifdef SUITE_X11_PIXELS
+// The display sends only what was drawn since its last frame: after each kind of change (typed
+// text and its caret, a fill, a scroll inside a window, a window moved, one window over
+// another, a fill under it) the desktop shows what the screen composes.
+TEST_F(DisplayTest, TheDesktopShowsTheScreenAfterEveryKindOfChange) {
+    using namespace win;
+    auto* edit = new TEdit(Form);
+    edit->SetParent(Form);
+    edit->SetBounds(20, 130, 200, 24);
+    Display* x = XOpenDisplay(Server->Display().c_str());
+    ASSERT_NE(x, nullptr);
+    // Every pixel of the screen rectangle r as the desktop shows it, against the screen's own.
+    auto same = [&](RECT r) {
+        Pump(60); // at least one frame
+        XImage* img = XGetImage(x, DefaultRootWindow(x), r.left, r.top, unsigned(r.right - r.left),
+                                unsigned(r.bottom - r.top), AllPlanes, ZPixmap);
+        if (!img) return std::string("no image");
+        HDC screen = GetDC(nullptr);
+        std::string wrong;
+        for (int y = r.top; y < r.bottom && wrong.empty(); ++y)
+            for (int xx = r.left; xx < r.right && wrong.empty(); ++xx) {
+                const unsigned long shown = XGetPixel(img, xx - r.left, y - r.top) & 0xFFFFFF;
+                const COLORREF c = GetPixel(screen, xx, y);
+                const unsigned long want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+                if (shown != want) wrong = "pixel " + std::to_string(xx) + "," + std::to_string(y);
+            }
+        ReleaseDC(nullptr, screen);
+        XDestroyImage(img);
+        return wrong;
+    };
+    const RECT around{60, 60, 560, 420};
+    EXPECT_EQ(same(around), "") << "shown first";
+    edit->SetFocus();
+    ASSERT_EQ(RunPumping("xdotool type --delay 20 'abc def'"), 0);
+    EXPECT_EQ(same(around), "") << "typed";
+    HDC dc = GetDC(Probe->Handle());
+    HBRUSH red = CreateSolidBrush(RGB(200, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 190));
+    RECT bar{0, 0, 200, 10};
+    FillRect(dc, &bar, red);
+    EXPECT_EQ(same(around), "") << "filled";
+    ScrollWindowEx(Probe->Handle(), 7, 23, nullptr, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(same(around), "") << "scrolled";
+    ReleaseDC(Probe->Handle(), dc);
+    Form->SetBounds(140, 120, 300, 200);
+    EXPECT_EQ(same(around), "") << "moved";
+    TForm* over = Make<TForm>(Application);
+    over->SetBounds(300, 200, 200, 150);
+    over->Show();
+    EXPECT_EQ(same(around), "") << "covered";
+    dc = GetDC(Probe->Handle());
+    RECT under{0, 40, 200, 100};
+    FillRect(dc, &under, blue);
+    ReleaseDC(Probe->Handle(), dc);
+    EXPECT_EQ(same(around), "") << "filled under the other window";
+    DeleteObject(red);
+    DeleteObject(blue);
+    delete over;
+    EXPECT_EQ(same(around), "") << "uncovered";
+    XCloseDisplay(x);
+}
+#endif
