@@ -75,7 +75,9 @@ TEST_F(HelpWindowsTest, EachCommandShowsItsTopicInTheFilesOneWindow) {
         EXPECT_EQ(ShownHelpTopic(File), c.Topic) << c.Command << " " << c.Data;
         HWND now = HelpWindow("Fixture Help");
         ASSERT_NE(now, nullptr);
-        if (window) EXPECT_EQ(now, window) << "one window for the file";
+        if (window) {
+            EXPECT_EQ(now, window) << "one window for the file";
+        }
         window = now;
         EXPECT_EQ(win::GetForegroundWindow(), window) << "brought forward";
         EXPECT_EQ(TRobot::TextOf(TRobot::FindControl(TBy::Class("THelpView"), window)), c.Topic);
