@@ -237,7 +237,12 @@ void StraightLine(DC& dc, const std::vector<Piece>& ps, POINT a, POINT b, std::u
     int y0 = a.y < b.y ? a.y : b.y + 1, y1 = a.y < b.y ? b.y : a.y + 1;
     RECT pb = PiecesBounds(ps);
     if (a.x < pb.left || a.x >= pb.right) return;
-    for (int y = std::max<int>(y0, pb.top); y < std::min<int>(y1, pb.bottom); ++y) Span(ps, y, a.x, a.x + 1, ink);
+    for (int y = std::max<int>(y0, pb.top); y < std::min<int>(y1, pb.bottom); ++y) {
+        if (rop == R2_COPYPEN)
+            SolidSpan(ps, y, a.x, a.x + 1, c);
+        else
+            Span(ps, y, a.x, a.x + 1, ink);
+    }
 }
 
 // Bresenham from a to b, the last point left out, in device coordinates.
