@@ -106,9 +106,13 @@ bool TMyBuffer::WalkToWord() {
         // Outside what is walked only a comment's start, or an apostrophe, can change anything:
         // the characters before it are passed over at once.
         if (!FInside) {
+            const std::int32_t from = FPosition;
             FPosition = SkipOutside(FPosition);
-            if (FPosition >= FTextLength) continue;
-            if (FMode == fmComments) FInside = true;
+            if (FPosition > from) {
+                // What was passed over counts towards the next look at the queue as if walked.
+                spellengine::PaceMessages(FPosition - from - 1);
+                continue;
+            }
         }
         if (FInside && wordChars[CharAt(FPosition)]) return true;
         if (FMode == fmStrings && AnsiAt(FPosition) == '\'' && AttrAt(FPosition) == 's') FInside = !FInside;
