@@ -351,13 +351,20 @@ TSpellCheckResult TSpellDlg::CheckBuffer(TAbsBuffer& Buffer) {
                 Screen->SetCursor(crDefault);
                 BringControlToFront(Buffer.Control());
                 Buffer.SelectWord();
-                if (!FDialog->Visible()) PrepareDialog();
+                const bool wasShown = FDialog->Visible();
+                if (!wasShown) PrepareDialog();
+                const int wasTop = FDialog->Top();
                 if (FAutoShift) ShiftDialog(Buffer.GetWordScreenY());
-                Application->ProcessMessages();
+                // A dialog just shown or moved is let settle first. Otherwise the word, what is
+                // said of it and its suggestions are painted together: the list emptied after
+                // the last answer is not painted empty, nor the replacement twice, for nobody
+                // to see.
+                if (!wasShown || FDialog->Top() != wasTop) Application->ProcessMessages();
                 const std::string ansi = OemToAnsiWord(w);
                 FDialog->SetStatusText(kNotFound[lang]);
                 FDialog->SetBadWord(ansi);
                 FDialog->SetReplacement(ansi);
+                if (FAutoSuggest) FDialog->ShowSuggestions();
                 Application->ProcessMessages();
                 // A close that came while the word was being offered (the checked window
                 // closed, say) is not written over by the wait.
@@ -366,7 +373,6 @@ TSpellCheckResult TSpellDlg::CheckBuffer(TAbsBuffer& Buffer) {
                     HideDialog();
                     break;
                 }
-                if (FAutoSuggest) FDialog->ShowSuggestions();
                 FDialog->SetResult(srWaiting);
                 FDialog->FocusReplacement();
                 const TSpellDialogResult choice = WaitForChoice();
