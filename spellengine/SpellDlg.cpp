@@ -355,17 +355,18 @@ TSpellCheckResult TSpellDlg::CheckBuffer(TAbsBuffer& Buffer) {
                 if (!wasShown) PrepareDialog();
                 const int wasTop = FDialog->Top();
                 if (FAutoShift) ShiftDialog(Buffer.GetWordScreenY());
-                // A dialog just shown or moved is let settle first. Otherwise the word, what is
-                // said of it and its suggestions are painted together: the list emptied after
-                // the last answer is not painted empty, nor the replacement twice, for nobody
-                // to see.
+                // A dialog just shown or moved is let settle first. Otherwise the word is shown
+                // once with what is said of it, by the messages run before its suggestions are
+                // looked for (or here, without them): nobody sees a pass between.
                 if (!wasShown || FDialog->Top() != wasTop) Application->ProcessMessages();
                 const std::string ansi = OemToAnsiWord(w);
                 FDialog->SetStatusText(kNotFound[lang]);
                 FDialog->SetBadWord(ansi);
                 FDialog->SetReplacement(ansi);
-                if (FAutoSuggest) FDialog->ShowSuggestions();
-                Application->ProcessMessages();
+                if (FAutoSuggest)
+                    FDialog->ShowSuggestions();
+                else
+                    Application->ProcessMessages();
                 // A close that came while the word was being offered (the checked window
                 // closed, say) is not written over by the wait.
                 if (!FDialog || FDialog->Result() == srClose) {
