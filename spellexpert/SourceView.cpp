@@ -36,13 +36,16 @@ void DrawSyntaxLine(vcl::TCanvas* Canvas, vcl::TRect LineRect, const char* S, in
     vcl::TFont* font = Canvas->Font();
     const win::HDC dc = Canvas->Handle();
     const win::UINT align = win::GetTextAlign(dc);
-    rtl::TScopeExit restore([brush, font, dc, align, back = brush->Color(), fill = brush->Style(),
+    win::POINT pen{};
+    win::GetCurrentPositionEx(dc, &pen);
+    rtl::TScopeExit restore([brush, font, dc, align, pen, back = brush->Color(), fill = brush->Style(),
                              colour = font->Color(), style = font->Style()] {
         brush->SetColor(back);
         brush->SetStyle(fill);
         font->SetColor(colour);
         font->SetStyle(style);
         win::SetTextAlign(dc, align);
+        win::MoveToEx(dc, pen.x, pen.y, nullptr);
     });
     // A line longer than its entry (changed since it was coloured) goes on in its last code; a
     // line without one is plain text.
