@@ -62,6 +62,8 @@ void DrawSyntaxLine(vcl::TCanvas* Canvas, vcl::TRect LineRect, const char* S, in
     const win::COLORREF rowBack = vcl::ColorToRGB(brush->Color());
     const int first = std::max(LinePos, 0);
     const int last = std::min(Len, first + std::max(Count, 0) + 1); // exclusive
+    // The column shown in part reaches past the row, where no fill lies under it.
+    const bool pastRow = last > first + std::max(Count, 0);
     win::SetTextAlign(dc, align | win::TA_UPDATECP);
     win::MoveToEx(dc, LineRect.left, LineRect.top + 1, nullptr);
     bool clear = false, leaning = false;
@@ -73,7 +75,7 @@ void DrawSyntaxLine(vcl::TCanvas* Canvas, vcl::TRect LineRect, const char* S, in
             if (b.FontColor != a.FontColor || b.BackColor != a.BackColor || b.Style != a.Style) break;
         }
         // Slanted letters lean into the next run, whose background they never showed over.
-        const bool opaque = vcl::ColorToRGB(a.BackColor) != rowBack || leaning;
+        const bool opaque = vcl::ColorToRGB(a.BackColor) != rowBack || leaning || (j == last && pastRow);
         leaning = (a.Style & vcl::fsItalic) != 0;
         if (opaque) {
             brush->SetStyle(vcl::TBrushStyle::bsSolid);
