@@ -231,7 +231,10 @@ void TSuggestList::CollectFromTrie(const TDCTFile& Source, int Max, std::string_
     sound[1].N = 1;
     const std::string_view target(FTargetCode);
     auto soundsLike = [&target](const TPathSound& s) {
-        return s.N <= target.size() && std::string_view(s.Code, s.N) == target.substr(0, s.N);
+        if (s.N > target.size()) return false;
+        for (std::size_t k = 0; k < s.N; ++k)
+            if (s.Code[k] != target[k]) return false;
+        return true;
     };
     int len = 1;
     start[1] = ChildIndex(node);
