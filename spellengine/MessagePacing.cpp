@@ -21,8 +21,10 @@ Clock::time_point gLastRun;
 
 } // namespace
 
-void PaceMessages() {
-    if (--gToLook > 0) return;
+void PaceMessages() { PaceMessages(1); }
+
+void PaceMessages(int Steps) {
+    if ((gToLook -= Steps) > 0) return;
     gToLook = kStepsPerLook;
     if (win::GetQueueStatus(0) == 0 && Clock::now() - gLastRun < kInterval) return;
     RunMessagesNow();

@@ -8,6 +8,8 @@ namespace spellengine {
 
 // Called for every character or word walked; looks at the queue only now and then.
 void PaceMessages();
+// The same for Steps characters passed over at once.
+void PaceMessages(int Steps);
 // Lets the queued messages run now, and counts the interval from here.
 void RunMessagesNow();
 

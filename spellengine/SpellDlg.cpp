@@ -351,14 +351,22 @@ TSpellCheckResult TSpellDlg::CheckBuffer(TAbsBuffer& Buffer) {
                 Screen->SetCursor(crDefault);
                 BringControlToFront(Buffer.Control());
                 Buffer.SelectWord();
-                if (!FDialog->Visible()) PrepareDialog();
+                const bool wasShown = FDialog->Visible();
+                if (!wasShown) PrepareDialog();
+                const int wasTop = FDialog->Top();
                 if (FAutoShift) ShiftDialog(Buffer.GetWordScreenY());
-                Application->ProcessMessages();
+                // A dialog just shown or moved is let settle first. Otherwise the word is shown
+                // once with what is said of it, by the messages run before its suggestions are
+                // looked for (or here, without them): nobody sees a pass between.
+                if (!wasShown || FDialog->Top() != wasTop) Application->ProcessMessages();
                 const std::string ansi = OemToAnsiWord(w);
                 FDialog->SetStatusText(kNotFound[lang]);
                 FDialog->SetBadWord(ansi);
                 FDialog->SetReplacement(ansi);
-                Application->ProcessMessages();
+                if (FAutoSuggest)
+                    FDialog->ShowSuggestions();
+                else
+                    Application->ProcessMessages();
                 // A close that came while the word was being offered (the checked window
                 // closed, say) is not written over by the wait.
                 if (!FDialog || FDialog->Result() == srClose) {
@@ -366,7 +374,6 @@ TSpellCheckResult TSpellDlg::CheckBuffer(TAbsBuffer& Buffer) {
                     HideDialog();
                     break;
                 }
-                if (FAutoSuggest) FDialog->ShowSuggestions();
                 FDialog->SetResult(srWaiting);
                 FDialog->FocusReplacement();
                 const TSpellDialogResult choice = WaitForChoice();

@@ -43,21 +43,32 @@ constexpr std::array<char, 256> kAccentCapitals = MakeAccentCapitals();
 char UpperAZ(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 char LowerAZ(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
-// The sound code into Out without allocating: the walk computes one per visited node.
+// The sound code of N characters so far (N from 1) taken on by the next character C.
+void SoundexNext(char (&Out)[4], std::size_t& N, char C) {
+    if (N >= 4) return;
+    char ansi = UpperAZ(rtl::OemToAnsiChar(C));
+    char code = kSoundTable[static_cast<unsigned char>(ansi)];
+    if (code == '0') return; // vowels drop out, so the codes around them meet
+    if (N == 1 || code != Out[N - 1]) Out[N++] = code;
+}
+
+// The sound code into Out without allocating.
 std::size_t SoundexInto(std::string_view Word, bool Pad, char (&Out)[4]) {
     std::size_t n = 0;
     if (!Word.empty()) {
         Out[n++] = UpperAZ(rtl::OemToAnsiChar(Word[0]));
-        for (std::size_t p = 1; p < Word.size() && n < 4; ++p) {
-            char ansi = UpperAZ(rtl::OemToAnsiChar(Word[p]));
-            char code = kSoundTable[static_cast<unsigned char>(ansi)];
-            if (code == '0') continue; // vowels drop out, so the codes around them meet
-            if (n == 1 || code != Out[n - 1]) Out[n++] = code;
-        }
+        for (std::size_t p = 1; p < Word.size() && n < 4; ++p) SoundexNext(Out, n, Word[p]);
     }
     while (Pad && n < 4) Out[n++] = '0';
     return n;
 }
+
+// The sound code of a path through the tree, one per level: a node's is its parent's taken on
+// by the node's character, so no path is coded again from its start.
+struct TPathSound {
+    char Code[4];
+    std::size_t N = 0;
+};
 
 // The longest common run of A[S1..E1] and B[S2..E2] (1-based, inclusive) counts twice its
 // length, then the same for what lies left and right of it.
@@ -215,6 +226,16 @@ void TSuggestList::CollectFromTrie(const TDCTFile& Source, int Max, std::string_
     if (!found || ChildIndex(node) == 0) return;
 
     path[0] = first;
+    std::array<TPathSound, levels> sound{};
+    sound[1].Code[0] = UpperAZ(rtl::OemToAnsiChar(first));
+    sound[1].N = 1;
+    const std::string_view target(FTargetCode);
+    auto soundsLike = [&target](const TPathSound& s) {
+        if (s.N > target.size()) return false;
+        for (std::size_t k = 0; k < s.N; ++k)
+            if (s.Code[k] != target[k]) return false;
+        return true;
+    };
     int len = 1;
     start[1] = ChildIndex(node);
     // In a tree every node is reached once; more visits than nodes means the links loop.
@@ -227,7 +248,9 @@ void TSuggestList::CollectFromTrie(const TDCTFile& Source, int Max, std::string_
         last[l] = node;
         path[g] = NodeChar(node);
         std::string_view sofar(path.data(), std::size_t(l));
-        if (l <= FMaxLen && SoundexMatches(sofar)) {
+        sound[l] = sound[g];
+        SoundexNext(sound[l].Code, sound[l].N, path[g]);
+        if (l <= FMaxLen && soundsLike(sound[l])) {
             if (IsEndOfWord(node) && l >= FMinLen) AddScored(Word, sofar);
             if (ChildIndex(node) != 0) {
                 start[l] = ChildIndex(node);

@@ -15,6 +15,8 @@
 #include <exception>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace spellexpert {
 
 namespace {
@@ -94,11 +96,11 @@ std::optional<std::string> ReadFormBytes(const std::string& FileName) {
 }
 
 bool IsRegularFile(const std::string& FileName) {
-    rtl::TSearchRec found;
-    const bool regular = rtl::FindFirst(FileName, rtl::faAnyFile, found) == 0 &&
-                         (found.Attr & (rtl::faSysFile | rtl::faDirectory | rtl::faVolumeID)) == 0;
-    rtl::FindClose(found);
-    return regular;
+    // The name resolved as opening it would, then looked at alone: a search of its folder would
+    // read every name there for each file of the project.
+    const std::string host = FileName.empty() ? std::string() : rtl::HostPath(FileName);
+    struct stat st;
+    return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsFormFile(std::string_view FileName) { return rtl::SameText(rtl::ExtractFileExt(FileName), ".DFM"); }

@@ -83,7 +83,10 @@ void TIDESpeller::ShowEditorState() {
 
 void TIDESpeller::LoadFile(const std::string& FileName) {
     SyntaxList.reset();
-    Editor1->ClearText(true);
+    // Emptied at once and painted when the messages next run, by when the file is shown: the
+    // empty window painted now would be seen by nobody (a load that fails shows it then).
+    Editor1->ClearText(false);
+    Editor1->RefreshView(false);
     Editor1->LoadFromFile(FileName);
 }
 

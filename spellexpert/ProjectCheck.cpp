@@ -276,6 +276,8 @@ std::string BackupName(const std::string& FileName) {
 bool BackupFile(const std::string& FileName) { return rtl::CopyFile(FileName, BackupName(FileName), false); }
 
 std::string IncludeFileOf(const std::string& Line, const std::string& Folder) {
+    // Most lines name no directive at all: they are passed over before being copied.
+    if (std::string_view(Line).substr(0, 255).find("{$") == std::string_view::npos) return {};
     std::string line = Line.substr(0, 255);
     std::string upper = rtl::UpperCase(line);
     std::size_t start = std::string::npos;

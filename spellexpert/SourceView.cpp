@@ -3,9 +3,11 @@
 #include "spellexpert/SyntaxList.h"
 
 #include "rtl/ScopeGuards.h"
+#include "win/Gdi.h"
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace spellexpert {
 
@@ -27,32 +29,66 @@ void DrawSyntaxLine(vcl::TCanvas* Canvas, vcl::TRect LineRect, const char* S, in
             selFrom = 1, selTo = HECol - 1;
     }
     Canvas->FillRect(LineRect);
-    // The runs' colours must not reach the next row's fill.
-    rtl::TScopeExit restore(
-        [Canvas, brush = Canvas->Brush()->Color(), font = Canvas->Font()->Color(), style = Canvas->Font()->Style()] {
-            Canvas->Brush()->SetColor(brush);
-            Canvas->Font()->SetColor(font);
-            Canvas->Font()->SetStyle(style);
-        });
-    std::string codes = SyntaxList->GetLineAttributes(Line);
-    if (codes.empty() || Len <= 0 || !S) return;
-    // A line longer than its entry (changed since it was coloured) goes on in its last code.
-    if (static_cast<int>(codes.size()) < Len) codes.append(static_cast<std::size_t>(Len) - codes.size(), codes.back());
-    for (int c = std::max(selFrom, 1); c <= std::min(selTo, Len); ++c) codes[static_cast<std::size_t>(c - 1)] = 'h';
+    const TSyntaxStr* entry = SyntaxList->Entry(Line);
+    if ((entry && entry->Attributes.empty()) || Len <= 0 || !S) return;
+    // The runs' colours must not reach the next row's fill, nor their drawing mode its text.
+    vcl::TBrush* brush = Canvas->Brush();
+    vcl::TFont* font = Canvas->Font();
+    const win::HDC dc = Canvas->Handle();
+    const win::UINT align = win::GetTextAlign(dc);
+    win::POINT pen{};
+    win::GetCurrentPositionEx(dc, &pen);
+    rtl::TScopeExit restore([brush, font, dc, align, pen, back = brush->Color(), fill = brush->Style(),
+                             colour = font->Color(), style = font->Style()] {
+        brush->SetColor(back);
+        brush->SetStyle(fill);
+        font->SetColor(colour);
+        font->SetStyle(style);
+        win::SetTextAlign(dc, align);
+        win::MoveToEx(dc, pen.x, pen.y, nullptr);
+    });
+    // A line longer than its entry (changed since it was coloured) goes on in its last code; a
+    // line without one is plain text.
+    const std::string_view codes = entry ? std::string_view(entry->Attributes) : std::string_view();
+    auto codeAt = [&](int i) {
+        if (i + 1 >= selFrom && i + 1 <= selTo) return 'h';
+        if (codes.empty()) return 'd';
+        return codes[std::min(static_cast<std::size_t>(i), codes.size() - 1)];
+    };
 
+    // The row is filled once: text on a background of the fill's colour is drawn without one of
+    // its own, and each text drawn moves the pen, so no run is measured. Neighbouring runs that
+    // look alike are drawn as one.
+    const win::COLORREF rowBack = vcl::ColorToRGB(brush->Color());
     const int first = std::max(LinePos, 0);
     const int last = std::min(Len, first + std::max(Count, 0) + 1); // exclusive
-    int x = LineRect.left;
+    // The column shown in part reaches past the row, where no fill lies under it.
+    const bool pastRow = last > first + std::max(Count, 0);
+    win::SetTextAlign(dc, align | win::TA_UPDATECP);
+    win::MoveToEx(dc, LineRect.left, LineRect.top + 1, nullptr);
+    bool clear = false, leaning = false;
     for (int i = first; i < last;) {
+        const pascal::TSyntaxAttr& a = pascal::AttributeRecord(codeAt(i));
         int j = i + 1;
-        while (j < last && codes[static_cast<std::size_t>(j)] == codes[static_cast<std::size_t>(i)]) ++j;
-        const pascal::TSyntaxAttr a = pascal::FindAttribute(codes[static_cast<std::size_t>(i)]);
-        const std::string run(S + i, static_cast<std::size_t>(j - i));
-        Canvas->Font()->SetColor(a.FontColor);
-        Canvas->Font()->SetStyle(a.Style);
-        Canvas->Brush()->SetColor(a.BackColor);
-        Canvas->TextOut(x, LineRect.top + 1, run);
-        x += Canvas->TextWidth(run);
+        for (; j < last; ++j) {
+            const pascal::TSyntaxAttr& b = pascal::AttributeRecord(codeAt(j));
+            if (b.FontColor != a.FontColor || b.BackColor != a.BackColor || b.Style != a.Style) break;
+        }
+        // Slanted letters lean into the next run, whose background they never showed over.
+        const bool opaque = vcl::ColorToRGB(a.BackColor) != rowBack || leaning || (j == last && pastRow);
+        leaning = (a.Style & vcl::fsItalic) != 0;
+        if (opaque) {
+            brush->SetStyle(vcl::TBrushStyle::bsSolid);
+            brush->SetColor(a.BackColor);
+            clear = false;
+        } else if (!clear) {
+            brush->SetStyle(vcl::TBrushStyle::bsClear);
+            clear = true;
+        }
+        font->SetColor(a.FontColor);
+        font->SetStyle(a.Style);
+        // The pen's place stands for the coordinates.
+        Canvas->TextOut(0, 0, std::string(S + i, static_cast<std::size_t>(j - i)));
         i = j;
     }
 }

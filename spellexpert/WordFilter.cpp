@@ -43,6 +43,21 @@ char TMyBuffer::AttrAt(std::int32_t Pos) const {
     return entry->Attributes[i];
 }
 
+std::int32_t TMyBuffer::SkipOutside(std::int32_t Pos) const {
+    if (FMode == fmStrings) {
+        // The next apostrophe of the paragraph's own text; none ends the paragraph.
+        const auto from = static_cast<std::size_t>(std::max(Pos, 1) - 1);
+        const std::size_t at = from < FAnsiText.size() ? FAnsiText.find('\'', from) : std::string::npos;
+        return at == std::string::npos ? FTextLength : std::min(static_cast<std::int32_t>(at) + 1, FTextLength);
+    }
+    // The next character coloured as a comment; past its entry a line goes on in its last code,
+    // which is not one when the search reaches there.
+    const TSyntaxStr* entry = SyntaxList ? SyntaxList->Entry(FCurrentPara) : nullptr;
+    if (!entry || entry->Attributes.empty() || Pos < 1) return FTextLength;
+    const std::size_t at = entry->Attributes.find('c', static_cast<std::size_t>(Pos - 1));
+    return at == std::string::npos ? FTextLength : std::min(static_cast<std::int32_t>(at) + 1, FTextLength);
+}
+
 bool TMyBuffer::NextParagraph() {
     TZelCustomEditor* editor = Editor();
     while (FCurrentPara < editor->ParaCount()) {
@@ -88,6 +103,17 @@ bool TMyBuffer::WalkToWord() {
         // form: typographic quotes become apostrophes there. A comment is what the colouring
         // made one, whatever closers of the other kind it holds.
         if (FMode == fmComments) FInside = AttrAt(FPosition) == 'c';
+        // Outside what is walked only a comment's start, or an apostrophe, can change anything:
+        // the characters before it are passed over at once.
+        if (!FInside) {
+            const std::int32_t from = FPosition;
+            FPosition = SkipOutside(FPosition);
+            if (FPosition > from) {
+                // What was passed over counts towards the next look at the queue as if walked.
+                spellengine::PaceMessages(FPosition - from - 1);
+                continue;
+            }
+        }
         if (FInside && wordChars[CharAt(FPosition)]) return true;
         if (FMode == fmStrings && AnsiAt(FPosition) == '\'' && AttrAt(FPosition) == 's') FInside = !FInside;
         ++FPosition;

@@ -48,6 +48,9 @@ private:
     char AttrAt(std::int32_t Pos) const;
     // The paragraph's own (ANSI) character at Pos; 0 outside it.
     char AnsiAt(std::int32_t Pos) const;
+    // The first place from Pos on where the walk can come inside what it walks (FTextLength for
+    // none in the paragraph), for a walk that is outside.
+    std::int32_t SkipOutside(std::int32_t Pos) const;
     // The current word as the editor holds it, so that what is written back unchanged is the
     // same bytes.
     std::string TextOfWord() const;

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace pascal {
@@ -36,6 +43,91 @@ TEST(SyntaxColour, LinesGiveOneCodePerCharacter) {
         TSyntaxState st;
         EXPECT_EQ(ColourLine(c.Line, st), c.Want) << c.Line;
         EXPECT_EQ(st, TSyntaxState{}) << c.Line; // strings end with their line
+    }
+}
+
+// The colouring as it was written before each code waited for the next token: every token's
+// code written to the line's end at once.
+std::string ColourTokenByToken(std::string_view Line, TSyntaxState& State) {
+    const std::size_t len = Line.size();
+    std::string attr(len, State.InBrace || State.InParen ? 'c' : 'i');
+    auto fill = [&](std::size_t from, char code) {
+        if (from < len) std::fill(attr.begin() + static_cast<std::ptrdiff_t>(from), attr.end(), code);
+    };
+    auto at = [&](std::size_t i) { return i < len ? Line[i] : '\0'; };
+    auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::size_t p = 0;
+    while (p < len) {
+        const char ch = Line[p];
+        if (State.InBrace || State.InParen) {
+            if (State.InBrace && ch == '}') {
+                State.InBrace = false;
+                ++p;
+            } else if (State.InParen && ch == '*' && at(p + 1) == ')') {
+                State.InParen = false;
+                p += 2;
+            } else {
+                ++p;
+            }
+            if (!State.InBrace && !State.InParen) fill(p, 'i');
+        } else if (State.InString) {
+            if (ch == '\'') State.InString = false;
+            ++p;
+        } else if (wordChar(ch)) {
+            std::size_t q = p;
+            bool digits = true;
+            while (q < len && wordChar(Line[q])) {
+                digits = digits && std::isdigit(static_cast<unsigned char>(Line[q]));
+                ++q;
+            }
+            fill(p, IsReservedWord(Line.substr(p, q - p)) ? 'r' : digits ? 'n' : 'i');
+            p = q;
+        } else if (ch == '\'') {
+            State.InString = true;
+            fill(p++, 's');
+        } else if (ch == '{') {
+            State.InBrace = true;
+            fill(p++, 'c');
+        } else if (ch == '(' && at(p + 1) == '*') {
+            State.InParen = true;
+            fill(p, 'c');
+            p += 2;
+        } else if (ch == '/' && at(p + 1) == '/') {
+            fill(p, 'c');
+            break;
+        } else if (std::string_view(";()[]:,.+=/><").find(ch) != std::string_view::npos) {
+            fill(p++, 'y');
+        } else {
+            ++p;
+        }
+    }
+    State.InString = false;
+    return attr;
+}
+
+// Each code written once per line gives the codes that writing every token's code to the line's
+// end gave, over crafted lines and whole Free Pascal sources, state carried line to line.
+TEST(SyntaxColour, EachCodeWrittenOnceGivesTheCodesOfTokenByTokenWriting) {
+    std::vector<std::string> texts = {
+        "a { b\nc } d (* e\n*) 'f'' g' // h\n  begin   end ;  x:=1.5e3; {$I x}  \n\t'open\n(**)(*)*){}}",
+        std::string(3000, 'x') + " := '" + std::string(2000, 'y') + "' + 12 { " + std::string(500, ' ') + "}",
+    };
+    for (const char* name : {"rtl/inc/strings.pp", "rtl/objpas/sysutils/sysstr.inc", "rtl/objpas/classes/classesh.inc",
+                             "packages/fcl-base/src/inifiles.pp", "rtl/inc/systemh.inc"}) {
+        std::ifstream in(std::filesystem::path("/usr/share/fpcsrc/3.2.2") / name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in) texts.push_back(text.str());
+    }
+    for (const std::string& text : texts) {
+        TSyntaxState now, before;
+        std::istringstream lines(text);
+        int n = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++n;
+            ASSERT_EQ(ColourLine(line, now), ColourTokenByToken(line, before)) << "line " << n;
+            ASSERT_EQ(now, before) << "line " << n;
+        }
     }
 }
 

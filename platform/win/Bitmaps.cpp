@@ -339,6 +339,31 @@ BOOL Blit(DC* dst, int x, int y, int w, int h, DC* src, int sx, int sy, int sw, 
             SolidSpan(ps, d0.y + j, d0.x, d0.x + w, code ? 0xFFFFFF : 0);
         return TRUE;
     }
+    // A colour source copied or combined one to one onto colour pixels, without a pattern: row
+    // by row, with no pixel worked out through the general case (a button's glyph, its mask).
+    const bool plain = code == 0xCC || code == 0x88 || code == 0xEE || code == 0x66 || code == 0x22;
+    if (useSrc && !usePat && plain && !srcMono && sw == w && sh == h && !mirrorX && !mirrorY &&
+        std::none_of(ps.begin(), ps.end(), [](const Piece& p) { return p.px->mono; })) {
+        for (int j = std::max<int>(0, pb.top - d0.y); j < std::min<int>(h, pb.bottom - d0.y); ++j) {
+            const int yy = d0.y + j;
+            const std::uint32_t* srow = sbuf.data() + std::size_t(j) * sw;
+            const char* okrow = sok.data() + std::size_t(j) * sw;
+            for (const Piece& p : ps) {
+                const int py = yy + p.org.y;
+                if (py < 0 || py >= p.px->height) continue;
+                std::uint32_t* row = p.px->Row(py);
+                for (const RECT& r : p.clip.Rects()) {
+                    if (py < r.top || py >= r.bottom) continue;
+                    const int a = std::max<int>(d0.x + p.org.x, r.left), b = std::min<int>(d0.x + w + p.org.x, r.right);
+                    for (int px = a; px < b; ++px) {
+                        const int i = px - p.org.x - d0.x;
+                        row[px] = okrow[i] ? Rop3(rop, 0, srow[i], row[px]) : row[px] & 0xFFFFFF;
+                    }
+                }
+            }
+        }
+        return TRUE;
+    }
     for (int j = std::max<int>(0, pb.top - d0.y); j < std::min<int>(h, pb.bottom - d0.y); ++j)
         Span(ps, d0.y + j, d0.x, d0.x + w, [&](int xx, int yy, std::uint32_t d, bool mono) {
             std::uint32_t s = 0, p = 0;

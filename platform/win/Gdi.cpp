@@ -237,7 +237,12 @@ void StraightLine(DC& dc, const std::vector<Piece>& ps, POINT a, POINT b, std::u
     int y0 = a.y < b.y ? a.y : b.y + 1, y1 = a.y < b.y ? b.y : a.y + 1;
     RECT pb = PiecesBounds(ps);
     if (a.x < pb.left || a.x >= pb.right) return;
-    for (int y = std::max<int>(y0, pb.top); y < std::min<int>(y1, pb.bottom); ++y) Span(ps, y, a.x, a.x + 1, ink);
+    for (int y = std::max<int>(y0, pb.top); y < std::min<int>(y1, pb.bottom); ++y) {
+        if (rop == R2_COPYPEN)
+            SolidSpan(ps, y, a.x, a.x + 1, c);
+        else
+            Span(ps, y, a.x, a.x + 1, ink);
+    }
 }
 
 // Bresenham from a to b, the last point left out, in device coordinates.
@@ -393,6 +398,16 @@ RECT DeviceBounds(DC& dc) {
     return RECT{};
 }
 
+namespace {
+// Stores one value over [p, p + n): eight at a time, which the compiler turns into wide stores
+// (a plain fill is stored pixel by pixel), then the rest.
+void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t v) {
+    for (; n >= 8; n -= 8, p += 8)
+        for (int k = 0; k < 8; ++k) p[k] = v;
+    for (; n > 0; --n) *p++ = v;
+}
+} // namespace
+
 void SolidSpan(const std::vector<Piece>& ps, int y, int x0, int x1, std::uint32_t pix) {
     if (x1 <= x0) return;
     for (const Piece& p : ps) {
@@ -403,7 +418,7 @@ void SolidSpan(const std::vector<Piece>& ps, int y, int x0, int x1, std::uint32_
         for (const RECT& r : p.clip.Rects()) {
             if (py < r.top || py >= r.bottom) continue;
             int a = std::max<int>(x0 + p.org.x, r.left), b = std::min<int>(x1 + p.org.x, r.right);
-            if (a < b) std::fill(row + a, row + b, v);
+            if (a < b) FillPixels(row + a, static_cast<std::size_t>(b - a), v);
         }
     }
 }

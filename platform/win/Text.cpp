@@ -443,8 +443,25 @@ void DrawGlyphs(DC& dc, FontFace* f, double ox, double oy, std::string_view s, c
         const auto& ps = Pieces(dc);
         RECT cut = RECT{bx0, by0, bx1, by1};
         if (clipDev) cut = Intersection(cut, *clipDev);
-        if (RectEmpty(cut)) return;
         const std::uint32_t pix = ToPix(dc.st.text);
+        // Mostly the text goes into one piece clipped to one rectangle: the box is cut to it once
+        // and the glyphs' spans are stored straight, not each clipped against the pieces again.
+        const Piece* one = ps.size() == 1 && ps[0].clip.Rects().size() == 1 ? &ps[0] : nullptr;
+        std::uint32_t onePix = 0;
+        if (one) {
+            RECT inside = one->clip.Rects()[0];
+            OffsetRect(&inside, -one->org.x, -one->org.y);
+            inside.top = std::max<LONG>(inside.top, -one->org.y);
+            inside.bottom = std::min<LONG>(inside.bottom, one->px->height - one->org.y);
+            cut = Intersection(cut, inside);
+            onePix = one->px->mono ? MonoOf(pix) : (pix & 0xFFFFFF);
+        }
+        if (RectEmpty(cut)) return;
+        auto span = [&](int y, int a, int b) {
+            if (!one) return SolidSpan(ps, y, a, b, pix);
+            std::uint32_t* row = one->px->Row(y + one->org.y) + one->org.x;
+            std::fill(row + a, row + b, onePix);
+        };
         const int gx = int(ox), gy = int(oy);
         int pen = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
@@ -452,7 +469,7 @@ void DrawGlyphs(DC& dc, FontFace* f, double ox, double oy, std::string_view s, c
                 int y = gy + r.y;
                 if (y < cut.top || y >= cut.bottom) continue;
                 int a = std::max<int>(gx + pen + r.x0, cut.left), b = std::min<int>(gx + pen + r.x1, cut.right);
-                if (a < b) SolidSpan(ps, y, a, b, pix);
+                if (a < b) span(y, a, b);
             }
             pen += adv[i];
         }
@@ -460,8 +477,8 @@ void DrawGlyphs(DC& dc, FontFace* f, double ox, double oy, std::string_view s, c
             int y0 = gy + int(std::round(top)), y1 = y0 + int(std::max(1.0, std::round(thick)));
             int a = std::max<int>(std::min(gx, gx + total), cut.left),
                 b = std::min<int>(std::max(gx, gx + total), cut.right);
-            for (int y = std::max<int>(y0, cut.top); y < std::min<int>(y1, cut.bottom); ++y)
-                SolidSpan(ps, y, a, b, pix);
+            if (a >= b) return;
+            for (int y = std::max<int>(y0, cut.top); y < std::min<int>(y1, cut.bottom); ++y) span(y, a, b);
         };
         if (f->lf.lfUnderline) bar(std::max(1.0, f->underlinePos * f->em), f->underlineThick * f->em);
         if (f->lf.lfStrikeOut) bar(-f->strikePos, f->underlineThick * f->em);

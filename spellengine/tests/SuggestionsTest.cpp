@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace spellengine;
@@ -145,6 +148,97 @@ TEST(SuggestList, WalkPrunesBySoundAndLength) {
     EXPECT_FALSE(has("thereafter")) << "more than two characters longer";
     EXPECT_FALSE(has("eh")) << "another first letter";
     EXPECT_EQ(got.front(), "teh");
+}
+
+// The walk as it was before each node's sound code was taken on from its parent's: every path
+// coded from its start.
+std::vector<std::string> WalkCodingEachPath(const TDCTFile& Source, int Max, std::string_view Word) {
+    TSuggestList list;
+    list.Prepare(Max, Word);
+    constexpr std::size_t levels = MaxWordLength + 4;
+    std::array<std::uint32_t, levels> start{};
+    std::array<TNode, levels> last{};
+    std::array<char, levels> path{};
+    const char first = Word[0];
+    TNode node = 0;
+    bool found = false;
+    for (std::uint32_t k = 1; k <= 255; ++k) {
+        node = Source.GetNode(k);
+        if (NodeChar(node) == first) {
+            found = true;
+            break;
+        }
+        if (IsLastSibling(node)) break;
+    }
+    if (!found || ChildIndex(node) == 0) return {};
+    path[0] = first;
+    int len = 1;
+    start[1] = ChildIndex(node);
+    const int maxLen = int(Word.size()) + 2, minLen = int(Word.size()) - 2;
+    while (len > 0) {
+        const int g = len;
+        node = Source.GetNode(start[g]);
+        int l = g + 1;
+        last[l] = node;
+        path[g] = NodeChar(node);
+        std::string_view sofar(path.data(), std::size_t(l));
+        if (l <= maxLen && list.SoundexMatches(sofar)) {
+            if (IsEndOfWord(node) && l >= minLen) list.AddScored(Word, sofar);
+            if (ChildIndex(node) != 0) {
+                start[l] = ChildIndex(node);
+                len = l;
+                continue;
+            }
+        }
+        while (l != 1 && IsLastSibling(last[l])) --l;
+        len = l - 1;
+        if (len > 0) ++start[len];
+    }
+    return Words(list);
+}
+
+// Sound codes taken on level by level find the words that coding each path from its start
+// found, in the same order, over the English dictionary: misspellings, accented and other
+// characters, short and long words.
+TEST(SuggestList, SoundCodesTakenOnByLevelFindWhatCodingEachPathFound) {
+    if (!dct_fixture::HaveEnglishDct()) GTEST_SKIP() << "ENGLISH.DCT is not built";
+    TDCTFile file(dct_fixture::EnglishDct());
+    int compared = 0;
+    for (const char* word : {"teh",
+                             "recieve",
+                             "seperate",
+                             "definately",
+                             "occured",
+                             "accomodate",
+                             "wierd",
+                             "untill",
+                             "begining",
+                             "enviroment",
+                             "goverment",
+                             "tommorow",
+                             "neccessary",
+                             "pronounciation",
+                             "x",
+                             "ab",
+                             "qz",
+                             "caf\x82",
+                             "na\x8bve",
+                             "o'clock",
+                             "self-made",
+                             "a1b2",
+                             "zzzzzzzz",
+                             "antidisestablishmentarianism",
+                             "interfacedelegate",
+                             "openpip",
+                             "requisitioning"}) {
+        for (int max : {1, 5, 10}) {
+            TSuggestList list;
+            list.CollectFromTrie(file, max, word);
+            EXPECT_EQ(Words(list), WalkCodingEachPath(file, max, word)) << word << " " << max;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 81);
 }
 
 TEST(SuggestList, WalkOfALongWordStaysInItsArrays) {

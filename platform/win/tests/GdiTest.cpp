@@ -206,6 +206,53 @@ TEST_F(Gdi, Rop2Modes) {
     EXPECT_EQ(c.Picture(), Canvas(8, 8, kRed).Picture());
 }
 
+// A colour picture copied or combined one to one: every pixel as its operation makes it of the
+// picture's pixel and the one beneath, inside a clip of several rectangles only; beneath the part
+// of the source that lies outside its picture nothing changes.
+TEST_F(Gdi, OneToOneBlitsOfAColourPictureGiveEachPixelItsOperation) {
+    const int W = 23, H = 17, DW = W + 10, DH = H + 6;
+    Canvas src(W, H), dst(DW, DH);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) SetPixel(src.dc(), x, y, RGB(x * 11, y * 13, (x * y * 7) & 0xFF));
+    auto under = [](int x, int y) { return RGB((x * y * 5) & 0xFF, x * 7, y * 17); };
+    struct Case {
+        const char* name;
+        DWORD rop;
+        COLORREF (*op)(COLORREF s, COLORREF d);
+    } cases[] = {
+        {"SRCCOPY", SRCCOPY, [](COLORREF s, COLORREF) { return s; }},
+        {"SRCAND", SRCAND, [](COLORREF s, COLORREF d) { return s & d; }},
+        {"SRCPAINT", SRCPAINT, [](COLORREF s, COLORREF d) { return s | d; }},
+        {"SRCINVERT", SRCINVERT, [](COLORREF s, COLORREF d) { return s ^ d; }},
+        {"0x220326", 0x00220326, [](COLORREF s, COLORREF d) { return d & ~s & 0xFFFFFF; }},
+    };
+    const RECT clipA{2, 1, 20, 12}, clipB{9, 12, DW - 1, DH};
+    auto inside = [](const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+    for (const Case& cs : cases) {
+        for (int y = 0; y < DH; ++y)
+            for (int x = 0; x < DW; ++x) SetPixel(dst.dc(), x, y, under(x, y));
+        HRGN clip = CreateRectRgnIndirect(&clipA), more = CreateRectRgnIndirect(&clipB);
+        CombineRgn(clip, clip, more, RGN_OR);
+        SelectClipRgn(dst.dc(), clip);
+        DeleteObject(clip);
+        DeleteObject(more);
+        // From (3, 2) of the picture: its last three columns and two rows lie outside it.
+        EXPECT_TRUE(BitBlt(dst.dc(), 4, 3, W, H, src.dc(), 3, 2, cs.rop)) << cs.name;
+        SelectClipRgn(dst.dc(), nullptr);
+        int wrong = 0;
+        for (int y = 0; y < DH; ++y)
+            for (int x = 0; x < DW; ++x) {
+                const int sx = x - 4 + 3, sy = y - 3 + 2;
+                const bool drawn = (inside(clipA, x, y) || inside(clipB, x, y)) && x >= 4 && x < 4 + W && y >= 3 &&
+                                   y < 3 + H && sx < W && sy < H;
+                const COLORREF want = drawn ? cs.op(GetPixel(src.dc(), sx, sy), under(x, y)) : under(x, y);
+                if (GetPixel(dst.dc(), x, y) != want && ++wrong <= 3)
+                    ADD_FAILURE() << cs.name << " at " << x << "," << y;
+            }
+        EXPECT_EQ(wrong, 0) << cs.name;
+    }
+}
+
 TEST_F(Gdi, Rop3CodesOnPatternSourceAndDestination) {
     const COLORREF P = RGB(0xF0, 0xCC, 0xAA), S = RGB(0xCC, 0xAA, 0xF0), D = RGB(0xAA, 0xF0, 0xCC);
     auto rgb = [](COLORREF c) { return c & 0xFFFFFF; };

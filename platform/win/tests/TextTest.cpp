@@ -3,6 +3,8 @@
 #include "WinTestSupport.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace wintest;
 
@@ -174,6 +176,47 @@ TEST_F(Text, TextOutDrawsSolidPixelsWithItsBackground) {
     ExtTextOut(mem, 5, 10, ETO_OPAQUE | ETO_CLIPPED, &clip, "WWWW", 4, nullptr);
     ink = Ink();
     EXPECT_EQ(ink, clip); // filled in the background colour, drawn only inside
+}
+
+// Text drawn where one rectangle clips it (its glyphs stored straight) has the pixels of the same
+// text where the same area is clipped by a region of several rectangles (each span clipped to
+// every one): faces, bold and underlined, cuts through the glyphs, the bitmap's edge.
+TEST_F(Text, TextClippedByOneRectangleIsThePixelsOfTheSameAreaInPieces) {
+    auto draw = [this](const RECT& area, bool pieces) {
+        Clear();
+        HRGN clip = CreateRectRgn(area.left, area.top, area.right, area.bottom);
+        if (pieces) {
+            // The same area as three rectangles, cut across the rows and the columns.
+            const int midX = (area.left + area.right) / 2, midY = (area.top + area.bottom) / 2;
+            HRGN a = CreateRectRgn(area.left, area.top, midX, midY);
+            HRGN b = CreateRectRgn(midX, area.top, area.right, midY);
+            HRGN c = CreateRectRgn(area.left, midY, area.right, area.bottom);
+            CombineRgn(clip, a, b, RGN_OR);
+            CombineRgn(clip, clip, c, RGN_OR);
+            DeleteObject(a);
+            DeleteObject(b);
+            DeleteObject(c);
+        }
+        SelectClipRgn(mem, clip);
+        DeleteObject(clip);
+        SetBkMode(mem, TRANSPARENT);
+        SetTextColor(mem, RGB(0, 0, 128));
+        TextOut(mem, -3, 2, "Quick fox jumps", 15);
+        TextOut(mem, 150, 30, "edge of it", 10);
+        SelectClipRgn(mem, nullptr);
+        std::vector<COLORREF> out;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x) out.push_back(GetPixel(mem, x, y));
+        return out;
+    };
+    const RECT areas[] = {{0, 0, 200, 60}, {7, 5, 180, 21}, {20, 9, 90, 50}, {160, 0, 200, 60}};
+    for (const char* face : {"Courier New", "MS Sans Serif", "Arial"})
+        for (bool underline : {false, true})
+            for (const RECT& area : areas) {
+                SCOPED_TRACE(std::string(face) + (underline ? " underlined" : ""));
+                Use(face, -14, underline ? FW_BOLD : FW_NORMAL, 0, underline);
+                EXPECT_EQ(draw(area, false), draw(area, true)) << area.left << "," << area.top;
+            }
 }
 
 TEST_F(Text, RotatedText) {
