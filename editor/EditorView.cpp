@@ -543,13 +543,18 @@ void TZelCustomEditor::Scroll(int DCols, std::int32_t DLines) {
         if (std::abs(dx) >= FVisibleColumns * FCharWidth || std::abs(dy) >= FVisibleLines * FLineHeight ||
             (dx != 0 && dy != 0)) {
             InvalidateAll(false);
+        } else if (dy != 0) {
+            // The strip right of the text moves with its rows: an OnDrawLine handler may show the
+            // column cut there. The margin holds nothing to move but bookmark glyphs.
+            win::RECT area{FShowBookmarks ? 0 : FLeftMargin, 0, std::max(ClientRect().right, TextRight()),
+                           FVisibleLines * FLineHeight};
+            win::ScrollWindow(Handle(), 0, dy, &area, &area);
         } else {
             win::RECT area{FLeftMargin, 0, TextRight(), FVisibleLines * FLineHeight};
-            win::ScrollWindow(Handle(), dx, dy, &area, &area);
-            if (FShowBookmarks && dy != 0) {
-                win::RECT margin{0, 0, FLeftMargin, FVisibleLines * FLineHeight};
-                win::ScrollWindow(Handle(), 0, dy, &margin, &margin);
-            }
+            win::ScrollWindow(Handle(), dx, 0, &area, &area);
+            // A column cut at the right now shows another letter.
+            win::RECT cut{TextRight(), 0, ClientRect().right, FVisibleLines * FLineHeight};
+            if (cut.right > cut.left) win::InvalidateRect(Handle(), &cut, false);
         }
     }
     PositionCaret(0);

@@ -312,6 +312,140 @@ TEST_F(EditorViewTest, ScrollsPaintOnceWhenTheMessagesHaveRunAsAWholeRepaintWoul
     }
 }
 
+// A row drawn by OnDrawLine may show the column that is cut at the right, past its rectangle,
+// as the spell checker's source view does. Whatever way the view scrolls, the pixels it keeps
+// and the ones it paints anew add up to what a whole repaint shows, piece of a letter included.
+TEST_F(EditorViewTest, EveryScrollShowsWhatAWholeRepaintShows) {
+    // Long rows whose every column differs from the row's neighbours, a tab here and there.
+    std::string text;
+    const char letters[] = "abcdefghijklmnopqrstuvwxyzW;:=()";
+    for (int i = 1; i <= 120; ++i) {
+        if (i > 1) text += '\n';
+        std::string row = i % 9 == 0 ? "\tFCount: Integer; " : "  FCount: Integer; ";
+        for (int c = 0; c < 90 + i % 30; ++c) row += c % 7 == 6 ? ' ' : letters[(i * 5 + c * 3) % 32];
+        text += row;
+    }
+    text += "\nshort";
+    Editor->SetFocus();
+    Load(*Editor, text);
+    const win::HWND h = Editor->Handle();
+    const std::vector<std::pair<
+        const char*, std::function<bool(vcl::TObject*, vcl::TCanvas*, vcl::TRect, const char*, int, int, int)>>>
+        painters = {
+            {"own painting", nullptr},
+            {"a painter showing the cut column",
+             [](vcl::TObject*, vcl::TCanvas* c, vcl::TRect r, const char* S, int Len, int LinePos, int Count) {
+                 c->FillRect(r);
+                 const int first = std::max(LinePos, 0), last = std::min(Len, first + Count + 1);
+                 if (first < last)
+                     c->TextOut(r.left, r.top + 1, std::string(S + first, static_cast<std::size_t>(last - first)));
+                 return true;
+             }},
+        };
+    auto vert = [h](int code, int pos = 0) { win::SendMessage(h, win::WM_VSCROLL, win::MAKEWPARAM(code, pos), 0); };
+    auto horz = [h](int code, int pos = 0) { win::SendMessage(h, win::WM_HSCROLL, win::MAKEWPARAM(code, pos), 0); };
+    auto keys = [this](std::initializer_list<std::tuple<unsigned, bool, bool>> pressed) {
+        testing_support::TRobot Robot;
+        for (auto [key, shift, ctrl] : pressed) Robot.Key(key, shift, ctrl);
+        Run(Robot);
+    };
+    auto wheel = [h](int delta) {
+        win::POINT centre{100, 50};
+        win::ClientToScreen(h, &centre);
+        win::PostWheelInput(delta, centre);
+        Application->ProcessMessages();
+    };
+    const int rows = Editor->GetVisibleLines();
+    struct TCase {
+        const char* Name;
+        std::int32_t Top, CaretLine;
+        int Offset, CaretCol;
+        std::function<void()> Act;
+    };
+    const TCase cases[] = {
+        {"bar: a line down", 1, 1, 0, 1, [&] { vert(win::SB_LINEDOWN); }},
+        {"bar: a line up", 10, 10, 0, 1, [&] { vert(win::SB_LINEUP); }},
+        {"bar: a page down", 1, 1, 0, 1, [&] { vert(win::SB_PAGEDOWN); }},
+        {"bar: a page up", 40, 40, 0, 1, [&] { vert(win::SB_PAGEUP); }},
+        {"bar: the thumb a few lines on", 1, 1, 0, 1, [&] { vert(win::SB_THUMBTRACK, 4); }},
+        {"bar: a column right", 1, 1, 0, 1, [&] { horz(win::SB_LINERIGHT); }},
+        {"bar: a column left", 1, 1, 5, 6, [&] { horz(win::SB_LINELEFT); }},
+        {"bar: a page right", 1, 1, 0, 1, [&] { horz(win::SB_PAGERIGHT); }},
+        {"bar: the thumb dragged right", 1, 1, 0, 1, [&] { horz(win::SB_THUMBTRACK, 7); }},
+        {"bar: down, then right", 1, 1, 0, 1,
+         [&] {
+             vert(win::SB_LINEDOWN);
+             horz(win::SB_LINERIGHT);
+         }},
+        {"wheel: a notch down", 1, 1, 0, 1, [&] { wheel(-120); }},
+        {"wheel: a notch up", 20, 20, 0, 1, [&] { wheel(120); }},
+        {"keys: down past the last row", 1, rows, 0, 1,
+         [&] {
+             keys({{win::VK_DOWN, false, false}});
+         }},
+        {"keys: up past the first row", 10, 10, 0, 1,
+         [&] {
+             keys({{win::VK_UP, false, false}});
+         }},
+        {"keys: page down", 1, 1, 0, 1,
+         [&] {
+             keys({{win::VK_NEXT, false, false}});
+         }},
+        {"keys: page up", 40, 40, 0, 1,
+         [&] {
+             keys({{win::VK_PRIOR, false, false}});
+         }},
+        {"keys: the start of the text", 40, 40, 0, 1,
+         [&] {
+             keys({{win::VK_HOME, false, true}});
+         }},
+        {"keys: end of a long line", 1, 1, 0, 1,
+         [&] {
+             keys({{win::VK_END, false, false}});
+         }},
+        {"keys: right past the last column", 1, 1, 0, Editor->GetVisibleColumns(),
+         [&] {
+             keys({{win::VK_RIGHT, false, false}, {win::VK_RIGHT, false, false}});
+         }},
+        {"keys: home on a line scrolled right", 1, 1, 30, 40,
+         [&] {
+             keys({{win::VK_HOME, false, false}});
+         }},
+        {"keys: the end of the text", 1, 1, 0, 1,
+         [&] {
+             keys({{win::VK_END, false, true}});
+         }},
+    };
+    for (const auto& [painter, paint] : painters) {
+        if (paint)
+            Editor->OnDrawLine = [paint](vcl::TObject* Sender, vcl::TCanvas* c, vcl::TRect r, const char* S, int Len,
+                                         std::int32_t, int LinePos, int Count, std::int32_t, int, std::int32_t, int,
+                                         bool& Drawn) { Drawn = paint(Sender, c, r, S, Len, LinePos, Count); };
+        else
+            Editor->OnDrawLine = nullptr;
+        for (const TCase& c : cases) {
+            horz(win::SB_THUMBTRACK, c.Offset);
+            Editor->SetTopLine(c.Top);
+            Editor->SetCaretPosition(c.CaretLine, c.CaretCol);
+            Editor->Invalidate();
+            Application->ProcessMessages();
+            const std::int32_t top = Editor->GetTopLine();
+            const int offset = Editor->HorizontalOffset();
+            c.Act();
+            Application->ProcessMessages();
+            EXPECT_TRUE(Editor->GetTopLine() != top || Editor->HorizontalOffset() != offset)
+                << painter << ", " << c.Name << ": did not scroll";
+            const std::vector<win::COLORREF> shown = ClientPixels(*Editor);
+            Editor->Invalidate();
+            Editor->Update();
+            const std::vector<win::COLORREF> fresh = ClientPixels(*Editor);
+            int wrong = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) wrong += shown[i] != fresh[i];
+            EXPECT_EQ(wrong, 0) << painter << ", " << c.Name << ": pixels differ from a whole repaint";
+        }
+    }
+}
+
 TEST_F(EditorViewTest, TypedKeysEditTheText) {
     Editor->SetFocus();
     Load(*Editor, "ab|c");
