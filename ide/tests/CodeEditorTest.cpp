@@ -182,6 +182,108 @@ TEST_F(CodeEditorTest, DraggingSelectsAndTheWheelBarsAndPageKeysScroll) {
     EXPECT_EQ(int(si.nPage), rows);
 }
 
+// However the view scrolls, what it shows is what a whole repaint shows, the column cut at the
+// right included: no piece of a letter stays where its row was.
+TEST_F(CodeEditorTest, EveryScrollShowsWhatAWholeRepaintShows) {
+    {
+        std::ofstream out(rtl::HostPath(DemoDir + "Long.pas"), std::ios::binary);
+        const char letters[] = "abcdefghijklmnopqrstuvwxyzW;:=()";
+        for (int i = 1; i <= 120; ++i) {
+            out << (i % 9 == 0 ? "\tFCount: Integer; " : "  FCount: Integer; ");
+            for (int c = 0; c < 90 + i % 30; ++c) out << (c % 7 == 6 ? ' ' : letters[(i * 5 + c * 3) % 32]);
+            out << (i % 11 == 0 ? " { a comment }" : "") << "\r\n";
+        }
+    }
+    ide::TIdeWindows& windows = Open("Long.pas");
+    ide::TCodeView& view = windows.View();
+    const win::HWND h = View();
+    auto pixels = [&] {
+        std::vector<win::COLORREF> all;
+        win::HDC dc = win::GetDC(h);
+        for (int y = 0; y < view.ClientHeight(); ++y)
+            for (int x = 0; x < view.ClientWidth(); ++x) all.push_back(win::GetPixel(dc, x, y));
+        win::ReleaseDC(h, dc);
+        return all;
+    };
+    auto vert = [h](int code) { win::SendMessage(h, win::WM_VSCROLL, win::MAKEWPARAM(code, 0), 0); };
+    auto horz = [h](int code) { win::SendMessage(h, win::WM_HSCROLL, win::MAKEWPARAM(code, 0), 0); };
+    auto keys = [&](std::initializer_list<std::pair<unsigned, bool>> pressed) {
+        TRobot robot;
+        for (auto [key, ctrl] : pressed) robot.Key(key, false, ctrl);
+        RunRobot(robot);
+    };
+    const int rows = view.VisibleRows();
+    ASSERT_GT(rows, 5);
+    struct TCase {
+        const char* Name;
+        int Top, Right; // where the view starts, in lines from the top and columns from the left
+        TTextPos Cursor;
+        std::function<void()> Act;
+    };
+    const TCase cases[] = {
+        {"bar: a line down", 0, 0, {1, 1}, [&] { vert(win::SB_LINEDOWN); }},
+        {"bar: a line up", 9, 0, {12, 1}, [&] { vert(win::SB_LINEUP); }},
+        {"bar: a page down", 0, 0, {1, 1}, [&] { vert(win::SB_PAGEDOWN); }},
+        {"bar: a column right", 0, 0, {1, 1}, [&] { horz(win::SB_LINERIGHT); }},
+        {"bar: a column left", 0, 3, {1, 1}, [&] { horz(win::SB_LINELEFT); }},
+        {"bar: a page right", 0, 0, {1, 1}, [&] { horz(win::SB_PAGERIGHT); }},
+        {"wheel: a notch down",
+         0,
+         0,
+         {1, 1},
+         [&] { win::SendMessage(h, win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, win::WORD(-120)), 0); }},
+        {"keys: down past the last row",
+         0,
+         0,
+         {rows, 1},
+         [&] {
+             keys({{win::VK_DOWN, false}});
+         }},
+        {"keys: page down",
+         0,
+         0,
+         {1, 1},
+         [&] {
+             keys({{win::VK_NEXT, false}});
+         }},
+        {"keys: end of a long line",
+         0,
+         0,
+         {1, 1},
+         [&] {
+             keys({{win::VK_END, false}});
+         }},
+        {"keys: the end of the text",
+         0,
+         0,
+         {1, 1},
+         [&] {
+             keys({{win::VK_END, true}});
+         }},
+    };
+    for (const TCase& c : cases) {
+        Buffer().SetCursor(c.Cursor);
+        vert(win::SB_TOP);
+        horz(win::SB_TOP);
+        for (int i = 0; i < c.Top; ++i) vert(win::SB_LINEDOWN);
+        for (int i = 0; i < c.Right; ++i) horz(win::SB_LINEDOWN);
+        view.Invalidate();
+        windows.ProcessMessages();
+        const int top = Buffer().TopLine();
+        const vcl::TPoint at = view.PointOf({1, 1});
+        c.Act();
+        windows.ProcessMessages();
+        EXPECT_TRUE(Buffer().TopLine() != top || view.PointOf({1, 1}).x != at.x) << c.Name << ": did not scroll";
+        const std::vector<win::COLORREF> shown = pixels();
+        view.Invalidate();
+        view.Update();
+        const std::vector<win::COLORREF> fresh = pixels();
+        int wrong = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) wrong += shown[i] != fresh[i];
+        EXPECT_EQ(wrong, 0) << c.Name << ": pixels differ from a whole repaint";
+    }
+}
+
 TEST_F(CodeEditorTest, AWritersEditOutOfSightIsScrolledIntoViewAndShowsAtOnce) {
     WriteUnit("Long.pas", 200);
     ide::TIdeWindows& windows = Open("Long.pas");
