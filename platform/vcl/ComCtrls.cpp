@@ -562,7 +562,15 @@ void TStatusPanel::SetBevel(TStatusPanelBevel Value) {
 TStatusPanels::TStatusPanels(TStatusBar* StatusBar)
     : TCollection([](TCollection* c) -> TCollectionItem* { return new TStatusPanel(c); }), FStatusBar(StatusBar) {}
 
-void TStatusPanels::Update(TCollectionItem*) { FStatusBar->Invalidate(); }
+void TStatusPanels::Update(TCollectionItem* Item) {
+    // A panel's own text, alignment or bevel shows only within its frame.
+    if (Item && !FStatusBar->SimplePanel() && FStatusBar->HandleAllocated()) {
+        const TRect r = FStatusBar->PanelRect(Item->Index());
+        win::InvalidateRect(FStatusBar->Handle(), &r, TRUE);
+    } else {
+        FStatusBar->Invalidate();
+    }
+}
 
 TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner), FPanels(std::make_unique<TStatusPanels>(this)) {
     FControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque;

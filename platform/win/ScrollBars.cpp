@@ -43,7 +43,10 @@ void ShowBar(Window* w, int bar, bool show) {
     else
         w->style &= ~bit;
     LayoutChanged();
-    RecalcClient(w, true);
+    // The border and edge stay where they were: a bar shown paints itself, and the place of one
+    // hidden is the client's now, painted with it. Beside the other bar the corner changes too.
+    const bool other = (w->style & (bar == SB_HORZ ? WS_VSCROLL : WS_HSCROLL)) != 0;
+    RecalcClient(w, true, other ? unsigned(kNcAll) : show ? BarPart(bar) : 0u);
 }
 
 } // namespace

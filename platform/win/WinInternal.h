@@ -126,6 +126,7 @@ struct Window {
     unsigned ncDirty = 0;                  // the NcParts of the non-client area waiting to be painted
     unsigned ncPainting = 0;               // the parts the WM_NCPAINT being handled paints
     int clientPaints = 0, framePaints = 0; // for the tests' paint counts
+    int captionActive = -1;                // whether the caption was last painted active (-1: not yet)
     ScrollBar hbar, vbar;
     DWORD threadId = 0;
     bool destroying = false;
@@ -161,7 +162,8 @@ std::vector<Window*> TopLevelsInZOrder(); // topmost first
 // that device contexts know when their clip pieces are stale.
 std::uint64_t LayoutGeneration();
 void LayoutChanged();
-void RecalcClient(Window* w, bool notify); // non-client sizes; WM_SIZE when notify and changed
+// Non-client sizes, the frame's Parts to paint again; WM_SIZE when notify and changed.
+void RecalcClient(Window* w, bool notify, unsigned Parts = kNcAll);
 // The non-client parts in window coordinates; NonClient.cpp lays them out.
 struct NcLayout {
     RECT client, vbar, hbar, corner, caption, menu;

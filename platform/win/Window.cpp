@@ -330,7 +330,7 @@ Region VisibleInStore(const Window* w, bool wholeWindow) {
 
 std::vector<Window*> TopLevelsInZOrder() { return Desktop()->children; }
 
-void RecalcClient(Window* w, bool notify) {
+void RecalcClient(Window* w, bool notify, unsigned Parts) {
     RECT old = w->client;
     NCCALCSIZE_PARAMS p{};
     p.rgrc[0] = w->rect;
@@ -339,7 +339,7 @@ void RecalcClient(Window* w, bool notify) {
     RECT c = p.rgrc[0];
     OffsetRect(&c, -w->rect.left, -w->rect.top);
     w->client = c;
-    w->ncDirty |= kNcAll;
+    w->ncDirty |= Parts;
     LayoutChanged();
     if (notify && (old.right - old.left != c.right - c.left || old.bottom - old.top != c.bottom - c.top)) {
         InvalidateRect(w->handle, nullptr, TRUE);
@@ -1255,7 +1255,10 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCPAINT: PaintNonClient(w); return 0;
-    case WM_NCACTIVATE: w->ncDirty |= kNcAll; return TRUE;
+    case WM_NCACTIVATE:
+        // Only a caption shows the activation: one painted so already is not painted again.
+        if (w->captionActive != (wParam != 0)) w->ncDirty |= kNcAll;
+        return TRUE;
     case WM_NCHITTEST: return NonClientHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDOWN:
         if (wParam == HTVSCROLL || wParam == HTHSCROLL)
