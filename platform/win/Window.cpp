@@ -81,11 +81,45 @@ RECT Intersection(const RECT& a, const RECT& b) {
     return r;
 }
 
+namespace {
+// The memory of the last store let go, kept for the next: a message box made and destroyed
+// again and again, or a window sized on its way to the screen, takes it instead of fresh pages.
+std::mutex spareStoreLock;
+std::vector<std::uint32_t> spareStore;
+constexpr std::size_t kSpareStoreMax = std::size_t(4096) * 2160;
+
+std::vector<std::uint32_t> TakeStoreMemory(std::size_t Count, std::uint32_t Fill) {
+    std::vector<std::uint32_t> v;
+    {
+        std::lock_guard<std::mutex> lock(spareStoreLock);
+        v.swap(spareStore);
+    }
+    v.assign(Count, Fill);
+    return v;
+}
+
+void KeepStoreMemory(std::vector<std::uint32_t>&& Memory) {
+    if (Memory.capacity() > kSpareStoreMax) return;
+    std::lock_guard<std::mutex> lock(spareStoreLock);
+    if (Memory.capacity() > spareStore.capacity()) spareStore.swap(Memory);
+}
+
+std::unique_ptr<Pixels> NewStore(int Width, int Height) {
+    auto p = std::make_unique<Pixels>();
+    p->width = Width;
+    p->height = Height;
+    p->data = TakeStoreMemory(std::size_t(Width) * std::size_t(Height), 0xFFFFFF);
+    return p;
+}
+} // namespace
+
 void Pixels::Resize(int w, int h, std::uint32_t fill) {
-    std::vector<std::uint32_t> n(std::size_t(w) * std::size_t(h), fill);
-    for (int y = 0; y < std::min(h, height); ++y)
-        for (int x = 0; x < std::min(w, width); ++x) n[std::size_t(y) * w + x] = At(x, y);
+    if (w == width && h == height) return;
+    std::vector<std::uint32_t> n = TakeStoreMemory(std::size_t(w) * std::size_t(h), fill);
+    const int cols = std::min(w, width);
+    for (int y = 0; y < std::min(h, height); ++y) std::copy(Row(y), Row(y) + cols, n.data() + std::size_t(y) * w);
     data.swap(n);
+    KeepStoreMemory(std::move(n));
     width = w;
     height = h;
 }
@@ -454,7 +488,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     SetAlive(h, true);
     LinkZ(w, (exStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
     LayoutChanged();
-    if (IsTopLevel(w)) w->store = std::make_unique<Pixels>(StoreDim(width), StoreDim(height), false, 0xFFFFFF);
+    if (IsTopLevel(w)) w->store = NewStore(StoreDim(width), StoreDim(height));
 
     CREATESTRUCT cs;
     cs.lpCreateParams = param;
@@ -544,6 +578,7 @@ void FreeTree(HWND h) {
     for (Window* c : w->children) c->parent = nullptr;
     Unlink(w);
     SetAlive(h, false);
+    if (w->store) KeepStoreMemory(std::move(w->store->data));
     S().windows.erase(reinterpret_cast<std::uintptr_t>(h));
 }
 
@@ -858,11 +893,11 @@ HWND SetParent(HWND h, HWND newParent) {
     if (p == Desktop()) {
         w->style &= ~WS_CHILD;
         if (!w->store) {
-            w->store = std::make_unique<Pixels>(StoreDim(w->rect.right - w->rect.left),
-                                                StoreDim(w->rect.bottom - w->rect.top), false, 0xFFFFFF);
+            w->store = NewStore(StoreDim(w->rect.right - w->rect.left), StoreDim(w->rect.bottom - w->rect.top));
         }
     } else {
         w->style |= WS_CHILD;
+        if (w->store) KeepStoreMemory(std::move(w->store->data));
         w->store.reset();
     }
     LinkZ(w, HWND_TOP);
