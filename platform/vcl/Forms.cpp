@@ -306,6 +306,10 @@ void EnableTaskWindows(const std::vector<HWND>& Windows) {
         if (IsWindow(w)) EnableWindow(w, TRUE);
 }
 
+// A form's caption is in its frame, which the window system paints again on a new one: the
+// client and the controls in it have not changed.
+void TCustomForm::CMTextChanged(TMessage&) {}
+
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || !Enabled() || FModal) throw rtl::EInvalidOperation("Cannot make a visible window modal");
     if (GetCapture()) ReleaseCapture();

@@ -128,6 +128,7 @@ protected:
     virtual void Resize();
     void CMShowingChanged(TMessage& Message) override;
     void CMDialogKey(TMessage& Message) override;
+    void CMTextChanged(TMessage& Message) override;
     void WMSize(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
