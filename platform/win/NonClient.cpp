@@ -89,6 +89,9 @@ void SendNcPaint(Window* w) {
 void PaintNonClient(Window* w) {
     // A WM_NCPAINT sent from outside paints the whole frame.
     unsigned parts = w->ncPainting ? w->ncPainting : unsigned(kNcAll);
+    // A whole bar painted has its thumb where it belongs.
+    if (parts & (kNcFrame | kNcVBar)) parts |= kNcVThumb;
+    if (parts & (kNcFrame | kNcHBar)) parts |= kNcHThumb;
     w->ncPainting = 0;
     w->ncDirty &= ~parts;
     if (!Visible(w)) return;
@@ -97,8 +100,14 @@ void PaintNonClient(Window* w) {
     NcLayout l = Layout(w);
     if (parts & kNcFrame) ++w->framePaints;
     if (!(parts & kNcFrame)) {
-        if ((parts & kNcVBar) && (w->style & WS_VSCROLL)) PaintScrollBar(dc, w, SB_VERT, l.vbar);
-        if ((parts & kNcHBar) && (w->style & WS_HSCROLL)) PaintScrollBar(dc, w, SB_HORZ, l.hbar);
+        if ((parts & kNcVBar) && (w->style & WS_VSCROLL))
+            PaintScrollBar(dc, w, SB_VERT, l.vbar);
+        else if ((parts & kNcVThumb) && (w->style & WS_VSCROLL))
+            PaintScrollThumb(dc, w, SB_VERT, l.vbar);
+        if ((parts & kNcHBar) && (w->style & WS_HSCROLL))
+            PaintScrollBar(dc, w, SB_HORZ, l.hbar);
+        else if ((parts & kNcHThumb) && (w->style & WS_HSCROLL))
+            PaintScrollThumb(dc, w, SB_HORZ, l.hbar);
         ReleaseDC(w->handle, dc);
         return;
     }

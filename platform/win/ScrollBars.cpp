@@ -29,6 +29,12 @@ void ClampPos(ScrollBar& b) {
 }
 
 unsigned BarPart(int bar) { return bar == SB_HORZ ? kNcHBar : kNcVBar; }
+unsigned ThumbPart(int bar) { return bar == SB_HORZ ? kNcHThumb : kNcVThumb; }
+
+ScrollBar WithPos(ScrollBar b, int pos) {
+    b.pos = pos;
+    return b;
+}
 
 bool SameBar(const ScrollBar& a, const ScrollBar& b) {
     return a.min == b.min && a.max == b.max && a.pos == b.pos && a.page == b.page && a.disabled == b.disabled;
@@ -73,8 +79,10 @@ int SetScrollInfo(HWND h, int bar, const SCROLLINFO* info, BOOL redraw) {
             ShowBar(w, bar, !empty);
         }
     }
-    // The bar alone is painted again; a bar shown or hidden has changed the frame already.
-    if ((w = W(h)) && redraw && !SameBar(before, *BarOf(w, bar))) w->ncDirty |= BarPart(bar);
+    // The bar alone is painted again, or only its thumb when the position alone moved; a bar
+    // shown or hidden has changed the frame already.
+    if ((w = W(h)) && redraw && !SameBar(before, *BarOf(w, bar)))
+        w->ncDirty |= SameBar(before, WithPos(*BarOf(w, bar), before.pos)) ? ThumbPart(bar) : BarPart(bar);
     return pos;
 }
 
@@ -115,7 +123,7 @@ int SetScrollPos(HWND h, int bar, int pos, BOOL redraw) {
     int old = b->pos;
     b->pos = pos;
     ClampPos(*b);
-    if (redraw && b->pos != old) W(h)->ncDirty |= BarPart(bar);
+    if (redraw && b->pos != old) W(h)->ncDirty |= ThumbPart(bar);
     return old;
 }
 
@@ -194,50 +202,76 @@ HBRUSH TrackBrush() {
 
 } // namespace
 
-void PaintScrollBar(HDC dc, Window* w, int bar, RECT r) {
-    if (RectEmpty(r)) return;
-    ScrollBar& b = bar == SB_VERT ? w->vbar : w->hbar;
-    bool vert = bar == SB_VERT;
+namespace {
+
+struct BarGeometry {
+    RECT a1, a2, track, thumb; // thumb empty when none shows
+    bool disabled;
+};
+
+BarGeometry Geometry(const ScrollBar& b, bool vert, RECT r) {
+    BarGeometry g{r, r, r, RECT{0, 0, 0, 0}, b.disabled || b.max <= b.min};
     int len = vert ? r.bottom - r.top : r.right - r.left;
     int arrow = vert ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL);
     if (len < 2 * arrow) arrow = len / 2;
-    RECT a1 = r, a2 = r, track = r;
     if (vert) {
-        a1.bottom = r.top + arrow;
-        a2.top = r.bottom - arrow;
-        track.top = a1.bottom;
-        track.bottom = a2.top;
+        g.a1.bottom = r.top + arrow;
+        g.a2.top = r.bottom - arrow;
+        g.track.top = g.a1.bottom;
+        g.track.bottom = g.a2.top;
     } else {
-        a1.right = r.left + arrow;
-        a2.left = r.right - arrow;
-        track.left = a1.right;
-        track.right = a2.left;
+        g.a1.right = r.left + arrow;
+        g.a2.left = r.right - arrow;
+        g.track.left = g.a1.right;
+        g.track.right = g.a2.left;
     }
+    if (g.disabled) return g;
+    RECT th = g.track;
+    int tlen = vert ? g.track.bottom - g.track.top : g.track.right - g.track.left;
+    int range = b.max - b.min + 1;
+    int thumb = b.page ? std::max(8, int(std::int64_t(tlen) * b.page / range)) : arrow;
+    if (thumb > tlen) return g;
+    int span = range - std::max(1, int(b.page));
+    int off = span > 0 ? int(std::int64_t(tlen - thumb) * (b.pos - b.min) / span) : 0;
+    if (vert) {
+        th.top = g.track.top + off;
+        th.bottom = th.top + thumb;
+    } else {
+        th.left = g.track.left + off;
+        th.right = th.left + thumb;
+    }
+    g.thumb = th;
+    return g;
+}
+
+} // namespace
+
+void PaintScrollBar(HDC dc, Window* w, int bar, RECT r) {
+    ScrollBar& b = bar == SB_VERT ? w->vbar : w->hbar;
+    b.thumbPainted = RECT{0, 0, 0, 0};
+    if (RectEmpty(r)) return;
+    bool vert = bar == SB_VERT;
+    const BarGeometry g = Geometry(b, vert, r);
     // The track is dithered from button face and highlight, as the classic scroll bar is.
-    if (!RectEmpty(track)) FillRect(dc, &track, TrackBrush());
-    bool disabled = b.disabled || b.max <= b.min;
-    Button(dc, a1);
-    Button(dc, a2);
-    Arrow(dc, a1, vert ? 0 : 2, disabled);
-    Arrow(dc, a2, vert ? 1 : 3, disabled);
-    if (!disabled) {
-        RECT th = track;
-        int tlen = vert ? track.bottom - track.top : track.right - track.left;
-        int range = b.max - b.min + 1;
-        int thumb = b.page ? std::max(8, int(std::int64_t(tlen) * b.page / range)) : arrow;
-        if (thumb <= tlen) {
-            int span = range - std::max(1, int(b.page));
-            int off = span > 0 ? int(std::int64_t(tlen - thumb) * (b.pos - b.min) / span) : 0;
-            if (vert) {
-                th.top = track.top + off;
-                th.bottom = th.top + thumb;
-            } else {
-                th.left = track.left + off;
-                th.right = th.left + thumb;
-            }
-            Button(dc, th);
-        }
-    }
+    if (!RectEmpty(g.track)) FillRect(dc, &g.track, TrackBrush());
+    Button(dc, g.a1);
+    Button(dc, g.a2);
+    Arrow(dc, g.a1, vert ? 0 : 2, g.disabled);
+    Arrow(dc, g.a2, vert ? 1 : 3, g.disabled);
+    if (!RectEmpty(g.thumb)) Button(dc, g.thumb);
+    b.thumbPainted = g.thumb;
+}
+
+void PaintScrollThumb(HDC dc, Window* w, int bar, RECT r) {
+    ScrollBar& b = bar == SB_VERT ? w->vbar : w->hbar;
+    if (RectEmpty(r)) return;
+    const BarGeometry g = Geometry(b, bar == SB_VERT, r);
+    if (EqualRect(&g.thumb, &b.thumbPainted)) return;
+    // The track pattern follows the window's coordinates, so a piece of it matches the rest.
+    const RECT old = Intersection(b.thumbPainted, g.track);
+    if (!RectEmpty(old)) FillRect(dc, &old, TrackBrush());
+    if (!RectEmpty(g.thumb)) Button(dc, g.thumb);
+    b.thumbPainted = g.thumb;
 }
 
 // Clicks on a scroll bar: arrows send line codes, the track page codes, and dragging the thumb

@@ -98,6 +98,7 @@ struct ScrollBar {
     int min = 0, max = 0, pos = 0, trackPos = 0;
     unsigned page = 0;
     bool disabled = false;
+    RECT thumbPainted{0, 0, 0, 0}; // where the last paint put the thumb (empty: none)
 };
 
 struct WndClass {
@@ -142,7 +143,8 @@ struct Window {
 
 // The parts of a non-client area that are painted on their own: a scroll bar's range and
 // position change its bar alone; anything else paints the whole frame.
-enum NcParts : unsigned { kNcFrame = 1, kNcVBar = 2, kNcHBar = 4, kNcAll = 7 };
+// A bar's thumb part alone: the thumb moved within a bar otherwise as painted.
+enum NcParts : unsigned { kNcFrame = 1, kNcVBar = 2, kNcHBar = 4, kNcAll = 7, kNcVThumb = 8, kNcHThumb = 16 };
 
 Window* W(HWND hwnd);        // NULL for a handle that names no window of this process
 bool HandleAlive(HWND hwnd); // the same test, safe from any thread
@@ -219,6 +221,7 @@ void FillSolid(HDC dc, RECT r, COLORREF c);
 
 // A bar's arrows, track and thumb in r, in window coordinates of the window DC.
 void PaintScrollBar(HDC dc, Window* w, int bar, RECT r);
+void PaintScrollThumb(HDC dc, Window* w, int bar, RECT r); // the thumb moved: its old place and new one
 void TrackScrollBar(Window* w, int bar, POINT screen);
 
 // --- Frames (Frame.cpp) --------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "rtl/FormFiles.h"
 #include "rtl/Streams.h"
+#include "win/TestHooks.h"
 
 #include <string>
 #include <vector>
@@ -290,6 +291,42 @@ TEST_F(PageControlTest, StatusPanelsTakeTheirWidthsAndTheLastRunsToTheGrip) {
     Form->SetBorderStyle(TFormBorderStyle::bsDialog);
     EXPECT_EQ(Status->GripRect(), Rect(0, 0, 0, 0));
     EXPECT_EQ(Status->PanelRect(1).right, Status->ClientWidth());
+}
+
+// A panel's new text paints that panel alone, and as a whole paint of the bar would; the same
+// text again paints nothing. A new caption paints the form's frame, not its client area.
+TEST_F(PageControlTest, ANewPanelTextOrCaptionPaintsOnlyWhatChanged) {
+    Status->Panels()->Add()->SetWidth(85);
+    TStatusPanel* hint = Status->Panels()->Add();
+    Status->Panels()->Items(0)->SetText("Page 1 of 3");
+    hint->SetText("Insert the property");
+    Form->Show();
+    Form->Update();
+    const HWND bar = Status->Handle();
+    win::RECT pending;
+    hint->SetText("Insert the property");
+    EXPECT_FALSE(win::GetUpdateRect(bar, &pending, FALSE));
+    hint->SetText("Choose a value");
+    ASSERT_TRUE(win::GetUpdateRect(bar, &pending, FALSE));
+    EXPECT_EQ(pending, Status->PanelRect(1));
+    Status->Update();
+    std::vector<win::COLORREF> seen;
+    const int w = Status->ClientWidth(), h = Status->ClientHeight();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) seen.push_back(ClientPixel(Status, x, y));
+    Status->Invalidate();
+    Status->Update();
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) differ += ClientPixel(Status, x, y) != seen[std::size_t(y * w + x)];
+    EXPECT_EQ(differ, 0);
+
+    const win::PaintCounts form = win::PaintCountsOf(Form->Handle()), status = win::PaintCountsOf(bar);
+    Form->SetCaption("Options for the unit");
+    Form->Update();
+    EXPECT_EQ(win::PaintCountsOf(Form->Handle()).frame, form.frame + 1);
+    EXPECT_EQ(win::PaintCountsOf(Form->Handle()).client, form.client);
+    EXPECT_EQ(win::PaintCountsOf(bar).client, status.client);
 }
 
 TEST_F(PageControlTest, DraggingTheGripSizesTheForm) {

@@ -670,6 +670,64 @@ TEST_F(ScrollBars, ChangesPaintTheBarAloneOnceAndAsTheWholeFrameWould) {
     EXPECT_EQ(PaintCountsOf(w).frame, before.frame + 1);
 }
 
+// A single bar shown or hidden leaves the border and the edge as they are: the bar shown paints
+// itself, the place of one hidden goes to the client area; the thumb moved paints its old place
+// and its new one. Each time the window looks as a whole frame paints it.
+TEST_F(ScrollBars, ABarShownHiddenOrMovedPaintsNoMoreThanItsPlace) {
+    const DWORD style = WS_POPUP | WS_BORDER | WS_VISIBLE;
+    auto make = [&](int x) {
+        return CreateWindowEx(WS_EX_CLIENTEDGE, "TRecorder", "Bar", style, x, 10, 180, 140, nullptr, nullptr,
+                              TestInstance(), nullptr);
+    };
+    HWND w = make(10), twin = make(260);
+    Pump();
+    auto position = [](HWND h, int bar, int pos) {
+        SCROLLINFO si;
+        si.fMask = SIF_POS;
+        si.nPos = pos;
+        SetScrollInfo(h, bar, &si, TRUE);
+    };
+    auto range = [](HWND h, int bar, int max) {
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE;
+        si.nMin = 0;
+        si.nMax = max;
+        si.nPage = 20;
+        SetScrollInfo(h, bar, &si, TRUE);
+    };
+    const struct {
+        const char* Name;
+        std::function<void(HWND)> Change;
+        bool ClientToo;
+    } cases[] = {
+        {"vertical shown", [&](HWND h) { range(h, SB_VERT, 100); }, true},
+        {"thumb moved", [&](HWND h) { position(h, SB_VERT, 37); }, false},
+        {"thumb moved twice, back", [&](HWND h) { position(h, SB_VERT, 80), position(h, SB_VERT, 37); }, false},
+        {"thumb to the end", [&](HWND h) { SetScrollPos(h, SB_VERT, 1000, TRUE); }, false},
+        {"vertical hidden", [&](HWND h) { range(h, SB_VERT, 5); }, true},
+        {"horizontal shown", [&](HWND h) { range(h, SB_HORZ, 300); }, true},
+        {"horizontal thumb moved", [&](HWND h) { position(h, SB_HORZ, 150); }, false},
+        {"horizontal hidden", [&](HWND h) { range(h, SB_HORZ, 0); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const PaintCounts before = PaintCountsOf(w);
+        c.Change(w);
+        c.Change(twin);
+        Pump();
+        EXPECT_EQ(PaintCountsOf(w).frame, before.frame);
+        EXPECT_EQ(PaintCountsOf(w).client, before.client + (c.ClientToo ? 1 : 0));
+        RedrawWindow(twin, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC a = GetWindowDC(w), b = GetWindowDC(twin);
+        int differ = 0;
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 180; ++x) differ += GetPixel(a, x, y) != GetPixel(b, x, y);
+        ReleaseDC(w, a);
+        ReleaseDC(twin, b);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(ScrollBars, ClicksSendScrollCodes) {
     HWND w = Top(0, 0, 100, 200, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
     SetScrollRange(w, SB_VERT, 0, 100, TRUE);
