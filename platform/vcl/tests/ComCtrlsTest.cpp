@@ -302,12 +302,12 @@ TEST_F(PageControlTest, ANewPanelTextOrCaptionPaintsOnlyWhatChanged) {
     hint->SetText("Insert the property");
     Form->Show();
     Form->Update();
-    const HWND bar = Status->Handle();
+    const win::HWND bar = Status->Handle();
     win::RECT pending;
     hint->SetText("Insert the property");
-    EXPECT_FALSE(win::GetUpdateRect(bar, &pending, FALSE));
+    EXPECT_FALSE(win::GetUpdateRect(bar, &pending, win::FALSE));
     hint->SetText("Choose a value");
-    ASSERT_TRUE(win::GetUpdateRect(bar, &pending, FALSE));
+    ASSERT_TRUE(win::GetUpdateRect(bar, &pending, win::FALSE));
     EXPECT_EQ(pending, Status->PanelRect(1));
     Status->Update();
     std::vector<win::COLORREF> seen;
