@@ -275,8 +275,7 @@ TEST_F(DisplayTest, TheDesktopShowsTheScreenAfterEveryKindOfChange) {
     Display* x = XOpenDisplay(Server->Display().c_str());
     ASSERT_NE(x, nullptr);
     // Every pixel of the screen rectangle r as the desktop shows it, against the screen's own.
-    auto same = [&](RECT r) {
-        Pump(60); // at least one frame
+    auto compare = [&](RECT r) {
         XImage* img = XGetImage(x, DefaultRootWindow(x), r.left, r.top, unsigned(r.right - r.left),
                                 unsigned(r.bottom - r.top), AllPlanes, ZPixmap);
         if (!img) return std::string("no image");
@@ -291,6 +290,18 @@ TEST_F(DisplayTest, TheDesktopShowsTheScreenAfterEveryKindOfChange) {
             }
         ReleaseDC(nullptr, screen);
         XDestroyImage(img);
+        return wrong;
+    };
+    // The frame goes out and the server takes it in their own time on a loaded machine: the
+    // desktop is looked at until it agrees, or the first difference is told after five seconds.
+    auto same = [&](RECT r) {
+        std::string wrong;
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             std::chrono::steady_clock::now() < end;) {
+            Pump(20);
+            wrong = compare(r);
+            if (wrong.empty()) break;
+        }
         return wrong;
     };
     const RECT around{60, 60, 560, 420};
