@@ -670,9 +670,14 @@ public:
     std::vector<std::string> Of(const std::string& dir, std::string_view base) {
         std::lock_guard lock(FMutex);
         std::vector<std::string> found;
-        const std::set<std::string>* kept = Names(dir);
-        for (const std::string& n : kept ? std::vector<std::string>(kept->begin(), kept->end()) : ListTemporaries(dir))
-            if (IsTemporaryOf(n, base)) found.push_back(n);
+        auto take = [&](const auto& names) {
+            for (const std::string& n : names)
+                if (IsTemporaryOf(n, base)) found.push_back(n);
+        };
+        if (const std::set<std::string>* kept = Names(dir))
+            take(*kept);
+        else
+            take(ListTemporaries(dir));
         return found;
     }
 
