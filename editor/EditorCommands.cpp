@@ -474,23 +474,20 @@ void TZelCustomEditor::CutToClipboard() {
 
 void TZelCustomEditor::PasteFromClipboard() {
     if (GetReadOnly()) return;
-    // A large text's copy comes into pages made side by side: fresh pages cost more than the copy.
-    TLoadBlock text;
-    std::size_t size = 0;
+    // One copy of the clipboard's text, which the pasted paragraphs keep and point into.
+    std::string_view text;
     try {
-        if (!vcl::GetClipboardText(
-                HandleAllocated() ? Handle() : nullptr,
-                [&](std::size_t n) {
-                    text = NewMadeBlock(n);
-                    return text.get();
-                },
-                size))
+        if (!vcl::ReadClipboardText(HandleAllocated() ? Handle() : nullptr,
+                                    [&](std::string_view clip) { text = FList->ShareText(TSharedText::Copy(clip)); }))
             return;
     } catch (const std::bad_alloc&) {
         DoOnError(TParaResult::OutOfMemory);
         return;
     }
-    DoOnError(InsertString({text.get(), size}));
+    {
+        rtl::TScopeExit unshare([&] { FList->EndInsert(); });
+        DoOnError(InsertString(text));
+    }
     FVRangePending = true;
     Scroll(0, 0);
 }

@@ -8,6 +8,7 @@
 #include "editor/ZelExceptions.h"
 
 #include <algorithm>
+#include <atomic>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -142,7 +143,8 @@ namespace {
 // A chunk of a large paste's nodes and texts: one huge page, aligned to its size, so that a node
 // finds its chunk's head from its own address.
 struct TChunkHead {
-    std::size_t Live; // nodes in the chunk, and one while a paste still fills it
+    std::size_t Live;           // nodes in the chunk, and one while a paste still fills it
+    TSharedText::THead* Shared; // the text its nodes point into, if any
 };
 constexpr std::size_t ChunkHeadSize = 64;
 
@@ -150,11 +152,45 @@ TChunkHead* ChunkOf(const void* p) {
     return reinterpret_cast<TChunkHead*>(reinterpret_cast<std::uintptr_t>(p) & ~(HugePage - 1));
 }
 
+void Release(TSharedText::THead* head);
+
 void LetGo(TChunkHead* head) {
-    if (--head->Live == 0) ::munmap(head, HugePage);
+    if (--head->Live != 0) return;
+    TSharedText::THead* shared = head->Shared;
+    ::munmap(head, HugePage);
+    if (shared) Release(shared);
 }
 
 } // namespace
+
+// The text follows its head in the same block.
+struct TSharedText::THead {
+    std::atomic<std::size_t> Refs; // the chunks that hold it, and one for its TSharedText
+    std::size_t Size;
+    std::size_t LineFeeds;
+    TBlockFree Free;
+};
+
+namespace {
+
+constexpr std::size_t SharedHeadSize = 64;
+static_assert(sizeof(TSharedText::THead) <= SharedHeadSize);
+
+char* TextOf(TSharedText::THead* head) { return reinterpret_cast<char*>(head) + SharedHeadSize; }
+
+std::atomic<std::size_t> SharedAlive{0};
+
+void Release(TSharedText::THead* head) {
+    if (--head->Refs != 0) return;
+    const TBlockFree free = head->Free;
+    head->~THead();
+    free(reinterpret_cast<char*>(head));
+    --SharedAlive;
+}
+
+} // namespace
+
+std::size_t SharedTextsAlive() { return SharedAlive; }
 
 void TParaNode::Free(TParaNode* Node) {
     if (!Node) return;
@@ -226,13 +262,19 @@ TParaList::~TParaList() {
 
 TParaNode* TParaList::NewNode(std::string_view text) {
     try {
-        // The node and its first text side by side: a paste makes one a line.
-        void* memory =
-            FInRun ? FChunks.Take(sizeof(TParaNode) + text.size()) : ::operator new(sizeof(TParaNode) + text.size());
+        // A line of the shared text stays where it is; else the node and its first text side by
+        // side: a paste makes one a line.
+        const bool shared = FInRun && FShared.Holds(text);
+        void* memory = shared   ? FChunks.Take(sizeof(TParaNode), FShared.Head())
+                       : FInRun ? FChunks.Take(sizeof(TParaNode) + text.size())
+                                : ::operator new(sizeof(TParaNode) + text.size());
         auto* node = new (memory) TParaNode;
         if (FInRun) node->FFlags = TParaNode::InChunk;
         rtl::TScopeExit freeNode([node] { TParaNode::Free(node); });
-        if (!text.empty()) {
+        if (shared) {
+            node->FChars = const_cast<char*>(text.data());
+            node->FLength = static_cast<std::uint16_t>(text.size());
+        } else if (!text.empty()) {
             node->FChars = reinterpret_cast<char*>(node + 1);
             std::memcpy(node->FChars, text.data(), text.size());
             node->FLength = static_cast<std::uint16_t>(text.size());
@@ -293,8 +335,57 @@ TLoadBlock NewMadeBlock(std::size_t Bytes) {
     return block;
 }
 
+TSharedText& TSharedText::operator=(TSharedText&& Other) noexcept {
+    if (this != &Other) {
+        if (FHead) Release(FHead);
+        FHead = std::exchange(Other.FHead, nullptr);
+    }
+    return *this;
+}
+
+TSharedText::~TSharedText() {
+    if (FHead) Release(FHead);
+}
+
+TSharedText TSharedText::Copy(std::string_view Text) {
+    TLoadBlock block = NewLoadBlock(SharedHeadSize + Text.size());
+    auto* head = new (block.get()) THead{1, Text.size(), 0, block.get_deleter()};
+    block.release();
+    ++SharedAlive;
+    TSharedText shared;
+    shared.FHead = head;
+    // Each part copies its bytes into fresh pages and counts their line feeds while they are in
+    // the cache: the pages come from several threads at once and the text is read once.
+    constexpr std::size_t Grain = std::size_t{1} << 20;
+    const int parts = rtl::PartsFor(Text.size(), Grain);
+    std::size_t feeds[8] = {};
+    char* to = TextOf(head);
+    rtl::RunParts(parts, [&](int part) {
+        std::size_t lo, hi;
+        rtl::PartRange(Text.size(), parts, part, 4096, lo, hi);
+        if (hi <= lo) return;
+        std::memcpy(to + lo, Text.data() + lo, hi - lo);
+        feeds[part] = CountLineFeeds({to + lo, hi - lo});
+    });
+    for (int part = 0; part < parts; ++part) head->LineFeeds += feeds[part];
+    return shared;
+}
+
+std::string_view TSharedText::View() const {
+    return FHead ? std::string_view(TextOf(FHead), FHead->Size) : std::string_view();
+}
+
+std::size_t TSharedText::LineFeeds() const { return FHead ? FHead->LineFeeds : 0; }
+
+bool TSharedText::Holds(std::string_view Text) const {
+    if (!FHead || Text.empty()) return false;
+    const char* start = TextOf(FHead);
+    return Text.data() >= start && Text.data() + Text.size() <= start + FHead->Size;
+}
+
 TNodeChunks::~TNodeChunks() {
     if (FChunk) LetGo(ChunkOf(FChunk));
+    FChunk = nullptr;
     DropSpare();
 }
 
@@ -310,14 +401,20 @@ void TNodeChunks::Reserve(std::size_t Bytes) {
 }
 
 void TNodeChunks::DropSpare() {
+    if (FChunk && ChunkOf(FChunk)->Shared) {
+        LetGo(ChunkOf(FChunk));
+        FChunk = nullptr;
+    }
     if (FSpareCount) ::munmap(FSpare, FSpareCount * HugePage);
     FSpare = nullptr;
     FSpareCount = 0;
 }
 
-void* TNodeChunks::Take(std::size_t Bytes) {
+void* TNodeChunks::Take(std::size_t Bytes, TSharedText::THead* Shared) {
     Bytes = (Bytes + alignof(TParaNode) - 1) & ~(alignof(TParaNode) - 1);
-    if (!FChunk || FUsed + Bytes > HugePage) {
+    // A chunk holds one shared text at most.
+    const TSharedText::THead* held = FChunk ? ChunkOf(FChunk)->Shared : nullptr;
+    if (!FChunk || FUsed + Bytes > HugePage || (Shared && held && held != Shared)) {
         char* chunk;
         if (FSpareCount) {
             chunk = FSpare;
@@ -328,23 +425,41 @@ void* TNodeChunks::Take(std::size_t Bytes) {
         }
         if (FChunk) LetGo(ChunkOf(FChunk));
         FChunk = chunk;
-        new (FChunk) TChunkHead{1};
+        new (FChunk) TChunkHead{1, nullptr};
         FUsed = ChunkHeadSize;
+    }
+    TChunkHead* head = ChunkOf(FChunk);
+    if (Shared && !head->Shared) {
+        head->Shared = Shared;
+        ++Shared->Refs;
     }
     void* at = FChunk + FUsed;
     FUsed += Bytes;
-    ++ChunkOf(FChunk)->Live;
+    ++head->Live;
     return at;
 }
 
 void TParaList::ReserveInsert(std::string_view Text) {
     // Only many lines are worth fresh chunks; what the chunk in hand has left is not counted.
-    const auto lines = CountLineFeeds(Text);
+    const bool shared = FShared.Holds(Text);
+    const auto lines = shared && Text.size() == FShared.View().size() ? FShared.LineFeeds() : CountLineFeeds(Text);
     if (Text.size() + lines * sizeof(TParaNode) < 2 * HugePage) return;
-    FChunks.Reserve(lines * (sizeof(TParaNode) + alignof(TParaNode)) + Text.size());
+    // The lines of a shared text stay where they are: only their nodes take room.
+    if (shared)
+        FChunks.Reserve(lines * sizeof(TParaNode));
+    else
+        FChunks.Reserve(lines * (sizeof(TParaNode) + alignof(TParaNode)) + Text.size());
 }
 
-void TParaList::EndInsert() { FChunks.DropSpare(); }
+void TParaList::EndInsert() {
+    FChunks.DropSpare();
+    FShared = TSharedText();
+}
+
+std::string_view TParaList::ShareText(TSharedText Text) {
+    FShared = std::move(Text);
+    return FShared.View();
+}
 
 void TParaList::ReserveLoadedNodes(std::size_t Count) {
     constexpr std::size_t HugeNodes = HugePage / sizeof(TParaNode);

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -296,8 +297,35 @@ TLoadBlock NewLoadBlock(std::size_t Bytes);
 // The same with its pages made at once from several threads, for memory about to be filled.
 TLoadBlock NewMadeBlock(std::size_t Bytes);
 
-// Room for the nodes of a large paste, each with its text behind it, in chunks that a paste fills
-// one after another; a chunk is freed when the last of its nodes is.
+// A pasted text kept whole, so that the paragraphs of a paste's runs point into it instead of
+// taking copies of their lines. Each chunk of such paragraphs holds it; it goes with the last.
+class TSharedText {
+public:
+    struct THead;
+    TSharedText() = default;
+    TSharedText(TSharedText&& Other) noexcept : FHead(std::exchange(Other.FHead, nullptr)) {}
+    TSharedText& operator=(TSharedText&& Other) noexcept;
+    ~TSharedText();
+    // A copy of Text, made in parts side by side (the pages of a large one are fresh), its line
+    // feeds counted on the way; throws std::bad_alloc.
+    static TSharedText Copy(std::string_view Text);
+    explicit operator bool() const { return FHead != nullptr; }
+    std::string_view View() const;
+    std::size_t LineFeeds() const;
+    // Whether Text lies inside this text.
+    bool Holds(std::string_view Text) const;
+    THead* Head() const { return FHead; }
+
+private:
+    THead* FHead = nullptr;
+};
+
+// Shared texts not yet freed (for tests that watch them go with their last paragraph).
+std::size_t SharedTextsAlive();
+
+// Room for the nodes of a large paste, each with its text behind it (or pointing into a shared
+// text), in chunks that a paste fills one after another; a chunk is freed when the last of its
+// nodes is, and lets its shared text go then.
 class TNodeChunks {
 public:
     TNodeChunks() = default;
@@ -307,9 +335,11 @@ public:
     // Fresh chunks for about Bytes, their pages made at once from several threads. Only a hint:
     // where memory is refused, Take maps a chunk when it needs one.
     void Reserve(std::size_t Bytes);
-    // Bytes (a node and its text) for a node that becomes the chunk's; throws std::bad_alloc.
-    void* Take(std::size_t Bytes);
-    // Lets the reserved chunks not yet filled go.
+    // Bytes (a node and its text) for a node that becomes the chunk's; throws std::bad_alloc. A
+    // node whose text lies in Shared goes into a chunk that holds Shared.
+    void* Take(std::size_t Bytes, TSharedText::THead* Shared = nullptr);
+    // Lets the reserved chunks not yet filled go, and the chunk in hand when it holds a shared
+    // text, so that the text goes with its last node.
     void DropSpare();
 
 private:
@@ -365,6 +395,9 @@ public:
     // made at once from several threads. Only a hint; EndInsert lets what was not used go.
     void ReserveInsert(std::string_view Text);
     void EndInsert();
+    // Keeps Text while an insert runs (until EndInsert): the paragraphs of the runs of its lines
+    // point into it, and it lives on with them. Gives its characters.
+    std::string_view ShareText(TSharedText Text);
 
     bool CanUndo() const { return FUndo->UndoCount() > 0; }
     bool CanRedo() const { return FUndo->RedoCount() > 0; }
@@ -546,6 +579,7 @@ private:
     // Nodes of runs of many lines: NewNode takes them from the chunks while FInRun.
     TNodeChunks FChunks;
     bool FInRun = false;
+    TSharedText FShared; // the text of the insert in hand, for the nodes of its runs
     // Blocks of a load: nodes, copied texts, kept files. Freed with the list.
     std::vector<TLoadBlock> FNodeBlocks;
     std::int32_t FNodeBlockSize = 0; // nodes in the last block

@@ -133,6 +133,8 @@ TEST(ParaIndex, PastesOfManyLinesAnywhereAreFoundAsAWalkFindsThem) {
 // put in one at a time leave: the text, the line counts, the bookmarks, what the owner is told,
 // and the same after undo and redo. Lines with CR LF, tabs, empty lines and lines longer than
 // the wrap column; a paste too long for the paragraph limit stops where the limit is reached.
+// Each case also as the clipboard's text is pasted: kept whole, its runs' paragraphs pointing
+// into it.
 TEST(ParaIndex, APasteOfManyLinesLeavesWhatLineByLineInsertsLeave) {
     struct Case {
         int Paragraphs;
@@ -145,9 +147,11 @@ TEST(ParaIndex, APasteOfManyLinesLeavesWhatLineByLineInsertsLeave) {
         {0, 63, false, false, MaxLongInt},  {0, 64, false, true, MaxLongInt},     {1, 200, true, true, MaxLongInt},
         {300, 65, false, true, MaxLongInt}, {300, 3000, true, false, MaxLongInt}, {300, 500, false, true, 600},
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
+    for (std::size_t k = 0; k < 2 * std::size(cases); ++k) {
+        const std::size_t i = k / 2;
+        const bool shared = k % 2 == 1;
         const Case& c = cases[i];
-        SCOPED_TRACE("case " + std::to_string(i));
+        SCOPED_TRACE("case " + std::to_string(i) + (shared ? ", shared" : ""));
         std::string text;
         for (int p = 0; p < c.Paragraphs; ++p) text += (p ? "\n" : "") + std::string(p % 17, 'a') + " para";
         std::string block;
@@ -172,7 +176,15 @@ TEST(ParaIndex, APasteOfManyLinesLeavesWhatLineByLineInsertsLeave) {
             s->owner.Reports.clear();
         }
         std::int32_t runPara = para, runPos = pos;
-        const TParaResult r = run.list.InsertBlock(runPara, block, runPos);
+        TParaResult r;
+        if (shared) {
+            const std::string_view kept = run.list.ShareText(TSharedText::Copy(block));
+            run.list.ReserveInsert(kept);
+            r = run.list.InsertBlock(runPara, kept, runPos);
+            run.list.EndInsert();
+        } else {
+            r = run.list.InsertBlock(runPara, block, runPos);
+        }
         // The same lines as InsertBlock put them before runs: text, a split, a paragraph before.
         std::int32_t p = para, at = pos;
         TParaResult s = TParaResult::Ok;

@@ -42,14 +42,20 @@ bool GetClipboardText(HWND Owner, std::string& Text) {
 }
 
 bool GetClipboardText(HWND Owner, const std::function<char*(std::size_t)>& Room, std::size_t& Size) {
+    return ReadClipboardText(Owner, [&](std::string_view text) {
+        Size = text.size();
+        std::memcpy(Room(Size), text.data(), Size);
+    });
+}
+
+bool ReadClipboardText(HWND Owner, const std::function<void(std::string_view)>& Read) {
     if (!OpenClipboard(Owner)) return false;
     rtl::TScopeExit close([] { CloseClipboard(); });
     HGLOBAL mem = GetClipboardData(CF_TEXT);
     const char* p = mem ? static_cast<const char*>(GlobalLock(mem)) : nullptr;
     if (!p) return false;
     rtl::TScopeExit unlock([mem] { GlobalUnlock(mem); });
-    Size = strnlen(p, GlobalSize(mem));
-    std::memcpy(Room(Size), p, Size);
+    Read({p, strnlen(p, GlobalSize(mem))});
     return true;
 }
 

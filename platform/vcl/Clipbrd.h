@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vcl {
 
@@ -19,5 +20,8 @@ bool GetClipboardText(win::HWND Owner, std::string& Text);
 // The same text copied into what Room gives for its size in bytes (Room may throw; the clipboard
 // is closed again); Size gets the size.
 bool GetClipboardText(win::HWND Owner, const std::function<char*(std::size_t)>& Room, std::size_t& Size);
+// The same text lent to Read while the clipboard is open, without a copy (Read may throw; the
+// clipboard is closed again).
+bool ReadClipboardText(win::HWND Owner, const std::function<void(std::string_view)>& Read);
 
 } // namespace vcl
