@@ -478,7 +478,7 @@ void TZelCustomEditor::PasteFromClipboard() {
     std::string_view text;
     try {
         if (!vcl::ReadClipboardText(HandleAllocated() ? Handle() : nullptr,
-                                    [&](std::string_view clip) { text = FList->ShareText(TSharedText::Copy(clip)); }))
+                                    [&](std::string_view clip) { text = FList->ShareCopy(clip); }))
             return;
     } catch (const std::bad_alloc&) {
         DoOnError(TParaResult::OutOfMemory);

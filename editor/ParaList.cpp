@@ -34,6 +34,9 @@ constexpr std::int32_t MaxParaLength = 65535;
 
 constexpr std::size_t HugePage = std::size_t{1} << 21;
 
+// Fewer lines than this go in one by one, as typed; more as a run of paragraphs.
+constexpr std::size_t MinRun = 64;
+
 using enum TUndoBuffer::TKind;
 
 } // namespace
@@ -167,7 +170,6 @@ void LetGo(TChunkHead* head) {
 struct TSharedText::THead {
     std::atomic<std::size_t> Refs; // the chunks that hold it, and one for its TSharedText
     std::size_t Size;
-    std::size_t LineFeeds;
     TBlockFree Free;
 };
 
@@ -252,6 +254,7 @@ TParaList::TParaList(TParaListOwner* Owner, bool WordWrap, std::int32_t UndoSize
 }
 
 TParaList::~TParaList() {
+    DropPrebuilt();
     FUndo.reset();
     for (TParaNode* p = FFirst; p;) {
         TParaNode* next = p->FNext;
@@ -347,35 +350,21 @@ TSharedText::~TSharedText() {
     if (FHead) Release(FHead);
 }
 
-TSharedText TSharedText::Copy(std::string_view Text) {
-    TLoadBlock block = NewLoadBlock(SharedHeadSize + Text.size());
-    auto* head = new (block.get()) THead{1, Text.size(), 0, block.get_deleter()};
+TSharedText TSharedText::Make(std::size_t Size) {
+    TLoadBlock block = NewLoadBlock(SharedHeadSize + Size);
+    auto* head = new (block.get()) THead{1, Size, block.get_deleter()};
     block.release();
     ++SharedAlive;
     TSharedText shared;
     shared.FHead = head;
-    // Each part copies its bytes into fresh pages and counts their line feeds while they are in
-    // the cache: the pages come from several threads at once and the text is read once.
-    constexpr std::size_t Grain = std::size_t{1} << 20;
-    const int parts = rtl::PartsFor(Text.size(), Grain);
-    std::size_t feeds[8] = {};
-    char* to = TextOf(head);
-    rtl::RunParts(parts, [&](int part) {
-        std::size_t lo, hi;
-        rtl::PartRange(Text.size(), parts, part, 4096, lo, hi);
-        if (hi <= lo) return;
-        std::memcpy(to + lo, Text.data() + lo, hi - lo);
-        feeds[part] = CountLineFeeds({to + lo, hi - lo});
-    });
-    for (int part = 0; part < parts; ++part) head->LineFeeds += feeds[part];
     return shared;
 }
+
+char* TSharedText::Data() const { return FHead ? TextOf(FHead) : nullptr; }
 
 std::string_view TSharedText::View() const {
     return FHead ? std::string_view(TextOf(FHead), FHead->Size) : std::string_view();
 }
-
-std::size_t TSharedText::LineFeeds() const { return FHead ? FHead->LineFeeds : 0; }
 
 bool TSharedText::Holds(std::string_view Text) const {
     if (!FHead || Text.empty()) return false;
@@ -440,25 +429,168 @@ void* TNodeChunks::Take(std::size_t Bytes, TSharedText::THead* Shared) {
 }
 
 void TParaList::ReserveInsert(std::string_view Text) {
+    // The paragraphs of a shared copy's lines are made already.
+    if (FReadyFirst && FShared.Holds(Text)) return;
     // Only many lines are worth fresh chunks; what the chunk in hand has left is not counted.
-    const bool shared = FShared.Holds(Text);
-    const auto lines = shared && Text.size() == FShared.View().size() ? FShared.LineFeeds() : CountLineFeeds(Text);
+    const auto lines = CountLineFeeds(Text);
     if (Text.size() + lines * sizeof(TParaNode) < 2 * HugePage) return;
-    // The lines of a shared text stay where they are: only their nodes take room.
-    if (shared)
-        FChunks.Reserve(lines * sizeof(TParaNode));
-    else
-        FChunks.Reserve(lines * (sizeof(TParaNode) + alignof(TParaNode)) + Text.size());
+    FChunks.Reserve(lines * (sizeof(TParaNode) + alignof(TParaNode)) + Text.size());
 }
 
 void TParaList::EndInsert() {
+    DropPrebuilt();
     FChunks.DropSpare();
     FShared = TSharedText();
 }
 
-std::string_view TParaList::ShareText(TSharedText Text) {
-    FShared = std::move(Text);
+void TParaList::DropPrebuilt() {
+    for (TParaNode* p = FReadyFirst; p;) {
+        TParaNode* next = p->FNext;
+        TParaNode::Free(p);
+        p = next;
+    }
+    FReadyFirst = nullptr;
+    FReadyEnd = nullptr;
+}
+
+std::string_view TParaList::ShareCopy(std::string_view Text) {
+    DropPrebuilt();
+    FShared = TSharedText();
+    FShared = TSharedText::Make(Text.size());
+    char* const to = FShared.Data();
+    const std::int32_t lengthLimit = std::min(FParaLengthLimit, MaxParaLength);
+    TSharedText::THead* const shared = FShared.Head();
+    // Each part copies its bytes block by block and makes the paragraphs of the lines that start
+    // in the block while it is in the cache; a line runs on into the next part's bytes.
+    struct TPart {
+        std::size_t End = 0; // after the last line made
+        TParaNode* First = nullptr;
+        TParaNode* Last = nullptr;
+        bool Whole = true; // every line that starts in the part was made
+    };
+    constexpr std::size_t Grain = std::size_t{1} << 18, Block = std::size_t{1} << 16;
+    const int parts = rtl::PartsFor(Text.size(), Grain);
+    std::vector<TPart> result;
+    try {
+        result.resize(static_cast<std::size_t>(parts));
+    } catch (const std::bad_alloc&) {
+        std::memcpy(to, Text.data(), Text.size());
+        return FShared.View();
+    }
+    rtl::RunParts(parts, [&](int p) {
+        TPart& part = result[static_cast<std::size_t>(p)];
+        std::size_t lo, hi;
+        rtl::PartRange(Text.size(), parts, p, 4096, lo, hi);
+        // The part's first line starts after the line feed at or after its first byte.
+        std::size_t line = lo;
+        if (p > 0 && lo < hi) {
+            const void* feed = std::memchr(Text.data() + lo - 1, '\n', Text.size() - lo + 1);
+            line = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - Text.data()) + 1 : Text.size();
+        }
+        TNodeChunks chunks;
+        std::vector<std::int32_t> starts;
+        bool tail = false;
+        for (std::size_t at = lo; at < hi; at += Block) {
+            const std::size_t end = std::min(hi, at + Block);
+            std::memcpy(to + at, Text.data() + at, end - at);
+            if (!part.Whole || tail) continue;
+            try {
+                while (line < end) {
+                    const void* found = std::memchr(Text.data() + line, '\n', Text.size() - line);
+                    if (!found) {
+                        tail = true; // the text's last line, without a break, is no run's
+                        break;
+                    }
+                    const auto feed = static_cast<std::size_t>(static_cast<const char*>(found) - Text.data());
+                    std::size_t length = feed - line;
+                    while (length > 0 && Text[line + length - 1] == '\r') --length;
+                    if (length > static_cast<std::size_t>(lengthLimit)) {
+                        part.Whole = false;
+                        break;
+                    }
+                    auto* node = new (chunks.Take(sizeof(TParaNode), shared)) TParaNode;
+                    node->FFlags = TParaNode::InChunk;
+                    // Wrapped from the original: the copy's bytes past this block are not there yet.
+                    node->FChars = const_cast<char*>(Text.data() + line);
+                    node->FLength = static_cast<std::uint16_t>(length);
+                    try {
+                        WrapWith(node, starts);
+                    } catch (...) {
+                        TParaNode::Free(node);
+                        throw;
+                    }
+                    // An empty line's node points at its place too: the runs find their lines by it.
+                    node->FChars = to + line;
+                    node->FPrev = part.Last;
+                    (part.Last ? part.Last->FNext : part.First) = node;
+                    part.Last = node;
+                    line = feed + 1;
+                }
+            } catch (const std::bad_alloc&) {
+                part.Whole = false;
+            }
+        }
+        part.End = line;
+    });
+    // One chain from the first line up to the first part cut short; the parts after it go.
+    TParaNode* last = nullptr;
+    bool reached = true;
+    for (TPart& part : result) {
+        if (!reached) {
+            for (TParaNode* p = part.First; p;) {
+                TParaNode* next = p->FNext;
+                TParaNode::Free(p);
+                p = next;
+            }
+            continue;
+        }
+        if (part.First) {
+            part.First->FPrev = last;
+            (last ? last->FNext : FReadyFirst) = part.First;
+            last = part.Last;
+            FReadyEnd = to + part.End;
+        }
+        reached = part.Whole;
+    }
+    if (!FReadyFirst) FReadyEnd = nullptr;
     return FShared.View();
+}
+
+bool TParaList::TakePrebuilt(std::string_view Text, TParaNode*& First, TParaNode*& Last, std::int32_t& Count,
+                             std::int32_t& Lines, std::int64_t& Bytes, std::size_t& Used) {
+    if (!FReadyFirst || !FShared.Holds(Text)) return false;
+    // Lines put in another way (the first, into a paragraph) are passed over.
+    while (FReadyFirst && FReadyFirst->FChars < Text.data()) {
+        TParaNode* next = FReadyFirst->FNext;
+        TParaNode::Free(FReadyFirst);
+        FReadyFirst = next;
+        if (next) next->FPrev = nullptr;
+    }
+    if (!FReadyFirst || FReadyFirst->FChars != Text.data()) return false;
+    const char* const textEnd = Text.data() + Text.size();
+    TParaNode* last = nullptr;
+    std::int32_t count = 0, lines = 0;
+    std::int64_t bytes = 0;
+    for (TParaNode* p = FReadyFirst; p && count < MaxLongInt - FParaCount; p = p->FNext) {
+        const char* end = p->FNext ? p->FNext->FChars : FReadyEnd;
+        if (end > textEnd) break;
+        last = p;
+        ++count;
+        lines += p->LineCount();
+        bytes += static_cast<std::int64_t>(p->FLength) + 2;
+    }
+    if (!last) return false;
+    First = FReadyFirst;
+    Last = last;
+    Count = count;
+    Lines = lines;
+    Bytes = bytes;
+    Used = static_cast<std::size_t>((last->FNext ? last->FNext->FChars : FReadyEnd) - Text.data());
+    FReadyFirst = last->FNext;
+    if (FReadyFirst) FReadyFirst->FPrev = nullptr;
+    last->FNext = nullptr;
+    if (!FReadyFirst) FReadyEnd = nullptr;
+    return true;
 }
 
 void TParaList::ReserveLoadedNodes(std::size_t Count) {
@@ -548,8 +680,7 @@ bool TParaList::Wraps(std::string_view text) const {
     return FWordWrap && FWrapColumn > 0 && FWrapColumn != MaxLongInt && !text.empty();
 }
 
-void TParaList::Wrap(TParaNode* node) {
-    auto& starts = FNewStarts;
+void TParaList::WrapWith(TParaNode* node, std::vector<std::int32_t>& starts) const {
     starts.clear();
     std::string_view text = node->Text();
     if (Wraps(text)) {
@@ -1308,7 +1439,6 @@ TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, st
 
 std::size_t TParaList::InsertLinesBefore(std::int32_t& Para, std::string_view Text) {
     // A few lines go in one by one, as typed.
-    constexpr int MinRun = 64;
     for (std::size_t at = 0, n = 0; n < MinRun; ++n, ++at)
         if ((at = Text.find('\n', at)) == std::string_view::npos) return 0;
     TParaNode* before = FindPara(Para);
@@ -1329,8 +1459,9 @@ std::size_t TParaList::InsertLinesBefore(std::int32_t& Para, std::string_view Te
             p = next;
         }
     });
+    const bool ready = TakePrebuilt(Text, first, last, count, lineCount, bytes, used);
     try {
-        while (used < Text.size() && count < MaxLongInt - FParaCount) {
+        while (!ready && used < Text.size() && count < MaxLongInt - FParaCount) {
             const std::size_t feed = Text.find('\n', used);
             if (feed == std::string_view::npos) break;
             std::string_view chars = Text.substr(used, feed - used);
@@ -1428,6 +1559,7 @@ TParaResult TParaList::InsertBlockNow(std::int32_t& Para, std::string_view Text,
 // ---- settings -------------------------------------------------------------------------------
 
 void TParaList::ReWrapAllNow() {
+    DropPrebuilt();
     struct Hourglass {
         bool on;
         explicit Hourglass(bool show) : on(show && BusyHook()) {
@@ -1457,13 +1589,17 @@ void TParaList::ReWrapAllNow() {
 }
 
 void TParaList::RecodeText(const std::function<void(char*, std::size_t)>& Recode) {
+    DropPrebuilt();
     for (TParaNode* p = FFirst; p; p = p->FNext)
         if (p->FLength != 0) Recode(p->FChars, p->FLength);
     // A blank or hyphen may have come or gone, and with it a line break.
     if (FWordWrap) ReWrapAll();
 }
 
-void TParaList::SetParaLengthLimit(std::int32_t Value) { FParaLengthLimit = std::clamp(Value, 0, MaxParaLength); }
+void TParaList::SetParaLengthLimit(std::int32_t Value) {
+    DropPrebuilt();
+    FParaLengthLimit = std::clamp(Value, 0, MaxParaLength);
+}
 
 void TParaList::SetWordWrap(bool Value) {
     if (FWordWrap == Value) return;

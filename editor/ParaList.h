@@ -306,12 +306,11 @@ public:
     TSharedText(TSharedText&& Other) noexcept : FHead(std::exchange(Other.FHead, nullptr)) {}
     TSharedText& operator=(TSharedText&& Other) noexcept;
     ~TSharedText();
-    // A copy of Text, made in parts side by side (the pages of a large one are fresh), its line
-    // feeds counted on the way; throws std::bad_alloc.
-    static TSharedText Copy(std::string_view Text);
+    // Room for Size bytes of text, not cleared; throws std::bad_alloc.
+    static TSharedText Make(std::size_t Size);
     explicit operator bool() const { return FHead != nullptr; }
+    char* Data() const;
     std::string_view View() const;
-    std::size_t LineFeeds() const;
     // Whether Text lies inside this text.
     bool Holds(std::string_view Text) const;
     THead* Head() const { return FHead; }
@@ -395,9 +394,11 @@ public:
     // made at once from several threads. Only a hint; EndInsert lets what was not used go.
     void ReserveInsert(std::string_view Text);
     void EndInsert();
-    // Keeps Text while an insert runs (until EndInsert): the paragraphs of the runs of its lines
-    // point into it, and it lives on with them. Gives its characters.
-    std::string_view ShareText(TSharedText Text);
+    // A copy of Text kept while an insert runs (until EndInsert): the paragraphs of the runs of
+    // its lines point into it, and it lives on with them. The copy and the paragraphs of its
+    // whole lines are made in parts side by side (the pages of a large text are fresh). Gives the
+    // copy's characters; throws std::bad_alloc when there is no room for the copy.
+    std::string_view ShareCopy(std::string_view Text);
 
     bool CanUndo() const { return FUndo->UndoCount() > 0; }
     bool CanRedo() const { return FUndo->RedoCount() > 0; }
@@ -486,7 +487,9 @@ private:
         std::int32_t Last = 0;
     };
     bool Wraps(std::string_view text) const;
-    void Wrap(TParaNode* node);
+    void Wrap(TParaNode* node) { WrapWith(node, FNewStarts); }
+    // The same with scratch of the caller's, so that several threads may wrap at once.
+    void WrapWith(TParaNode* node, std::vector<std::int32_t>& starts) const;
     // The line starts of a paragraph's new text after Delta characters replaced OldLen
     // characters at offset At, re-wrapped from the line before the change.
     void ReWrapChange(std::string_view text, std::span<const std::uint16_t> oldStarts, std::int32_t at,
@@ -518,6 +521,13 @@ private:
     // InsertParaBefore calls would put them; Para moves past them. Gives the bytes of Text
     // used: 0 where a limit or memory refuses the run, which the caller then takes line by line.
     std::size_t InsertLinesBefore(std::int32_t& Para, std::string_view Text);
+    // Takes from the made paragraphs those of the whole lines at the start of Text, as
+    // InsertLinesBefore would make them; false when they are not there.
+    bool TakePrebuilt(std::string_view Text, TParaNode*& First, TParaNode*& Last, std::int32_t& Count,
+                      std::int32_t& Lines, std::int64_t& Bytes, std::size_t& Used);
+    // Frees the made paragraphs not taken; needed before anything that changes how a paragraph
+    // is made (wrapping, limits, code page).
+    void DropPrebuilt();
     TParaResult UndoNow(std::int32_t& Para, std::int32_t& Pos);
     TParaResult RedoNow(std::int32_t& Para, std::int32_t& Pos);
     void ReWrapAllNow();
@@ -580,6 +590,10 @@ private:
     TNodeChunks FChunks;
     bool FInRun = false;
     TSharedText FShared; // the text of the insert in hand, for the nodes of its runs
+    // Paragraphs made ahead for the lines of FShared, linked in their order; End follows the line
+    // of the last.
+    TParaNode* FReadyFirst = nullptr;
+    const char* FReadyEnd = nullptr;
     // Blocks of a load: nodes, copied texts, kept files. Freed with the list.
     std::vector<TLoadBlock> FNodeBlocks;
     std::int32_t FNodeBlockSize = 0; // nodes in the last block

@@ -350,16 +350,19 @@ TEST_F(EditorCommands, ClipboardRoundTripUsesCrLf) {
 
 // A paste of many lines keeps one copy of the clipboard's text, which its paragraphs point
 // into: it must not change when the clipboard does, an edit inside a pasted line changes that
-// line alone, undo and redo go back and forth over the paste, and the copy goes only with the
-// last paragraph that points into it, wherever that paragraph is (text, undo or redo side).
+// line alone, undo and redo go back and forth over the paste (handed to the text in parts, one
+// of them cut inside a line), and the copy goes only with the last paragraph that points into
+// it, wherever that paragraph is (text, undo or redo side).
 TEST_F(EditorCommands, APasteOfManyLinesKeepsItsOwnTextWhileAnyOfItsParagraphsLives) {
     TZelCustomEditor& e = *Editor;
     std::string pasted, expected;
-    for (int l = 0; l < 600; ++l) {
+    for (int l = 0; l < 2000; ++l) {
         std::string line = l % 11 == 0 ? "" : "line " + std::to_string(l) + (l % 3 ? "\tand a tab" : " x");
+        if (l % 2) line += " and some words to make it longer";
         pasted += line + (l % 2 ? "\r\n" : "\n");
         expected += line + "\n";
     }
+    ASSERT_GT(pasted.size(), 61440u);
     auto text = [&] {
         std::string s;
         for (std::int32_t p = 1; p <= e.ParaCount(); ++p)
@@ -372,35 +375,29 @@ TEST_F(EditorCommands, APasteOfManyLinesKeepsItsOwnTextWhileAnyOfItsParagraphsLi
     ASSERT_EQ(vcl::PutClipboardText(nullptr, pasted), vcl::TClipboardResult::crOk);
     e.ProcessCommand(ccPaste, 0);
     const std::string afterPaste = "before" + expected + "after";
-    EXPECT_EQ(text(), afterPaste);
-    EXPECT_EQ(e.ParaCount(), 601);
+    EXPECT_TRUE(text() == afterPaste);
+    EXPECT_EQ(e.ParaCount(), 2001);
     EXPECT_EQ(SharedTextsAlive(), alive + 1);
     // The clipboard changed: the pasted text stays.
     ASSERT_EQ(vcl::PutClipboardText(nullptr, std::string(pasted.size(), 'z')), vcl::TClipboardResult::crOk);
-    EXPECT_EQ(text(), afterPaste);
+    EXPECT_TRUE(text() == afterPaste);
     // An edit inside a pasted line, and one that joins two pasted lines.
     e.SetCaretPosition(5, 3);
     e.ProcessCommand(ccChar, 'Q');
     EXPECT_EQ(std::string(e.GetPara(5)), "liQne 4\tand a tab");
-    EXPECT_EQ(std::string(e.GetPara(4)), "line 3 x");
-    EXPECT_EQ(std::string(e.GetPara(6)), "line 5\tand a tab");
+    EXPECT_EQ(std::string(e.GetPara(4)), "line 3 x and some words to make it longer");
+    EXPECT_EQ(std::string(e.GetPara(6)), "line 5\tand a tab and some words to make it longer");
     e.SetCaretPosition(7, 1);
     e.ProcessCommand(ccBack, 0);
-    EXPECT_EQ(std::string(e.GetPara(6)), "line 5\tand a tabline 6 x");
+    EXPECT_EQ(std::string(e.GetPara(6)), "line 5\tand a tab and some words to make it longerline 6 x");
     const std::string edited = text();
     // Back to before the paste and forward again, twice.
     for (int round = 0; round < 2; ++round) {
         while (e.CanUndo()) e.ProcessCommand(ccUndo, 0);
         EXPECT_EQ(text(), "beforeafter");
         while (e.CanRedo()) e.ProcessCommand(ccRedo, 0);
-        EXPECT_EQ(text(), edited);
+        EXPECT_TRUE(text() == edited);
     }
-    // Every pasted paragraph deleted: the undo side holds them, and brings them back whole.
-    e.SetSelection(1, 1, e.ParaCount(), 1, true);
-    e.ProcessCommand(ccDel, 0);
-    EXPECT_EQ(text(), "after");
-    e.ProcessCommand(ccUndo, 0);
-    EXPECT_EQ(text(), edited);
     // Undone as far as before the paste: only the redo side holds the paragraphs; typing drops
     // it, and the copy goes with them.
     while (e.CanUndo()) e.ProcessCommand(ccUndo, 0);
@@ -408,9 +405,17 @@ TEST_F(EditorCommands, APasteOfManyLinesKeepsItsOwnTextWhileAnyOfItsParagraphsLi
     e.ProcessCommand(ccChar, 'n');
     EXPECT_EQ(text(), "beforenafter");
     EXPECT_EQ(SharedTextsAlive(), alive);
-    // Pasted again, then the whole text replaced: no paragraph is left to hold the copy.
+    // Pasted again and every pasted paragraph deleted: the undo side holds them, and brings them
+    // back whole. The whole text replaced then leaves no paragraph to hold the copy.
     ASSERT_EQ(vcl::PutClipboardText(nullptr, pasted), vcl::TClipboardResult::crOk);
     e.ProcessCommand(ccPaste, 0);
+    const std::string again = text();
+    EXPECT_TRUE(again == "beforen" + expected + "after");
+    e.SetSelection(1, 1, e.ParaCount(), 1, true);
+    e.ProcessCommand(ccDel, 0);
+    EXPECT_EQ(text(), "after");
+    e.ProcessCommand(ccUndo, 0);
+    EXPECT_TRUE(text() == again);
     EXPECT_EQ(SharedTextsAlive(), alive + 1);
     Load(e, "new|");
     EXPECT_EQ(SharedTextsAlive(), alive);

@@ -141,11 +141,19 @@ TEST(ParaIndex, APasteOfManyLinesLeavesWhatLineByLineInsertsLeave) {
         int Pasted;
         bool InsideAParagraph;
         bool Wrap;
-        std::int32_t ParaLimit; // MaxLongInt for none
+        std::int32_t ParaLimit;   // MaxLongInt for none
+        std::int32_t LengthLimit; // one line of the paste, two thirds down, is longer
     };
     const Case cases[] = {
-        {0, 63, false, false, MaxLongInt},  {0, 64, false, true, MaxLongInt},     {1, 200, true, true, MaxLongInt},
-        {300, 65, false, true, MaxLongInt}, {300, 3000, true, false, MaxLongInt}, {300, 500, false, true, 600},
+        {0, 63, false, false, MaxLongInt, 32767},
+        {0, 64, false, true, MaxLongInt, 32767},
+        {1, 200, true, true, MaxLongInt, 32767},
+        {300, 65, false, true, MaxLongInt, 32767},
+        {300, 3000, true, false, MaxLongInt, 32767},
+        {300, 500, false, true, 600, 32767},
+        // Enough to be cut into parts that are made side by side, with and without a line too long.
+        {50, 40000, false, true, MaxLongInt, 32767},
+        {50, 40000, true, false, MaxLongInt, 200},
     };
     for (std::size_t k = 0; k < 2 * std::size(cases); ++k) {
         const std::size_t i = k / 2;
@@ -158,6 +166,7 @@ TEST(ParaIndex, APasteOfManyLinesLeavesWhatLineByLineInsertsLeave) {
         for (int l = 0; l < c.Pasted; ++l) {
             std::string line = l % 9 == 0 ? "" : "line " + std::to_string(l) + (l % 5 ? " x" : "\tand a tab");
             if (l % 7 == 3) line += " long enough to wrap more than once at the column " + std::string(l % 40, 'w');
+            if (l == c.Pasted * 2 / 3 && c.LengthLimit < 32767) line = std::string(c.LengthLimit + 1, 'L');
             block += line + (l % 2 ? "\r\n" : "\n");
         }
         block += "tail";
@@ -170,6 +179,7 @@ TEST(ParaIndex, APasteOfManyLinesLeavesWhatLineByLineInsertsLeave) {
             s->list.SetWordWrap(c.Wrap);
             s->list.SetWrapColumn(20);
             s->list.SetParaLimit(c.ParaLimit);
+            s->list.SetParaLengthLimit(c.LengthLimit);
             Load(s->list, text);
             s->list.SetBookmark(1, para, 1);
             s->list.SetBookmark(2, s->list.ParaCount(), 1);
@@ -178,7 +188,7 @@ TEST(ParaIndex, APasteOfManyLinesLeavesWhatLineByLineInsertsLeave) {
         std::int32_t runPara = para, runPos = pos;
         TParaResult r;
         if (shared) {
-            const std::string_view kept = run.list.ShareText(TSharedText::Copy(block));
+            const std::string_view kept = run.list.ShareCopy(block);
             run.list.ReserveInsert(kept);
             r = run.list.InsertBlock(runPara, kept, runPos);
             run.list.EndInsert();
