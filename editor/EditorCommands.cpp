@@ -475,7 +475,7 @@ void TZelCustomEditor::CutToClipboard() {
 void TZelCustomEditor::PasteFromClipboard() {
     if (GetReadOnly()) return;
     // One copy of the clipboard's text, which the pasted paragraphs keep and point into.
-    std::string_view text;
+    TSharedText text;
     try {
         if (!vcl::ReadClipboardText(HandleAllocated() ? Handle() : nullptr,
                                     [&](std::string_view clip) { text = FList->ShareCopy(clip); }))
@@ -486,7 +486,7 @@ void TZelCustomEditor::PasteFromClipboard() {
     }
     {
         rtl::TScopeExit unshare([&] { FList->EndInsert(); });
-        DoOnError(InsertString(text));
+        DoOnError(InsertString(text.View()));
     }
     FVRangePending = true;
     Scroll(0, 0);

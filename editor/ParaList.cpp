@@ -346,6 +346,17 @@ TSharedText& TSharedText::operator=(TSharedText&& Other) noexcept {
     return *this;
 }
 
+TSharedText::TSharedText(const TSharedText& Other) noexcept : FHead(Other.FHead) {
+    if (FHead) ++FHead->Refs;
+}
+
+TSharedText& TSharedText::operator=(const TSharedText& Other) noexcept {
+    if (Other.FHead) ++Other.FHead->Refs;
+    if (FHead) Release(FHead);
+    FHead = Other.FHead;
+    return *this;
+}
+
 TSharedText::~TSharedText() {
     if (FHead) Release(FHead);
 }
@@ -453,7 +464,7 @@ void TParaList::DropPrebuilt() {
     FReadyEnd = nullptr;
 }
 
-std::string_view TParaList::ShareCopy(std::string_view Text) {
+TSharedText TParaList::ShareCopy(std::string_view Text) {
     DropPrebuilt();
     FShared = TSharedText();
     FShared = TSharedText::Make(Text.size());
@@ -475,7 +486,7 @@ std::string_view TParaList::ShareCopy(std::string_view Text) {
         result.resize(static_cast<std::size_t>(parts));
     } catch (const std::bad_alloc&) {
         std::memcpy(to, Text.data(), Text.size());
-        return FShared.View();
+        return FShared;
     }
     rtl::RunParts(parts, [&](int p) {
         TPart& part = result[static_cast<std::size_t>(p)];
@@ -553,7 +564,7 @@ std::string_view TParaList::ShareCopy(std::string_view Text) {
         reached = part.Whole;
     }
     if (!FReadyFirst) FReadyEnd = nullptr;
-    return FShared.View();
+    return FShared;
 }
 
 bool TParaList::TakePrebuilt(std::string_view Text, TParaNode*& First, TParaNode*& Last, std::int32_t& Count,

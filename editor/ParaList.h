@@ -305,6 +305,9 @@ public:
     TSharedText() = default;
     TSharedText(TSharedText&& Other) noexcept : FHead(std::exchange(Other.FHead, nullptr)) {}
     TSharedText& operator=(TSharedText&& Other) noexcept;
+    // Another hold on the same text.
+    TSharedText(const TSharedText& Other) noexcept;
+    TSharedText& operator=(const TSharedText& Other) noexcept;
     ~TSharedText();
     // Room for Size bytes of text, not cleared; throws std::bad_alloc.
     static TSharedText Make(std::size_t Size);
@@ -396,9 +399,10 @@ public:
     void EndInsert();
     // A copy of Text kept while an insert runs (until EndInsert): the paragraphs of the runs of
     // its lines point into it, and it lives on with them. The copy and the paragraphs of its
-    // whole lines are made in parts side by side (the pages of a large text are fresh). Gives the
-    // copy's characters; throws std::bad_alloc when there is no room for the copy.
-    std::string_view ShareCopy(std::string_view Text);
+    // whole lines are made in parts side by side (the pages of a large text are fresh). Gives a
+    // hold on the copy, for the caller to keep while it inserts the copy's characters (a handler
+    // may end the insert early); throws std::bad_alloc when there is no room for the copy.
+    TSharedText ShareCopy(std::string_view Text);
 
     bool CanUndo() const { return FUndo->UndoCount() > 0; }
     bool CanRedo() const { return FUndo->RedoCount() > 0; }

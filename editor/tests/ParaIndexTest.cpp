@@ -188,9 +188,9 @@ TEST(ParaIndex, APasteOfManyLinesLeavesWhatLineByLineInsertsLeave) {
         std::int32_t runPara = para, runPos = pos;
         TParaResult r;
         if (shared) {
-            const std::string_view kept = run.list.ShareCopy(block);
-            run.list.ReserveInsert(kept);
-            r = run.list.InsertBlock(runPara, kept, runPos);
+            const TSharedText kept = run.list.ShareCopy(block);
+            run.list.ReserveInsert(kept.View());
+            r = run.list.InsertBlock(runPara, kept.View(), runPos);
             run.list.EndInsert();
         } else {
             r = run.list.InsertBlock(runPara, block, runPos);
