@@ -567,8 +567,7 @@ TSharedText TParaList::ShareCopy(std::string_view Text) {
     return FShared;
 }
 
-bool TParaList::TakePrebuilt(std::string_view Text, TParaNode*& First, TParaNode*& Last, std::int32_t& Count,
-                             std::int32_t& Lines, std::int64_t& Bytes, std::size_t& Used) {
+bool TParaList::ReadyFor(std::string_view Text) {
     if (!FReadyFirst || !FShared.Holds(Text)) return false;
     // Lines put in another way (the first, into a paragraph) are passed over.
     while (FReadyFirst && FReadyFirst->FChars < Text.data()) {
@@ -578,6 +577,17 @@ bool TParaList::TakePrebuilt(std::string_view Text, TParaNode*& First, TParaNode
         if (next) next->FPrev = nullptr;
     }
     if (!FReadyFirst || FReadyFirst->FChars != Text.data()) return false;
+    const char* const textEnd = Text.data() + Text.size();
+    std::size_t lines = 0;
+    for (TParaNode* p = FReadyFirst; p && lines < MinRun; p = p->FNext, ++lines)
+        if ((p->FNext ? p->FNext->FChars : FReadyEnd) > textEnd) return false;
+    return lines == MinRun;
+}
+
+bool TParaList::TakePrebuilt(std::string_view Text, TParaNode*& First, TParaNode*& Last, std::int32_t& Count,
+                             std::int32_t& Lines, std::int64_t& Bytes, std::size_t& Used) {
+    // ReadyFor has passed over the paragraphs of lines before Text.
+    if (!FReadyFirst || !FShared.Holds(Text) || FReadyFirst->FChars != Text.data()) return false;
     const char* const textEnd = Text.data() + Text.size();
     TParaNode* last = nullptr;
     std::int32_t count = 0, lines = 0;
@@ -1450,8 +1460,9 @@ TParaResult TParaList::DeleteRegionNow(std::int32_t Para1, std::int32_t Pos1, st
 
 std::size_t TParaList::InsertLinesBefore(std::int32_t& Para, std::string_view Text) {
     // A few lines go in one by one, as typed.
-    for (std::size_t at = 0, n = 0; n < MinRun; ++n, ++at)
-        if ((at = Text.find('\n', at)) == std::string_view::npos) return 0;
+    if (!ReadyFor(Text))
+        for (std::size_t at = 0, n = 0; n < MinRun; ++n, ++at)
+            if ((at = Text.find('\n', at)) == std::string_view::npos) return 0;
     TParaNode* before = FindPara(Para);
     if (!before) return 0;
     const std::int32_t beforeLine = FCacheLine;
@@ -1493,15 +1504,8 @@ std::size_t TParaList::InsertLinesBefore(std::int32_t& Para, std::string_view Te
     }
     if (count == 0 || CheckLimits(0, count, bytes) != TParaResult::Ok) return 0;
     freeChain.Dismiss();
-    if (Recording()) {
-        bool modified = FModified;
-        std::int32_t para = Para;
-        // Once a record is refused the buffer takes no more of this group.
-        for (TParaNode* p = first; p; p = p->FNext, modified = true)
-            if (!FUndo->Add(ukParaBefore, modified, para++, 1,
-                            std::string_view(reinterpret_cast<const char*>(&p), sizeof p)))
-                break;
-    }
+    // Once a record is refused the buffer takes no more of this group.
+    if (Recording()) FUndo->AddParas(ukParaBefore, FModified, Para, first);
     FIndex.Settle();
     first->FPrev = before->FPrev;
     (before->FPrev ? before->FPrev->FNext : FFirst) = first;

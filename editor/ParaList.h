@@ -273,6 +273,9 @@ private:
              std::string_view data2 = {}, bool twoStrings = false);
     bool TryMerge(std::uint8_t kind, std::int32_t para, std::int32_t pos, std::string_view data1,
                   std::string_view data2);
+    // A record of each paragraph of a chain (as Add makes one, paragraph Para on, the first with
+    // Modified and the rest modified) up to the first the buffer refuses.
+    void AddParas(std::uint8_t kind, bool modified, std::int32_t para, TParaNode* first);
 
     std::vector<std::uint8_t> FBlock;
     std::size_t FCurrent = None; // newest undo record
@@ -525,6 +528,9 @@ private:
     // InsertParaBefore calls would put them; Para moves past them. Gives the bytes of Text
     // used: 0 where a limit or memory refuses the run, which the caller then takes line by line.
     std::size_t InsertLinesBefore(std::int32_t& Para, std::string_view Text);
+    // Whether the paragraphs made ahead start at Text and hold at least a run's lines of it;
+    // those of lines before Text go.
+    bool ReadyFor(std::string_view Text);
     // Takes from the made paragraphs those of the whole lines at the start of Text, as
     // InsertLinesBefore would make them; false when they are not there.
     bool TakePrebuilt(std::string_view Text, TParaNode*& First, TParaNode*& Last, std::int32_t& Count,

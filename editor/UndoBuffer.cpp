@@ -292,6 +292,23 @@ bool TUndoBuffer::Add(std::uint8_t kind, bool modified, std::int32_t para, std::
     return true;
 }
 
+void TUndoBuffer::AddParas(std::uint8_t kind, bool modified, std::int32_t para, TParaNode* first) {
+    for (TParaNode* p = first; p; p = p->Next(), modified = true, ++para) {
+        // Inside an open group, with room and nothing to drop, Add only writes the record.
+        if (FInGroup && !FFull && FRedoCount == 0 && FCurrent != None &&
+            FBlock.size() - FUsed >= HeaderSize + sizeof p) {
+            Write(FUsed, Header{static_cast<std::uint16_t>(RecordSize(FCurrent)), kind, modified, FGroup, para, 1,
+                                static_cast<std::uint16_t>(sizeof p)});
+            std::memcpy(FBlock.data() + FUsed + HeaderSize, &p, sizeof p);
+            FCurrent = FUsed;
+            FUsed += HeaderSize + sizeof p;
+            ++FUndoCount;
+            continue;
+        }
+        if (!Add(kind, modified, para, 1, std::string_view(reinterpret_cast<const char*>(&p), sizeof p))) break;
+    }
+}
+
 // ---- undo and redo --------------------------------------------------------------------------
 
 TParaResult TParaList::UndoStep(std::size_t at, std::int32_t& pos) {
