@@ -15,15 +15,16 @@ using namespace detail;
 namespace {
 
 struct GdiState {
-    std::map<std::uintptr_t, std::unique_ptr<GdiObject>> objects;
-    std::map<std::uintptr_t, std::unique_ptr<DC>> dcs;
+    THandleTable<GdiObject> objects;
+    THandleTable<DC> dcs;
     std::uintptr_t nextObj = 0x20000, nextDc = 0x800000;
     HGDIOBJ stock[20] = {};
     HGDIOBJ stockBitmap = nullptr;
     HGDIOBJ sysBrushes[32] = {};
 };
 
-GdiState& G() {
+// Asked for by every handle lookup, so inlined: what is left of it is the check that it was made.
+[[gnu::always_inline]] inline GdiState& G() {
     static GdiState g;
     return g;
 }
@@ -31,7 +32,7 @@ GdiState& G() {
 HGDIOBJ AddObj(std::unique_ptr<GdiObject> o) {
     auto h = G().nextObj;
     G().nextObj += 4;
-    G().objects.emplace(h, std::move(o));
+    G().objects.Add(h, std::move(o));
     return reinterpret_cast<HGDIOBJ>(h);
 }
 
@@ -97,7 +98,7 @@ DcState DefaultState() {
 HDC AddDc(std::unique_ptr<DC> dc) {
     auto h = G().nextDc;
     G().nextDc += 4;
-    G().dcs.emplace(h, std::move(dc));
+    G().dcs.Add(h, std::move(dc));
     return reinterpret_cast<HDC>(h);
 }
 
@@ -353,19 +354,14 @@ HDC NewDc(std::unique_ptr<DC> dc) {
 
 GdiObject* Obj(HGDIOBJ h, int type) {
     InitStock();
-    auto& m = G().objects;
-    auto it = m.find(reinterpret_cast<std::uintptr_t>(h));
-    if (it == m.end()) return nullptr;
-    if (type && it->second->type != type) return nullptr;
-    return it->second.get();
+    GdiObject* o = G().objects.Find(reinterpret_cast<std::uintptr_t>(h));
+    if (!o || (type && o->type != type)) return nullptr;
+    return o;
 }
 
 DC* Dc(HDC h) {
-    auto& m = G().dcs;
-    auto it = m.find(reinterpret_cast<std::uintptr_t>(h));
-    if (it == m.end()) return nullptr;
-    DC* dc = it->second.get();
-    if (dc->kind == DcKind::Window && !W(dc->hwnd)) return nullptr;
+    DC* dc = G().dcs.Find(reinterpret_cast<std::uintptr_t>(h));
+    if (!dc || (dc->kind == DcKind::Window && !W(dc->hwnd))) return nullptr;
     return dc;
 }
 
@@ -436,9 +432,24 @@ RECT PiecesBounds(const std::vector<Piece>& ps) {
 
 void FillDeviceRect(DC& dc, const std::vector<Piece>& ps, RECT r, COLORREF c) {
     if (dc.kind == DcKind::Printer) return PrinterFillColor(dc, r, c);
-    std::uint32_t pix = ToPix(c);
-    r = Intersection(r, PiecesBounds(ps));
-    for (int y = r.top; y < r.bottom; ++y) SolidSpan(ps, y, r.left, r.right, pix);
+    SolidRect(ps, r, ToPix(c));
+}
+
+void SolidRect(const std::vector<Piece>& ps, RECT r, std::uint32_t pix) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    // Each clip rectangle is met once, not once for every row of the fill.
+    for (const Piece& p : ps) {
+        RECT in{r.left + p.org.x, r.top + p.org.y, r.right + p.org.x, r.bottom + p.org.y};
+        in = Intersection(in, RECT{0, 0, p.px->width, p.px->height});
+        if (RectEmpty(in)) continue;
+        const std::uint32_t v = p.px->mono ? MonoOf(pix) : (pix & 0xFFFFFF);
+        for (const RECT& clip : p.clip.Rects()) {
+            const RECT f = Intersection(in, clip);
+            if (RectEmpty(f)) continue;
+            for (int y = f.top; y < f.bottom; ++y)
+                FillPixels(p.px->Row(y) + f.left, static_cast<std::size_t>(f.right - f.left), v);
+        }
+    }
 }
 
 bool ReadDevicePixel(DC& dc, int x, int y, std::uint32_t* pix) {
@@ -511,29 +522,25 @@ void FillPolygonDevice(DC& dc, const std::vector<Piece>& ps, const std::vector<P
 }
 
 void DropPaintDcs(HWND hwnd) {
-    auto& m = G().dcs;
-    for (auto it = m.begin(); it != m.end();) {
-        if (it->second->paint && it->second->hwnd == hwnd) {
-            it = m.erase(it);
-            if (Window* w = W(hwnd)) CaretAfterPaint(w);
-        } else {
-            ++it;
-        }
+    // Gathered first: the caret drawn back after each may make a DC of its own.
+    std::vector<std::uintptr_t> left;
+    for (const auto& [h, dc] : G().dcs)
+        if (dc->paint && dc->hwnd == hwnd) left.push_back(h);
+    for (std::uintptr_t h : left) {
+        G().dcs.Erase(h);
+        if (Window* w = W(hwnd)) CaretAfterPaint(w);
     }
 }
 
 void ResetGdi() {
     auto& g = G();
-    g.dcs.clear();
-    for (auto it = g.objects.begin(); it != g.objects.end();) {
-        if (it->second->stock) {
-            it->second->selected = 0;
-            it->second->selectedIn = nullptr;
-            ++it;
-        } else {
-            it = g.objects.erase(it);
-        }
-    }
+    g.dcs.Clear();
+    g.objects.EraseIf([](std::uintptr_t, GdiObject& o) {
+        if (!o.stock) return true;
+        o.selected = 0;
+        o.selectedIn = nullptr;
+        return false;
+    });
 }
 
 } // namespace detail
@@ -583,7 +590,7 @@ BOOL DeleteDC(HDC h) {
     release(dc->st.brush);
     release(dc->st.font);
     release(dc->st.bitmap);
-    G().dcs.erase(reinterpret_cast<std::uintptr_t>(h));
+    G().dcs.Erase(reinterpret_cast<std::uintptr_t>(h));
     return TRUE;
 }
 
@@ -670,12 +677,12 @@ HDC GetWindowDC(HWND h) {
 }
 
 int ReleaseDC(HWND, HDC h) {
-    auto& m = G().dcs;
-    auto it = m.find(reinterpret_cast<std::uintptr_t>(h));
-    if (it == m.end() || it->second->kind == DcKind::Memory) return 0;
-    HWND hwnd = it->second->hwnd;
-    bool whole = it->second->whole;
-    m.erase(it);
+    const auto key = reinterpret_cast<std::uintptr_t>(h);
+    DC* dc = G().dcs.Find(key);
+    if (!dc || dc->kind == DcKind::Memory) return 0;
+    HWND hwnd = dc->hwnd;
+    bool whole = dc->whole;
+    G().dcs.Erase(key);
     if (Window* w = W(hwnd); w && !whole) CaretAfterPaint(w);
     return 1;
 }
@@ -712,10 +719,9 @@ HDC BeginPaint(HWND h, PAINTSTRUCT* ps) {
 
 BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) {
     if (!ps) return FALSE;
-    auto& m = G().dcs;
-    auto it = m.find(reinterpret_cast<std::uintptr_t>(ps->hdc));
-    if (it == m.end()) return FALSE;
-    m.erase(it);
+    const auto key = reinterpret_cast<std::uintptr_t>(ps->hdc);
+    if (!G().dcs.Find(key)) return FALSE;
+    G().dcs.Erase(key);
     if (Window* w = W(h)) CaretAfterPaint(w);
     return TRUE;
 }
@@ -798,7 +804,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
     }
     for (int i = 0; i < 32; ++i)
         if (G().sysBrushes[i] == obj) return TRUE; // system colour brushes stay
-    G().objects.erase(reinterpret_cast<std::uintptr_t>(obj));
+    G().objects.Erase(reinterpret_cast<std::uintptr_t>(obj));
     return TRUE;
 }
 
@@ -1241,13 +1247,13 @@ int FillRect(HDC h, const RECT* r, HBRUSH brush) {
         return 1;
     }
     const auto& ps = Pieces(*dc);
+    if (br->brush.lbStyle == BS_SOLID) {
+        SolidRect(ps, RECT{a.x, a.y, c.x, c.y}, ToPix(br->brush.lbColor));
+        return 1;
+    }
     RECT pb = PiecesBounds(ps);
     a.y = std::max<LONG>(a.y, pb.top);
     c.y = std::min<LONG>(c.y, pb.bottom);
-    if (br->brush.lbStyle == BS_SOLID) {
-        for (int y = a.y; y < c.y; ++y) SolidSpan(ps, y, a.x, c.x, ToPix(br->brush.lbColor));
-        return 1;
-    }
     for (int y = a.y; y < c.y; ++y) {
         if (PeriodicBrushSpan(*dc, br, ps, y, a.x, c.x)) continue;
         Span(ps, y, a.x, c.x, [&](int x, int yy, std::uint32_t d, bool mono) {

@@ -116,6 +116,7 @@ void Span(const std::vector<Piece>& ps, int y, int x0, int x1, F&& f) {
 }
 // One colour over a device span, or over a device rectangle, with no per-pixel work beyond the store.
 void SolidSpan(const std::vector<Piece>& ps, int y, int x0, int x1, std::uint32_t pix);
+void SolidRect(const std::vector<Piece>& ps, RECT r, std::uint32_t pix);
 void FillDeviceRect(DC& dc, const std::vector<Piece>& ps, RECT r, COLORREF c);
 // Reads a pixel as the DC shows it (the screen composes its windows); false outside.
 bool ReadDevicePixel(DC& dc, int x, int y, std::uint32_t* pix);

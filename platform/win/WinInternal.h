@@ -10,9 +10,56 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace win::detail {
+
+// The records behind one kind of handle. Drawing asks for the same few handles over and over,
+// so the last one found is kept beside the hash table; it is forgotten before its record goes.
+template <class T>
+class THandleTable {
+public:
+    T* Find(std::uintptr_t H) const {
+        if (FLast && H == FLastKey) return FLast;
+        auto it = FMap.find(H);
+        if (it == FMap.end()) return nullptr;
+        FLastKey = H;
+        FLast = it->second.get();
+        return FLast;
+    }
+    void Add(std::uintptr_t H, std::unique_ptr<T> Record) { FMap.emplace(H, std::move(Record)); }
+    // The record is out of the table before it is destroyed, so that its destruction finds it gone.
+    void Erase(std::uintptr_t H) {
+        auto node = FMap.extract(H);
+        if (H == FLastKey) FLast = nullptr;
+    }
+    template <class Pred>
+    void EraseIf(Pred&& Gone) {
+        for (auto it = FMap.begin(); it != FMap.end();) {
+            if (!Gone(it->first, *it->second)) {
+                ++it;
+                continue;
+            }
+            auto next = std::next(it);
+            Erase(it->first);
+            it = next;
+        }
+    }
+    void Clear() {
+        FLast = nullptr;
+        auto old = std::move(FMap);
+        FMap.clear();
+    }
+    std::size_t Size() const { return FMap.size(); }
+    auto begin() const { return FMap.begin(); }
+    auto end() const { return FMap.end(); }
+
+private:
+    std::unordered_map<std::uintptr_t, std::unique_ptr<T>> FMap;
+    mutable std::uintptr_t FLastKey = 0;
+    mutable T* FLast = nullptr;
+};
 
 // A set of disjoint rectangles.
 class Region {

@@ -153,7 +153,7 @@ void SetAlive(HWND h, bool alive) {
 }
 
 struct State {
-    std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
+    THandleTable<Window> windows;
     std::vector<std::shared_ptr<WndClass>> classes;
     std::uintptr_t nextHandle = 0x1000;
     std::unique_ptr<Window> desktop;
@@ -268,13 +268,10 @@ bool HandleAlive(HWND hwnd) {
 }
 
 Window* W(HWND hwnd) {
-    auto& m = S().windows;
-    auto it = m.find(reinterpret_cast<std::uintptr_t>(hwnd));
-    if (it == m.end()) {
-        if (S().desktop && hwnd == S().desktop->handle) return S().desktop.get();
-        return nullptr;
-    }
-    return it->second.get();
+    State& s = S();
+    if (Window* w = s.windows.Find(reinterpret_cast<std::uintptr_t>(hwnd))) return w;
+    if (s.desktop && hwnd == s.desktop->handle) return s.desktop.get();
+    return nullptr;
 }
 
 Window* Desktop() {
@@ -484,7 +481,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->text = windowName && !IS_INTRESOURCE(windowName) ? windowName : "";
     w->threadId = GetCurrentThreadId();
     HWND h = w->handle;
-    S().windows.emplace(reinterpret_cast<std::uintptr_t>(h), std::move(wp));
+    S().windows.Add(reinterpret_cast<std::uintptr_t>(h), std::move(wp));
     SetAlive(h, true);
     LinkZ(w, (exStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
     LayoutChanged();
@@ -579,7 +576,7 @@ void FreeTree(HWND h) {
     Unlink(w);
     SetAlive(h, false);
     if (w->store) KeepStoreMemory(std::move(w->store->data));
-    S().windows.erase(reinterpret_cast<std::uintptr_t>(h));
+    S().windows.Erase(reinterpret_cast<std::uintptr_t>(h));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "WinTestSupport.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 using namespace wintest;
 
@@ -432,6 +434,45 @@ TEST_F(Gdi, PatternAndHatchedFillsTileExactlyUnderAClip) {
     }
     DeleteObject(patternBrush);
     DeleteObject(hatch);
+}
+
+// A solid fill is stored clip rectangle by clip rectangle; a one-pixel pattern of the same colour
+// goes through the general brush path pixel by pixel. Both must leave the same pixels.
+TEST_F(Gdi, SolidFillsLeaveWhatTheGeneralBrushPathLeaves) {
+    const RECT rects[] = {{2, 1, 19, 8}, {-5, -5, 40, 40}, {7, 0, 8, 9}, {3, 4, 3, 9}, {12, 6, 4, 2}, {20, 8, 60, 60}};
+    const struct {
+        const char* Name;
+        std::function<void(HDC)> Clip;
+    } clips[] = {
+        {"no clip", [](HDC) {}},
+        {"a hole", [](HDC dc) { ExcludeClipRect(dc, 6, 3, 11, 6); }},
+        {"two holes in a box",
+         [](HDC dc) {
+             IntersectClipRect(dc, 1, 1, 21, 8);
+             ExcludeClipRect(dc, 3, 2, 5, 7);
+             ExcludeClipRect(dc, 9, 0, 14, 4);
+         }},
+    };
+    const COLORREF colour = RGB(10, 200, 30);
+    BYTE bits[4] = {30, 200, 10, 0};
+    HBITMAP one = CreateBitmap(1, 1, 1, 24, bits);
+    HBRUSH pattern = CreatePatternBrush(one);
+    HBRUSH solid = CreateSolidBrush(colour);
+    for (const auto& clip : clips)
+        for (std::size_t i = 0; i < std::size(rects); ++i) {
+            SCOPED_TRACE(std::string(clip.Name) + ", rectangle " + std::to_string(i));
+            Canvas general(23, 9, kBlue), fast(23, 9, kBlue);
+            for (Canvas* c : {&general, &fast}) clip.Clip(c->dc());
+            FillRect(general.dc(), &rects[i], pattern);
+            FillRect(fast.dc(), &rects[i], solid);
+            for (Canvas* c : {&general, &fast}) SelectClipRgn(c->dc(), nullptr); // read back everything
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 23; ++x)
+                    ASSERT_EQ(GetPixel(fast.dc(), x, y), GetPixel(general.dc(), x, y)) << "at " << x << "," << y;
+        }
+    DeleteObject(solid);
+    DeleteObject(pattern);
+    DeleteObject(one);
 }
 
 TEST_F(Gdi, FocusRectangleTwiceLeavesNothing) {
