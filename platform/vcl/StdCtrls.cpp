@@ -4,6 +4,7 @@
 #include "vcl/StoredControls.h"
 
 #include <cctype>
+#include <utility>
 
 namespace vcl {
 
@@ -147,7 +148,8 @@ void TLabel::CMDialogChar(TMessage& M) {
 // --- TButton --------------------------------------------------------------------------------
 
 TButton::TButton(TComponent* AOwner) : TPushControl(AOwner) {
-    FControlStyle = csSetCaption | csClickEvents | csDoubleClicks;
+    // The face covers the whole control, so nothing is erased under it.
+    FControlStyle = csSetCaption | csClickEvents | csDoubleClicks | csOpaque;
     SetBounds(0, 0, 75, 25);
     SetTabStop(true);
     SetParentColor(false);
@@ -196,7 +198,7 @@ void TPushControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
         if (CanFocus() && !Focused()) SetFocus();
         FPressed = true;
         SetCapture(Handle());
-        Invalidate();
+        LookChanged();
     }
     TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -205,7 +207,7 @@ bool TPushControl::Release() {
     if (!FPressed) return false;
     FPressed = false;
     if (GetCapture() == Handle()) ReleaseCapture();
-    Invalidate();
+    LookChanged();
     return true;
 }
 
@@ -221,7 +223,7 @@ void TPushControl::KeyDown(unsigned& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
     if (Key == VK_SPACE) {
         FPressed = true;
-        Invalidate();
+        LookChanged();
     }
 }
 
@@ -240,13 +242,30 @@ void TPushControl::CMDialogChar(TMessage& M) {
 
 void TPushControl::WMSetFocus(TMessage& M) {
     TCustomControl::WMSetFocus(M);
-    Invalidate();
+    LookChanged();
 }
 
 void TPushControl::WMKillFocus(TMessage& M) {
     TCustomControl::WMKillFocus(M);
     FPressed = false;
-    Invalidate();
+    LookChanged();
+}
+
+unsigned TPushControl::Look() { return (FPressed ? 1u : 0u) | (Focused() ? 2u : 0u); }
+
+void TPushControl::LookChanged() {
+    if (!HandleAllocated()) return;
+    FLookCheck = true;
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INTERNALPAINT);
+}
+
+void TPushControl::WMPaint(TMessage& M) {
+    const unsigned look = Look();
+    if (std::exchange(FLookCheck, false) && look != FPaintedLook) InvalidateRect(Handle(), nullptr, TRUE);
+    // Asked only to look again, and the face is as it was painted.
+    if (!GetUpdateRect(Handle(), nullptr, FALSE)) return;
+    FPaintedLook = look;
+    TCustomControl::WMPaint(M);
 }
 
 void TPushControl::CMExit(TMessage& M) {
@@ -263,7 +282,7 @@ void InvalidateDefaultButtons(TWinControl* Parent) {
     for (int i = 0; i < Parent->ControlCount(); ++i) {
         TControl* c = Parent->Controls(i);
         if (auto* b = dynamic_cast<TButton*>(c)) {
-            if (b->Default()) b->Invalidate();
+            if (b->Default()) b->LookChanged();
         } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
             InvalidateDefaultButtons(w);
         }
@@ -277,7 +296,7 @@ const TButton* gEnteredFromButton = nullptr;
 
 void TButton::CMEnter(TMessage& M) {
     TCustomControl::CMEnter(M);
-    Invalidate();
+    LookChanged();
     const bool fromButton = gEnteredFromButton == this;
     gEnteredFromButton = nullptr;
     if (TCustomForm* form = ParentForm(); form && !fromButton) InvalidateDefaultButtons(form);
@@ -285,7 +304,7 @@ void TButton::CMEnter(TMessage& M) {
 
 void TButton::CMExit(TMessage& M) {
     TPushControl::CMExit(M);
-    Invalidate();
+    LookChanged();
     TCustomForm* form = ParentForm();
     if (!form) return;
     if (auto* next = dynamic_cast<TButton*>(form->ActiveControl()); next && next != this)
@@ -295,6 +314,11 @@ void TButton::CMExit(TMessage& M) {
 }
 
 void TButton::CMTextChanged(TMessage&) { Invalidate(); }
+
+unsigned TButton::Look() {
+    const bool framed = IsActiveDefault() && ParentForm() && ParentForm()->Active();
+    return TPushControl::Look() | (framed ? 4u : 0u);
+}
 
 void TButton::Paint() {
     TCanvas* c = Canvas();

@@ -53,7 +53,16 @@ class TPushControl : public TCustomControl {
 public:
     explicit TPushControl(TComponent* AOwner) : TCustomControl(AOwner) {}
 
+    // The face's state (pressed, focused, framed as the default) may have changed: the control is
+    // painted again when its next paint comes and the state differs from the one last painted.
+    // A focus that only passes through a control leaves it as it was.
+    void LookChanged();
+
 protected:
+    // The state the face shows, as bits that differ whenever the face does.
+    virtual unsigned Look();
+    void WMPaint(TMessage& Message) override;
+
     virtual void Push() = 0;
     // Ends a press; whether there was one.
     bool Release();
@@ -70,6 +79,10 @@ protected:
 
     bool FPressed = false;
     bool FPushOnMouseUp = false;
+
+private:
+    unsigned FPaintedLook = ~0u;
+    bool FLookCheck = false;
 };
 
 // A push button: clicked by the mouse, the space bar, its accelerator, or Enter (Default) and
@@ -99,6 +112,7 @@ protected:
     void CMExit(TMessage& Message) override;
     void CMTextChanged(TMessage& Message) override;
     void WMGetDlgCode(TMessage& Message) override;
+    unsigned Look() override;
 
     // Whether Enter clicks this button now: the focused button, or the default one while no
     // other button has the focus.

@@ -8,6 +8,7 @@
 #include "vcl/StdCtrls.h"
 #include "win/TestHooks.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -835,5 +836,66 @@ TEST_F(UiTest, TabAndArrowsShowTheFocusWhereItIsAndTheDefaultButtonMovesWithIt) 
     check->SetEnabled(false);
     Application->ProcessMessages();
     EXPECT_EQ(state(), "D---");
+    delete form;
+}
+
+TEST_F(UiTest, AFocusThatOnlyPassesThroughAButtonPaintsNothingAndLeavesItsFaceAsItWas) {
+    using namespace win;
+    auto* form = Make<TForm>(Application);
+    form->SetBorderStyle(TFormBorderStyle::bsDialog);
+    form->SetBounds(100, 100, 320, 160);
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 120, 21);
+    auto button = [&](const char* name, int left, bool isDefault) {
+        auto* b = new TButton(form);
+        b->SetParent(form);
+        b->SetCaption(name);
+        b->SetBounds(left, 90, 75, 25);
+        b->SetDefault(isDefault);
+        return b;
+    };
+    TButton* ok = button("OK", 10, true);
+    TButton* other = button("Other", 90, false);
+    form->Show();
+    form->SetActiveControl(edit);
+    Application->ProcessMessages();
+    auto face = [](TButton* b) {
+        std::vector<COLORREF> px;
+        for (int y = 0; y < b->Height(); ++y)
+            for (int x = 0; x < b->Width(); ++x) px.push_back(ClientPixel(b, x, y));
+        return px;
+    };
+    const std::vector<COLORREF> okFace = face(ok), otherFace = face(other);
+    struct Case {
+        const char* Name;
+        std::function<void()> Move;
+        bool Painted; // both buttons, and each shows another face until the focus is back
+    };
+    const Case cases[] = {
+        {"through the other button", [&] { form->SetActiveControl(other), form->SetActiveControl(edit); }, false},
+        {"pressed and let go unseen",
+         [&] {
+             other->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+             other->Perform(WM_LBUTTONUP, 0, MAKELPARAM(500, 5));
+             form->SetActiveControl(edit);
+         },
+         false},
+        {"to the other button", [&] { form->SetActiveControl(other); }, true},
+    };
+    for (const Case& c : cases) {
+        const int okPaints = PaintCountsOf(ok->Handle()).client, otherPaints = PaintCountsOf(other->Handle()).client;
+        c.Move();
+        Application->ProcessMessages();
+        EXPECT_EQ(PaintCountsOf(ok->Handle()).client != okPaints, c.Painted) << c.Name;
+        EXPECT_EQ(PaintCountsOf(other->Handle()).client != otherPaints, c.Painted) << c.Name;
+        EXPECT_EQ(face(ok) != okFace, c.Painted) << c.Name;
+        EXPECT_EQ(face(other) != otherFace, c.Painted) << c.Name;
+        // Back where it was, each face is as it was first painted.
+        form->SetActiveControl(edit);
+        Application->ProcessMessages();
+        EXPECT_EQ(face(ok), okFace) << c.Name;
+        EXPECT_EQ(face(other), otherFace) << c.Name;
+    }
     delete form;
 }
