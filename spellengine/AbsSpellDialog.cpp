@@ -139,13 +139,15 @@ void TAbsSpellDialog::ClearSuggestions() {
 void TAbsSpellDialog::ShowSuggestions() {
     {
         THourGlass busy;
-        Application->ProcessMessages();
+        // The messages run once the list is filled: the word, its suggestions and the replacement
+        // are painted together, not an emptied list first and the same rows again after it.
         if (ActiveDictionary() && edtWord && lstSuggest) {
             std::string word = edtWord->Text().substr(0, 255);
             auto list = ActiveDictionary()->Suggest(word, FSuggestions);
             lstSuggest->Items()->Assign(*list);
             if (lstSuggest->Items()->Count() > 0) SetReplacement(lstSuggest->Items()->Strings(0));
         }
+        Application->ProcessMessages();
     }
     if (btnReplace && btnReplace->CanFocus()) SetActiveControl(btnReplace);
 }

@@ -10,6 +10,7 @@
 
 #include "rtl/Paths.h"
 #include "testing/UiTest.h"
+#include "win/TestHooks.h"
 
 #include <algorithm>
 #include <optional>
@@ -173,6 +174,37 @@ TEST_F(SpellDialogsTest, SuggestionListAndReplacementBox) {
     Robot->ClickAt(d->pnlIcons->Handle(), {n->Left() + 5, n->Top() + 5});
     Settle();
     EXPECT_EQ(d->edtWord->Text(), "ma\xF1");
+}
+
+// One word after another as the check loop offers them: the list emptied after the first and
+// filled for the second is painted once, and shows what a whole repaint of it shows.
+TEST_F(SpellDialogsTest, TheNextWordsSuggestionsArePaintedOnceAndAsAWholeRepaintShowsThem) {
+    auto* d = Shown<TMSSpellDlg>();
+    Application->ProcessMessages();
+    auto pixels = [&] {
+        std::vector<win::COLORREF> px;
+        for (int y = 0; y < d->lstSuggest->ClientHeight(); ++y)
+            for (int x = 0; x < d->lstSuggest->ClientWidth(); ++x)
+                px.push_back(testing_support::ClientPixel(d->lstSuggest, x, y));
+        return px;
+    };
+    const char* words[] = {"wrold", "recieve", "9999zzzz", "teh"};
+    for (const char* word : words) {
+        SCOPED_TRACE(word);
+        d->ClearSuggestions();
+        const int paints = win::PaintCountsOf(d->lstSuggest->Handle()).client;
+        d->SetStatusText("Not in Dictionary:");
+        d->SetBadWord(word);
+        d->SetReplacement(word);
+        d->ShowSuggestions();
+        d->FocusReplacement();
+        Application->ProcessMessages();
+        EXPECT_EQ(win::PaintCountsOf(d->lstSuggest->Handle()).client, paints + 1);
+        const std::vector<win::COLORREF> shown = pixels();
+        d->lstSuggest->Invalidate();
+        d->lstSuggest->Update();
+        EXPECT_EQ(pixels(), shown);
+    }
 }
 
 TEST_F(SpellDialogsTest, EnterEditMovesOnAndChangesCase) {
