@@ -649,17 +649,21 @@ void TStatusBar::DrawPanel(HDC DC, TRect R, const std::string& Text, TAlignment 
 
 void TStatusBar::Paint() {
     HDC dc = Canvas()->Handle();
-    Fill(dc, ClientRect(), Color());
+    // A panel's new text repaints that panel alone: the others are not drawn into nothing.
+    RECT paint{};
+    GetClipBox(dc, &paint);
+    Fill(dc, paint, Color());
     if (FSimplePanel) {
         DrawPanel(dc, PanelRect(0), FSimpleText, TAlignment::taLeftJustify, TStatusPanelBevel::pbLowered);
     } else {
         for (int i = 0; i < FPanels->Count(); ++i) {
             TStatusPanel* p = FPanels->Items(i);
-            DrawPanel(dc, PanelRect(i), p->Text(), p->Alignment(), p->Bevel());
+            const TRect r = PanelRect(i);
+            if (RectVisible(dc, &r)) DrawPanel(dc, r, p->Text(), p->Alignment(), p->Bevel());
         }
     }
     TRect grip = GripRect();
-    if (grip.right <= grip.left) return;
+    if (grip.right <= grip.left || !RectVisible(dc, &grip)) return;
     // Diagonal ridges towards the corner: a light line, two dark ones, a gap.
     int right = grip.right, bottom = grip.bottom, size = grip.right - grip.left;
     for (int d = 1; d < size - 1; ++d) {
