@@ -236,14 +236,10 @@ void StraightLine(DC& dc, const std::vector<Piece>& ps, POINT a, POINT b, std::u
         return;
     }
     int y0 = a.y < b.y ? a.y : b.y + 1, y1 = a.y < b.y ? b.y : a.y + 1;
+    if (rop == R2_COPYPEN) return SolidRect(ps, RECT{a.x, y0, a.x + 1, y1}, c);
     RECT pb = PiecesBounds(ps);
     if (a.x < pb.left || a.x >= pb.right) return;
-    for (int y = std::max<int>(y0, pb.top); y < std::min<int>(y1, pb.bottom); ++y) {
-        if (rop == R2_COPYPEN)
-            SolidSpan(ps, y, a.x, a.x + 1, c);
-        else
-            Span(ps, y, a.x, a.x + 1, ink);
-    }
+    for (int y = std::max<int>(y0, pb.top); y < std::min<int>(y1, pb.bottom); ++y) Span(ps, y, a.x, a.x + 1, ink);
 }
 
 // Bresenham from a to b, the last point left out, in device coordinates.
@@ -337,6 +333,31 @@ void OutlineSpan(DC& dc, const std::vector<Piece>& ps, int y, int x0, int x1) {
     int rop = dc.st.rop2;
     if (rop == R2_COPYPEN) return SolidSpan(ps, y, x0, x1, c);
     Span(ps, y, x0, x1, [&](int, int, std::uint32_t d, bool mono) { return Rop2(rop, mono ? MonoOf(c) : c, d); });
+}
+
+// The brush over the rectangle [x0, x1) x [y0, y1), or the pen with Outline: a solid copy in one
+// go, anything else row by row.
+void ShapeRect(DC& dc, const std::vector<Piece>& ps, RECT r, bool Outline) {
+    RECT pb = PiecesBounds(ps);
+    r.top = std::max(r.top, pb.top);
+    r.bottom = std::min(r.bottom, pb.bottom);
+    if (r.top >= r.bottom || r.left >= r.right) return;
+    if (dc.st.rop2 == R2_COPYPEN) {
+        if (Outline) {
+            GdiObject* pen = Obj(dc.st.pen, OBJ_PEN);
+            if (PenNull(pen)) return;
+            return SolidRect(ps, r, ToPix(pen->pen.lopnColor));
+        }
+        GdiObject* br = Obj(dc.st.brush, OBJ_BRUSH);
+        if (!br || br->brush.lbStyle == BS_NULL) return;
+        if (br->brush.lbStyle == BS_SOLID) return SolidRect(ps, r, ToPix(br->brush.lbColor));
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+        if (Outline)
+            OutlineSpan(dc, ps, y, r.left, r.right);
+        else
+            FillShape(dc, ps, y, r.left, r.right);
+    }
 }
 
 POINT Dev(DC& dc, int x, int y) { return ToDevice(dc, x, y); }
@@ -1125,19 +1146,15 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
     const auto& ps = Pieces(*dc);
     GdiObject* pen = Obj(dc->st.pen, OBJ_PEN);
     if (PenNull(pen)) {
-        RECT pb0 = PiecesBounds(ps);
-        for (int y = std::max<int>(y0, pb0.top); y < std::min<int>(y1 - 1, pb0.bottom); ++y)
-            FillShape(*dc, ps, y, x0, x1 - 1);
+        ShapeRect(*dc, ps, RECT{x0, y0, x1 - 1, y1 - 1}, false);
         return TRUE;
     }
     int w = PenWidth(pen);
     if (x1 - x0 <= 2 * w || y1 - y0 <= 2 * w) {
-        for (int y = y0; y < y1; ++y) OutlineSpan(*dc, ps, y, x0, x1);
+        ShapeRect(*dc, ps, RECT{x0, y0, x1, y1}, true);
         return TRUE;
     }
-    RECT pb = PiecesBounds(ps);
-    for (int y = std::max<int>(y0 + w, pb.top); y < std::min<int>(y1 - w, pb.bottom); ++y)
-        FillShape(*dc, ps, y, x0 + w, x1 - w);
+    ShapeRect(*dc, ps, RECT{x0 + w, y0 + w, x1 - w, y1 - w}, false);
     if (w == 1 && pen->pen.lopnStyle != PS_SOLID && pen->pen.lopnStyle != PS_INSIDEFRAME) {
         int step = 0;
         POINT p0{x0, y0}, p1{x1 - 1, y0}, p2{x1 - 1, y1 - 1}, p3{x0, y1 - 1};
@@ -1147,12 +1164,10 @@ BOOL Rectangle(HDC h, int l, int t, int r, int b) {
         DeviceLine(*dc, ps, p3, p0, &step);
         return TRUE;
     }
-    for (int y = y0; y < y0 + w; ++y) OutlineSpan(*dc, ps, y, x0, x1);
-    for (int y = y1 - w; y < y1; ++y) OutlineSpan(*dc, ps, y, x0, x1);
-    for (int y = std::max<int>(y0 + w, pb.top); y < std::min<int>(y1 - w, pb.bottom); ++y) {
-        OutlineSpan(*dc, ps, y, x0, x0 + w);
-        OutlineSpan(*dc, ps, y, x1 - w, x1);
-    }
+    ShapeRect(*dc, ps, RECT{x0, y0, x1, y0 + w}, true);
+    ShapeRect(*dc, ps, RECT{x0, y1 - w, x1, y1}, true);
+    ShapeRect(*dc, ps, RECT{x0, y0 + w, x0 + w, y1 - w}, true);
+    ShapeRect(*dc, ps, RECT{x1 - w, y0 + w, x1, y1 - w}, true);
     return TRUE;
 }
 

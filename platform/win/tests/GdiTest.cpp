@@ -475,6 +475,71 @@ TEST_F(Gdi, SolidFillsLeaveWhatTheGeneralBrushPathLeaves) {
     DeleteObject(one);
 }
 
+// Rectangles, upright lines and edges in a copy of the pen are stored a clip rectangle at a time;
+// through R2_MASKPEN onto white they go pixel by pixel and must leave the same pixels.
+TEST_F(Gdi, SolidShapesLeaveWhatThePixelByPixelPathLeaves) {
+    const struct {
+        const char* Name;
+        std::function<void(HDC)> Draw;
+    } shapes[] = {
+        {"rectangle", [](HDC dc) { Rectangle(dc, 2, 1, 19, 8); }},
+        {"thin rectangle", [](HDC dc) { Rectangle(dc, 4, -3, 6, 30); }},
+        {"wide pen",
+         [](HDC dc) {
+             HPEN pen = CreatePen(PS_SOLID, 3, kRed);
+             HGDIOBJ old = SelectObject(dc, pen);
+             Rectangle(dc, 1, 0, 22, 9);
+             DeleteObject(SelectObject(dc, old));
+         }},
+        {"no pen",
+         [](HDC dc) {
+             HGDIOBJ old = SelectObject(dc, GetStockObject(NULL_PEN));
+             Rectangle(dc, -4, 2, 17, 40);
+             SelectObject(dc, old);
+         }},
+        {"upright lines",
+         [](HDC dc) {
+             MoveToEx(dc, 7, -5, nullptr);
+             LineTo(dc, 7, 20);
+             MoveToEx(dc, 12, 8, nullptr);
+             LineTo(dc, 12, 2);
+         }},
+        {"edges",
+         [](HDC dc) {
+             RECT r{0, 0, 23, 9};
+             DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+         }},
+    };
+    const struct {
+        const char* Name;
+        std::function<void(HDC)> Clip;
+    } clips[] = {
+        {"no clip", [](HDC) {}},
+        {"two holes in a box",
+         [](HDC dc) {
+             IntersectClipRect(dc, 1, 1, 21, 8);
+             ExcludeClipRect(dc, 3, 2, 5, 7);
+             ExcludeClipRect(dc, 9, 0, 14, 4);
+         }},
+    };
+    HBRUSH brush = CreateSolidBrush(kBlue);
+    for (const auto& clip : clips)
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(clip.Name) + ", " + shape.Name);
+            Canvas general(23, 9), fast(23, 9);
+            for (Canvas* c : {&general, &fast}) {
+                clip.Clip(c->dc());
+                SelectObject(c->dc(), brush);
+                SetROP2(c->dc(), c == &fast ? R2_COPYPEN : R2_MASKPEN);
+                shape.Draw(c->dc());
+                SelectClipRgn(c->dc(), nullptr);
+                SelectObject(c->dc(), GetStockObject(WHITE_BRUSH));
+            }
+            EXPECT_EQ(fast.Picture(), general.Picture());
+        }
+    DeleteObject(brush);
+}
+
 TEST_F(Gdi, FocusRectangleTwiceLeavesNothing) {
     Canvas c(6, 5, kRed);
     RECT r{0, 0, 6, 5};
