@@ -220,12 +220,15 @@ std::string OemToAnsi(std::string_view text) {
     return out;
 }
 
+// Whole texts go through the table fetched once, not a call a character.
 void AnsiToOemBuff(const char* source, char* dest, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) dest[i] = AnsiToOemChar(source[i]);
+    const auto& table = T().ansiToOem;
+    for (std::size_t i = 0; i < count; ++i) dest[i] = static_cast<char>(table[static_cast<unsigned char>(source[i])]);
 }
 
 void OemToAnsiBuff(const char* source, char* dest, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) dest[i] = OemToAnsiChar(source[i]);
+    const auto& table = T().oemToAnsi;
+    for (std::size_t i = 0; i < count; ++i) dest[i] = static_cast<char>(table[static_cast<unsigned char>(source[i])]);
 }
 
 char32_t AnsiToUnicode(unsigned char c) { return AnsiCp(c); }

@@ -23,6 +23,19 @@ TEST(CodePages, AnsiOemRoundTripForSharedCharacters) {
     EXPECT_GT(shared, 128 + 40);
 }
 
+TEST(CodePages, WholeBuffersConvertAsEachCharacterDoes) {
+    std::string all(256, '\0'), oem(256, '\0'), ansi(256, '\0');
+    for (int c = 0; c < 256; ++c) all[std::size_t(c)] = static_cast<char>(c);
+    rtl::AnsiToOemBuff(all.data(), oem.data(), all.size());
+    rtl::OemToAnsiBuff(all.data(), ansi.data(), all.size());
+    for (int c = 0; c < 256; ++c) {
+        EXPECT_EQ(oem[std::size_t(c)], rtl::AnsiToOemChar(static_cast<char>(c))) << "byte " << c;
+        EXPECT_EQ(ansi[std::size_t(c)], rtl::OemToAnsiChar(static_cast<char>(c))) << "byte " << c;
+    }
+    rtl::AnsiToOemBuff(all.data(), all.data(), all.size());
+    EXPECT_EQ(all, oem) << "in place";
+}
+
 TEST(CodePages, BestFit) {
     struct Case {
         const char* name;
