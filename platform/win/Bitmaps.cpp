@@ -339,11 +339,14 @@ BOOL Blit(DC* dst, int x, int y, int w, int h, DC* src, int sx, int sy, int sw, 
             SolidSpan(ps, d0.y + j, d0.x, d0.x + w, code ? 0xFFFFFF : 0);
         return TRUE;
     }
-    // A colour source copied or combined one to one onto colour pixels, without a pattern: row
-    // by row, with no pixel worked out through the general case (a button's glyph, its mask).
+    // A source copied or combined one to one onto colour pixels, without a pattern: row by row,
+    // with no pixel worked out through the general case (a button's glyph, its mask). A
+    // monochrome source's pixels become the destination's text and background colours.
     const bool plain = code == 0xCC || code == 0x88 || code == 0xEE || code == 0x66 || code == 0x22;
-    if (useSrc && !usePat && plain && !srcMono && sw == w && sh == h && !mirrorX && !mirrorY &&
+    if (useSrc && !usePat && plain && sw == w && sh == h && !mirrorX && !mirrorY &&
         std::none_of(ps.begin(), ps.end(), [](const Piece& p) { return p.px->mono; })) {
+        if (srcMono)
+            for (std::size_t i = 0; i < sbuf.size(); ++i) sbuf[i] = sbuf[i] ? dstBk : dstText;
         for (int j = std::max<int>(0, pb.top - d0.y); j < std::min<int>(h, pb.bottom - d0.y); ++j) {
             const int yy = d0.y + j;
             const std::uint32_t* srow = sbuf.data() + std::size_t(j) * sw;

@@ -341,6 +341,47 @@ TEST_F(Gdi, MonochromeAndColourConversionInBlits) {
     DeleteDC(mdc);
 }
 
+// The one-to-one blits of the glyph work take a row at a time; the same operation ANDed with a
+// white pattern goes pixel by pixel through the general case, and must leave the same pixels.
+TEST_F(Gdi, OneToOneBlitsLeaveWhatTheGeneralCaseLeaves) {
+    // An 8 x 4 monochrome source: each row its own bits.
+    WORD bits[4] = {0x00A5, 0x003C, 0x00FF, 0x0000};
+    HBITMAP mono = CreateBitmap(8, 4, 1, 1, bits);
+    HDC monoDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldMono = SelectObject(monoDc, mono);
+    Canvas colour(8, 4, kRed);
+    SetPixel(colour.dc(), 1, 1, kBlue);
+    SetPixel(colour.dc(), 6, 2, kGreen);
+    const struct {
+        DWORD Fast, General; // the operation, and it ANDed with the pattern
+    } rops[] = {{SRCCOPY, 0x00C00000},
+                {SRCAND, 0x00800000},
+                {SRCPAINT, 0x00E00000},
+                {SRCINVERT, 0x00600000},
+                {0x00220326, 0x00200000}};
+    for (HDC src : {monoDc, colour.dc()})
+        for (const auto& rop : rops) {
+            SCOPED_TRACE((src == monoDc ? std::string("mono ") : std::string("colour ")) + std::to_string(rop.Fast));
+            Canvas general(12, 6, kGreen), fast(12, 6, kGreen);
+            for (Canvas* c : {&general, &fast}) {
+                SetPixel(c->dc(), 3, 2, kBlue);
+                SetPixel(c->dc(), 5, 3, kBlack);
+                SetTextColor(c->dc(), kBlue);
+                SetBkColor(c->dc(), kWhite);
+                ExcludeClipRect(c->dc(), 4, 0, 6, 3);
+                SelectObject(c->dc(), GetStockObject(WHITE_BRUSH));
+                BitBlt(c->dc(), 2, 1, 8, 4, src, 0, 0, c == &fast ? rop.Fast : rop.General);
+                SelectClipRgn(c->dc(), nullptr);
+            }
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 12; ++x)
+                    ASSERT_EQ(GetPixel(fast.dc(), x, y), GetPixel(general.dc(), x, y)) << "at " << x << "," << y;
+        }
+    SelectObject(monoDc, oldMono);
+    DeleteDC(monoDc);
+    DeleteObject(mono);
+}
+
 TEST_F(Gdi, StretchBltScalesAndMirrors) {
     Canvas src(2, 1);
     SetPixel(src.dc(), 0, 0, kRed);
