@@ -453,6 +453,30 @@ TEST_F(TabControlTest, TabsAboveAControlThatFillsTheRest) {
     EXPECT_EQ(Inner->BoundsRect(), Rect(4, 4, Tabs->Width() - 4, Tabs->Height() - 4));
 }
 
+// A panel's new text paints that panel, and the bar then shows what a whole repaint shows.
+TEST_F(TabControlTest, APanelsNewTextLeavesTheBarAsAWholeRepaintWould) {
+    Application->ProcessMessages();
+    auto pixels = [&] {
+        std::vector<win::COLORREF> px;
+        for (int y = 0; y < Status->ClientHeight(); ++y)
+            for (int x = 0; x < Status->ClientWidth(); ++x) px.push_back(ClientPixel(Status, x, y));
+        return px;
+    };
+    const struct {
+        int Panel;
+        const char* Text;
+    } edits[] = {{0, "1250:17"}, {1, ""}, {2, "Insert mode"}, {0, "1:1"}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.Text);
+        Status->Panels()->Items(e.Panel)->SetText(e.Text);
+        Application->ProcessMessages();
+        const std::vector<win::COLORREF> shown = pixels();
+        Status->Invalidate();
+        Status->Update();
+        EXPECT_EQ(pixels(), shown);
+    }
+}
+
 namespace {
 
 // A form of pages and panels written as a form file is stored, then read into a new form.
