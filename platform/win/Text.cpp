@@ -444,44 +444,43 @@ void DrawGlyphs(DC& dc, FontFace* f, double ox, double oy, std::string_view s, c
         RECT cut = RECT{bx0, by0, bx1, by1};
         if (clipDev) cut = Intersection(cut, *clipDev);
         const std::uint32_t pix = ToPix(dc.st.text);
-        // Mostly the text goes into one piece clipped to one rectangle: the box is cut to it once
-        // and the glyphs' spans are stored straight, not each clipped against the pieces again.
-        const Piece* one = ps.size() == 1 && ps[0].clip.Rects().size() == 1 ? &ps[0] : nullptr;
-        std::uint32_t onePix = 0;
-        if (one) {
-            RECT inside = one->clip.Rects()[0];
-            OffsetRect(&inside, -one->org.x, -one->org.y);
-            inside.top = std::max<LONG>(inside.top, -one->org.y);
-            inside.bottom = std::min<LONG>(inside.bottom, one->px->height - one->org.y);
-            cut = Intersection(cut, inside);
-            onePix = one->px->mono ? MonoOf(pix) : (pix & 0xFFFFFF);
-        }
-        if (RectEmpty(cut)) return;
-        auto span = [&](int y, int a, int b) {
-            if (!one) return SolidSpan(ps, y, a, b, pix);
-            std::uint32_t* row = one->px->Row(y + one->org.y) + one->org.x;
-            std::fill(row + a, row + b, onePix);
-        };
         const int gx = int(ox), gy = int(oy);
-        int pen = 0;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            for (const GlyphInk::Run& r : InkOf(f, static_cast<unsigned char>(s[i])).runs) {
-                int y = gy + r.y;
-                if (y < cut.top || y >= cut.bottom) continue;
-                int a = std::max<int>(gx + pen + r.x0, cut.left), b = std::min<int>(gx + pen + r.x1, cut.right);
-                if (a < b) span(y, a, b);
+        // Each clip rectangle that the text's box meets takes the glyphs' spans cut to it, stored
+        // straight: a span is never clipped against every piece and rectangle again.
+        for (const Piece& p : ps) {
+            const std::uint32_t v = p.px->mono ? MonoOf(pix) : (pix & 0xFFFFFF);
+            for (const RECT& clip : p.clip.Rects()) {
+                RECT inside = clip;
+                OffsetRect(&inside, -p.org.x, -p.org.y);
+                inside.top = std::max<LONG>(inside.top, -p.org.y);
+                inside.bottom = std::min<LONG>(inside.bottom, p.px->height - p.org.y);
+                const RECT in = Intersection(cut, inside);
+                if (RectEmpty(in)) continue;
+                auto span = [&](int y, int a, int b) {
+                    std::uint32_t* row = p.px->Row(y + p.org.y) + p.org.x;
+                    std::fill(row + a, row + b, v);
+                };
+                int pen = 0;
+                for (std::size_t i = 0; i < s.size(); ++i) {
+                    for (const GlyphInk::Run& r : InkOf(f, static_cast<unsigned char>(s[i])).runs) {
+                        int y = gy + r.y;
+                        if (y < in.top || y >= in.bottom) continue;
+                        int a = std::max<int>(gx + pen + r.x0, in.left), b = std::min<int>(gx + pen + r.x1, in.right);
+                        if (a < b) span(y, a, b);
+                    }
+                    pen += adv[i];
+                }
+                auto bar = [&](double top, double thick) {
+                    int y0 = gy + int(std::round(top)), y1 = y0 + int(std::max(1.0, std::round(thick)));
+                    int a = std::max<int>(std::min(gx, gx + total), in.left),
+                        b = std::min<int>(std::max(gx, gx + total), in.right);
+                    if (a >= b) return;
+                    for (int y = std::max<int>(y0, in.top); y < std::min<int>(y1, in.bottom); ++y) span(y, a, b);
+                };
+                if (f->lf.lfUnderline) bar(std::max(1.0, f->underlinePos * f->em), f->underlineThick * f->em);
+                if (f->lf.lfStrikeOut) bar(-f->strikePos, f->underlineThick * f->em);
             }
-            pen += adv[i];
         }
-        auto bar = [&](double top, double thick) {
-            int y0 = gy + int(std::round(top)), y1 = y0 + int(std::max(1.0, std::round(thick)));
-            int a = std::max<int>(std::min(gx, gx + total), cut.left),
-                b = std::min<int>(std::max(gx, gx + total), cut.right);
-            if (a >= b) return;
-            for (int y = std::max<int>(y0, cut.top); y < std::min<int>(y1, cut.bottom); ++y) span(y, a, b);
-        };
-        if (f->lf.lfUnderline) bar(std::max(1.0, f->underlinePos * f->em), f->underlineThick * f->em);
-        if (f->lf.lfStrikeOut) bar(-f->strikePos, f->underlineThick * f->em);
         return;
     }
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);

@@ -219,6 +219,46 @@ TEST_F(Text, TextClippedByOneRectangleIsThePixelsOfTheSameAreaInPieces) {
             }
 }
 
+// Text under a clip with holes leaves the pixels of the same text drawn whole wherever the clip
+// lets it draw, and the background everywhere else.
+TEST_F(Text, TextUnderAClipWithHolesIsTheWholeTextCutToIt) {
+    auto draw = [this](bool clipped) {
+        Clear();
+        if (clipped) {
+            IntersectClipRect(mem, 2, 1, 190, 50);
+            ExcludeClipRect(mem, 20, 0, 31, 60);
+            ExcludeClipRect(mem, 60, 8, 75, 14);
+            ExcludeClipRect(mem, 100, 20, 140, 40);
+        }
+        SetBkMode(mem, TRANSPARENT);
+        SetTextColor(mem, RGB(0, 0, 128));
+        TextOut(mem, -3, 2, "Quick brown fox jumps", 21);
+        TextOut(mem, 90, 25, "over the lazy dog", 17);
+        SelectClipRgn(mem, nullptr);
+        std::vector<COLORREF> out;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x) out.push_back(GetPixel(mem, x, y));
+        return out;
+    };
+    auto inClip = [](int x, int y) {
+        const bool box = x >= 2 && x < 190 && y >= 1 && y < 50;
+        const bool hole = (x >= 20 && x < 31) || (x >= 60 && x < 75 && y >= 8 && y < 14) ||
+                          (x >= 100 && x < 140 && y >= 20 && y < 40);
+        return box && !hole;
+    };
+    for (const char* face : {"Courier New", "MS Sans Serif"})
+        for (bool underline : {false, true}) {
+            SCOPED_TRACE(std::string(face) + (underline ? " underlined" : ""));
+            Use(face, -14, FW_NORMAL, 0, underline);
+            const std::vector<COLORREF> whole = draw(false), cut = draw(true);
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const COLORREF want = inClip(x, y) ? whole[std::size_t(y * 200 + x)] : RGB(255, 255, 255);
+                    ASSERT_EQ(cut[std::size_t(y * 200 + x)], want) << "at " << x << "," << y;
+                }
+        }
+}
+
 TEST_F(Text, RotatedText) {
     Use("Arial", -16, FW_NORMAL, 900); // reading upwards
     SetBkMode(mem, TRANSPARENT);
