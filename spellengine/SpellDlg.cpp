@@ -287,6 +287,40 @@ TSpellDialogResult TSpellDlg::WaitForChoice() {
     }
 }
 
+// --- Skip All ---------------------------------------------------------------------------------
+
+bool TSpellDlg::TTextOrder::operator()(const std::string& A, const std::string& B) const {
+    return rtl::AnsiCompareText(A, B) < 0;
+}
+
+rtl::TStringList& TSpellDlg::SkipAllWords() {
+    MergeSkipAll();
+    return *FSkipAllWords;
+}
+
+bool TSpellDlg::IsSkippedAll(const std::string& Lower) const {
+    return FSkipAllPending.count(Lower) != 0 || FSkipAllWords->IndexOf(Lower) >= 0;
+}
+
+void TSpellDlg::AddSkipAll(const std::string& Lower) {
+    if (IsSkippedAll(Lower)) return;
+    FSkipAllPending.insert(Lower);
+    if (FSkipAllPending.size() > 16 + std::size_t(FSkipAllWords->Count()) / 4) MergeSkipAll();
+}
+
+void TSpellDlg::MergeSkipAll() {
+    if (FSkipAllPending.empty()) return;
+    // Appended unsorted, then sorted once.
+    FSkipAllWords->BeginUpdate();
+    rtl::TScopeExit sorted([this] {
+        FSkipAllWords->SetSorted(true);
+        FSkipAllWords->EndUpdate();
+    });
+    FSkipAllWords->SetSorted(false);
+    for (const std::string& word : FSkipAllPending) FSkipAllWords->Add(word);
+    FSkipAllPending.clear();
+}
+
 // --- The check loop ---------------------------------------------------------------------------
 
 TSpellCheckResult TSpellDlg::CheckBuffer(TAbsBuffer& Buffer) {
@@ -347,7 +381,7 @@ TSpellCheckResult TSpellDlg::CheckBuffer(TAbsBuffer& Buffer) {
             if (changeAt >= 0) {
                 Buffer.SelectWord();
                 Buffer.ReplaceWord(FChangeToWords->Strings(changeAt));
-            } else if (FSkipAllWords->IndexOf(lower) < 0) {
+            } else if (!IsSkippedAll(lower)) {
                 Screen->SetCursor(crDefault);
                 BringControlToFront(Buffer.Control());
                 Buffer.SelectWord();
@@ -406,7 +440,7 @@ TSpellCheckResult TSpellDlg::CheckBuffer(TAbsBuffer& Buffer) {
                     if (FDialog) FDialog->FocusReplacement();
                     break;
                 case srSkip: break;
-                case srSkipAll: FSkipAllWords->Add(lower); break;
+                case srSkipAll: AddSkipAll(lower); break;
                 default: break;
                 }
                 if (cancelled) {

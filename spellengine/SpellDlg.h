@@ -12,6 +12,7 @@
 #include "vcl/Graphics.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ public:
     TAbsSpellDialog* Dialog() const { return FDialog; }
     // Lower-case OEM words passed over silently, and the parallel lists of words replaced
     // without asking (OEM) and their replacements (ANSI).
-    rtl::TStringList& SkipAllWords() { return *FSkipAllWords; }
+    rtl::TStringList& SkipAllWords();
     rtl::TStringList& ChangeFromWords() { return *FChangeFromWords; }
     rtl::TStringList& ChangeToWords() { return *FChangeToWords; }
     // When false the check loop neither reports its end nor hides the dialog.
@@ -151,6 +152,16 @@ private:
 
     TAbsSpellDialog* FDialog = nullptr;
     std::unique_ptr<rtl::TStringList> FSkipAllWords;
+    // Skip All words not yet merged into FSkipAllWords, in the list's order (letter case
+    // ignored). Inserted one by one, each word moved the sorted list's whole tail; merged in
+    // batches that grow with the list, a long check adds them in close to linear time.
+    struct TTextOrder {
+        bool operator()(const std::string& A, const std::string& B) const;
+    };
+    std::set<std::string, TTextOrder> FSkipAllPending;
+    bool IsSkippedAll(const std::string& Lower) const;
+    void AddSkipAll(const std::string& Lower);
+    void MergeSkipAll();
     std::unique_ptr<rtl::TStringList> FChangeFromWords;
     std::unique_ptr<rtl::TStringList> FChangeToWords;
     bool FReportResult = true;

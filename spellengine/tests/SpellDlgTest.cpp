@@ -16,6 +16,8 @@
 #include "vcl/Streaming.h"
 #include "testing/UiTest.h"
 
+#include <algorithm>
+#include <cctype>
 #include <deque>
 #include <memory>
 #include <set>
@@ -245,6 +247,38 @@ TEST_F(SpellDlgTest, ChangeAllAndSkipAllLastAsLongAsTheComponent) {
     EXPECT_TRUE(Spell->Offers.empty());
     EXPECT_EQ(Spell->Messages, std::vector<std::string>{kNoErrors});
     EXPECT_EQ(Spell->ChangeFromWords().Count(), 1);
+}
+
+// Words passed over with Skip All, many of them over several checks: each is offered once, and
+// the list holds them all, sorted, whatever the order they came in.
+TEST_F(SpellDlgTest, ManySkipAllWordsAreEachOfferedOnceAndListedSorted) {
+    std::vector<std::string> words;
+    for (char a = 'z'; a >= 'a'; --a)
+        for (char b : {'k', 'b', 'w'}) words.push_back(std::string("qx") + a + b + "vj");
+    const std::size_t half = words.size() / 2;
+    auto text = [&](std::size_t from, std::size_t to) {
+        std::string t;
+        for (std::size_t i = from; i < to; ++i) t += words[i] + " ";
+        return t;
+    };
+    for (auto [from, to] : {std::pair{std::size_t(0), half}, std::pair{half, words.size()}}) {
+        Spell->Offers.clear();
+        EXPECT_EQ(CheckMemo(text(from, to) + text(from, to), std::vector<TAnswer>(to - from, TAnswer{"btnSkipAll"})),
+                  0);
+        EXPECT_EQ(Spell->Offers, std::vector<std::string>(words.begin() + long(from), words.begin() + long(to)));
+    }
+    // A later check passes over all of them, in any letter case.
+    Spell->Offers.clear();
+    std::string shouted = text(0, words.size());
+    for (char& c : shouted) c = char(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(CheckMemo(shouted, {}), 0);
+    EXPECT_TRUE(Spell->Offers.empty());
+    std::vector<std::string> sorted = words;
+    std::sort(sorted.begin(), sorted.end());
+    const rtl::TStringList& list = Spell->SkipAllWords();
+    std::vector<std::string> listed;
+    for (int i = 0; i < list.Count(); ++i) listed.push_back(list.Strings(i));
+    EXPECT_EQ(listed, sorted);
 }
 
 TEST_F(SpellDlgTest, AddWithAndWithoutConfirmation) {
