@@ -629,6 +629,21 @@ TEST_F(Gdi, BadHandlesFailWithoutHarm) {
     EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(std::uintptr_t(0x999))));
     EXPECT_TRUE(DeleteObject(GetStockObject(WHITE_BRUSH)));
     EXPECT_TRUE(GetStockObject(WHITE_BRUSH) != nullptr);
+    // Handles just used, then deleted, name nothing any more.
+    HBRUSH brush = CreateSolidBrush(kRed);
+    RECT r{0, 0, 2, 2};
+    EXPECT_TRUE(FillRect(screen, &r, brush));
+    EXPECT_EQ(GetObjectType(brush), DWORD(OBJ_BRUSH));
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_EQ(GetObjectType(brush), 0u);
+    EXPECT_FALSE(FillRect(screen, &r, brush));
+    HWND w = Top(0, 0, 20, 20);
+    HDC wdc = GetDC(w);
+    EXPECT_TRUE(IsWindow(w));
+    EXPECT_TRUE(DestroyWindow(w));
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(LineTo(wdc, 5, 5)) << "a DC of a window that is gone";
+    ReleaseDC(w, wdc);
     ReleaseDC(nullptr, screen);
 }
 
