@@ -136,6 +136,7 @@ namespace detail {
 void PaintCaption(Window* w, HDC dc, RECT cap) {
     bool active = GetActiveWindow() == w->handle;
     w->captionActive = active;
+    w->captionText = w->text;
     RECT bg = cap;
     FillRect(dc, &bg, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     CaptionParts p = CaptionLayout(w, cap);

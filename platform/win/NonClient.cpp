@@ -100,6 +100,10 @@ void PaintNonClient(Window* w) {
     NcLayout l = Layout(w);
     if (parts & kNcFrame) ++w->framePaints;
     if (!(parts & kNcFrame)) {
+        if ((parts & kNcCaption) && !RectEmpty(l.caption)) {
+            ++w->captionPaints;
+            PaintCaption(w, dc, l.caption);
+        }
         if ((parts & kNcVBar) && (w->style & WS_VSCROLL))
             PaintScrollBar(dc, w, SB_VERT, l.vbar);
         else if ((parts & kNcVThumb) && (w->style & WS_VSCROLL))

@@ -19,11 +19,13 @@ struct MessageHook {
 };
 MessageHook SetMessageHook(MessageHookProc proc, void* data);
 
-// How often a window has painted since it was made: its client area (BeginPaint) and its
-// frame (the whole non-client area; a scroll bar painted alone does not count).
+// How often a window has painted since it was made: its client area (BeginPaint), its frame
+// (the whole non-client area; a scroll bar painted alone does not count) and its caption bar
+// painted alone.
 struct PaintCounts {
     int client = 0;
     int frame = 0;
+    int caption = 0;
 };
 PaintCounts PaintCountsOf(HWND hwnd);
 

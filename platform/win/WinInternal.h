@@ -175,6 +175,8 @@ struct Window {
     unsigned ncPainting = 0;               // the parts the WM_NCPAINT being handled paints
     int clientPaints = 0, framePaints = 0; // for the tests' paint counts
     int captionActive = -1;                // whether the caption was last painted active (-1: not yet)
+    std::string captionText;               // the text the caption was last painted with
+    int captionPaints = 0;                 // for the tests: the caption bar painted alone
     ScrollBar hbar, vbar;
     DWORD threadId = 0;
     bool destroying = false;
@@ -191,7 +193,16 @@ struct Window {
 // The parts of a non-client area that are painted on their own: a scroll bar's range and
 // position change its bar alone; anything else paints the whole frame.
 // A bar's thumb part alone: the thumb moved within a bar otherwise as painted.
-enum NcParts : unsigned { kNcFrame = 1, kNcVBar = 2, kNcHBar = 4, kNcAll = 7, kNcVThumb = 8, kNcHThumb = 16 };
+// The caption bar alone: its text or its activation changed, and the frame around it did not.
+enum NcParts : unsigned {
+    kNcFrame = 1,
+    kNcVBar = 2,
+    kNcHBar = 4,
+    kNcAll = 7,
+    kNcVThumb = 8,
+    kNcHThumb = 16,
+    kNcCaption = 32
+};
 
 Window* W(HWND hwnd);        // NULL for a handle that names no window of this process
 bool HandleAlive(HWND hwnd); // the same test, safe from any thread

@@ -1268,6 +1268,20 @@ HWND GetDlgItem(HWND parent, int id) {
 
 // --- Default window procedure ---------------------------------------------------------------
 
+namespace {
+
+// The caption bar waits for a paint exactly while it shows another text or activation than the
+// window has: a change undone before the paint (a box shown and answered, a caption set back)
+// paints nothing.
+void MarkCaption(Window* w, bool Active) {
+    if (w->captionActive != int(Active) || w->captionText != w->text)
+        w->ncDirty |= kNcCaption;
+    else
+        w->ncDirty &= ~unsigned(kNcCaption);
+}
+
+} // namespace
+
 LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = W(h);
     if (!w) return 0;
@@ -1289,7 +1303,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT: PaintNonClient(w); return 0;
     case WM_NCACTIVATE:
         // Only a caption shows the activation: one painted so already is not painted again.
-        if (w->captionActive != (wParam != 0)) w->ncDirty |= kNcAll;
+        MarkCaption(w, wParam != 0);
         return TRUE;
     case WM_NCHITTEST: return NonClientHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDOWN:
@@ -1305,8 +1319,8 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         const char* t = reinterpret_cast<const char*>(lParam);
         std::string text = t ? t : "";
         // The text shows in the frame only in a caption, and only a new one paints it again.
-        if (text != w->text && (w->style & WS_CAPTION) == WS_CAPTION) w->ncDirty |= kNcAll;
         w->text = std::move(text);
+        if ((w->style & WS_CAPTION) == WS_CAPTION) MarkCaption(w, GetActiveWindow() == h);
         if (IsTopLevel(w)) RunListUpdate(w);
         return TRUE;
     }
@@ -1433,7 +1447,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 PaintCounts PaintCountsOf(HWND hwnd) {
     Window* w = W(hwnd);
-    return w ? PaintCounts{w->clientPaints, w->framePaints} : PaintCounts{};
+    return w ? PaintCounts{w->clientPaints, w->framePaints, w->captionPaints} : PaintCounts{};
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -324,7 +324,8 @@ TEST_F(PageControlTest, ANewPanelTextOrCaptionPaintsOnlyWhatChanged) {
     const win::PaintCounts form = win::PaintCountsOf(Form->Handle()), status = win::PaintCountsOf(bar);
     Form->SetCaption("Options for the unit");
     Form->Update();
-    EXPECT_EQ(win::PaintCountsOf(Form->Handle()).frame, form.frame + 1);
+    EXPECT_EQ(win::PaintCountsOf(Form->Handle()).caption, form.caption + 1);
+    EXPECT_EQ(win::PaintCountsOf(Form->Handle()).frame, form.frame);
     EXPECT_EQ(win::PaintCountsOf(Form->Handle()).client, form.client);
     EXPECT_EQ(win::PaintCountsOf(bar).client, status.client);
 }

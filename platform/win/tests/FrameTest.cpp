@@ -1,8 +1,11 @@
 // Window frames: caption buttons and their commands, the system menu, moving and sizing within
 // the tracking limits, minimized and maximized places, context help and a new screen size.
 #include "WinTestSupport.h"
+#include "win/TestHooks.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 using namespace wintest;
 
@@ -468,6 +471,49 @@ TEST_F(Frames, AfterMinimizingOnlyTheWindowWithTheFocusHasAnActiveCaption) {
         ShowWindow(second, SW_RESTORE);
         Pump();
         rtl::AdvanceClock(1000);
+    }
+}
+
+// A new caption text or activation paints the caption bar alone, and a change undone before the
+// paint paints nothing; each time the window looks as a whole frame paints it.
+TEST_F(Frames, ACaptionsTextOrActivationPaintsTheCaptionBarAlone) {
+    HWND other = Framed(Sizeable, 0, "TRecorder", RECT{500, 300, 700, 450});
+    HWND w = Framed(Sizeable | WS_VSCROLL, WS_EX_CLIENTEDGE);
+    SetScrollRange(w, SB_VERT, 0, 100, TRUE);
+    Pump();
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        int Captions;
+    } cases[] = {
+        {"new text", [&] { SetWindowText(w, "Another caption"); }, 1},
+        {"the same text", [&] { SetWindowText(w, "Another caption"); }, 0},
+        {"deactivated", [&] { SetActiveWindow(other); }, 1},
+        {"new text while inactive", [&] { SetWindowText(w, "Frame"); }, 1},
+        {"activated", [&] { SetActiveWindow(w); }, 1},
+        {"text set and set back", [&] { SetWindowText(w, "X"), SetWindowText(w, "Frame"); }, 0},
+        {"deactivated and activated again", [&] { SetActiveWindow(other), SetActiveWindow(w); }, 0},
+        {"both at once", [&] { SetWindowText(w, "Both"), SetActiveWindow(other); }, 1},
+    };
+    auto pixels = [&] {
+        std::vector<COLORREF> out;
+        const RECT r = RectOf(w);
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = 0; x < r.right - r.left; ++x) out.push_back(At(w, x, y));
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const PaintCounts before = PaintCountsOf(w);
+        c.Change();
+        Pump();
+        EXPECT_EQ(PaintCountsOf(w).caption, before.caption + c.Captions);
+        EXPECT_EQ(PaintCountsOf(w).frame, before.frame);
+        EXPECT_EQ(PaintCountsOf(w).client, before.client);
+        const std::vector<COLORREF> seen = pixels();
+        RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(PaintCountsOf(w).frame, before.frame + 1);
+        EXPECT_TRUE(seen == pixels());
     }
 }
 
