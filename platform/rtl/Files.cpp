@@ -41,6 +41,16 @@ std::function<int(std::string_view)> gWriteFailureHook;
 
 bool StatHost(const std::string& host, struct stat& st) { return !host.empty() && ::stat(host.c_str(), &st) == 0; }
 
+// What a suite name names, a link followed: the look that resolved the name serves when it
+// found no link.
+bool StatName(std::string_view fileName, struct stat& st) {
+    if (fileName.empty()) return false;
+    const std::string host = HostPath(fileName, &st);
+    if (host.empty()) return false;
+    if (st.st_mode != 0 && !S_ISLNK(st.st_mode)) return true;
+    return ::stat(host.c_str(), &st) == 0;
+}
+
 // --- dates -------------------------------------------------------------------------------
 
 // Days since 1 January 1970 of a proleptic Gregorian date.
@@ -277,9 +287,11 @@ std::string ResolvedTarget(const std::string& host) {
 // The one rule of writing a file: a read-only file is refused even to a user whose rights would
 // allow it (as the read-only attribute refuses an administrator), and so is a file or folder the
 // user may not write. Empty when the file may be written, else why not.
-std::string RefusalOf(const std::string& target) {
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0) {
+// Known, when given, is what target names (no link).
+std::string RefusalOf(const std::string& target, const struct stat* Known = nullptr) {
+    struct stat st {};
+    if (Known) st = *Known;
+    if (Known || ::stat(target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return "it is a folder";
         if (!(st.st_mode & S_IWUSR)) return "the file is read-only";
         if (::access(target.c_str(), W_OK) != 0) return ErrorText(errno);
@@ -307,17 +319,17 @@ void SyncFolderOf(const std::string& path) {
 
 bool FileExists(std::string_view fileName) {
     struct stat st;
-    return !fileName.empty() && StatHost(HostPath(fileName), st) && !S_ISDIR(st.st_mode);
+    return StatName(fileName, st) && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(std::string_view name) {
     struct stat st;
-    return !name.empty() && StatHost(HostPath(name), st) && S_ISDIR(st.st_mode);
+    return StatName(name, st) && S_ISDIR(st.st_mode);
 }
 
 std::int64_t FileSizeByName(std::string_view fileName) {
     struct stat st;
-    if (fileName.empty() || !StatHost(HostPath(fileName), st) || S_ISDIR(st.st_mode)) return -1;
+    if (!StatName(fileName, st) || S_ISDIR(st.st_mode)) return -1;
     return st.st_size;
 }
 
@@ -325,7 +337,7 @@ std::int64_t FileSizeByName(std::string_view fileName) {
 
 int FileAge(std::string_view fileName) {
     struct stat st;
-    if (fileName.empty() || !StatHost(HostPath(fileName), st) || S_ISDIR(st.st_mode)) return -1;
+    if (!StatName(fileName, st) || S_ISDIR(st.st_mode)) return -1;
     return DosFromTime(st.st_mtime);
 }
 
@@ -792,8 +804,11 @@ void RemoveStaleTemporaries(const std::string& hostPath) {
 }
 
 std::string WriteRefusal(std::string_view fileName) {
-    std::string host = HostPath(fileName);
+    struct stat found;
+    std::string host = HostPath(fileName, &found);
     if (host.empty() || fileName.empty()) return "no such drive";
+    // A name that is no link is its own target, as its resolution found it.
+    if (found.st_mode != 0 && !S_ISLNK(found.st_mode)) return RefusalOf(host, &found);
     return RefusalOf(ResolvedTarget(host));
 }
 

@@ -85,11 +85,14 @@ bool Before(const timespec& a, const timespec& b) {
 // folder's listing is kept while its time shows no change: any name added, removed or renamed
 // there gives it a time at least that of the clock then, so a listing is kept only when the
 // folder's time was already behind the clock as it was listed.
-std::optional<std::string> FindCaseInsensitive(const std::string& dir, const std::string& component) {
+// FolderFound tells whether dir itself is a folder.
+std::optional<std::string> FindCaseInsensitive(const std::string& dir, const std::string& component,
+                                               bool* FolderFound = nullptr) {
     const std::string path = dir.empty() ? std::string("/") : dir;
     const std::string wanted = CharUpperStr(component);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (FolderFound) *FolderFound = true;
     auto answer = [&](const TListing& l) -> std::optional<std::string> {
         auto it = l.ByUpper.find(wanted);
         if (it == l.ByUpper.end()) return std::nullopt;
@@ -233,13 +236,33 @@ std::string ExpandFileName(std::string_view fileName) {
     return result;
 }
 
-std::string HostPath(std::string_view fileName) {
+std::string HostPath(std::string_view fileName) { return HostPath(fileName, nullptr); }
+
+std::string HostPath(std::string_view fileName, struct stat* Found) {
+    if (Found) Found->st_mode = 0;
     std::string full = ExpandFileName(fileName);
     char drive = full[0];
     if (drive != 'C' && drive != 'Z') return {};
+    const std::vector<std::string> parts = SplitComponents(std::string_view(full).substr(2));
+    // Most names are spelled as on disk, or name a file missing from a folder that is: one look
+    // at the whole name, or at its folder, answers for them as the walk below would.
+    if (!parts.empty()) {
+        std::string folder = DriveRootHost(drive);
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder += "/" + AnsiToUtf8(parts[i]);
+        const std::string whole = folder + "/" + AnsiToUtf8(parts.back());
+        struct stat st;
+        if (::lstat(whole.c_str(), &st) == 0) {
+            if (Found) *Found = st;
+            return whole;
+        }
+        bool folderFound = false;
+        const std::optional<std::string> found = FindCaseInsensitive(folder, parts.back(), &folderFound);
+        if (found) return folder + "/" + *found;
+        if (folderFound) return whole;
+    }
     std::string cur = DriveRootHost(drive);
     bool missing = false;
-    for (const std::string& part : SplitComponents(std::string_view(full).substr(2))) {
+    for (const std::string& part : parts) {
         std::string utf8 = AnsiToUtf8(part);
         std::string candidate = cur + "/" + utf8;
         if (!missing && !PathExists(candidate)) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace rtl {
 
 // Splitting, as the class library does it: at the last '\' or ':'.
@@ -22,6 +24,9 @@ std::string ExpandFileName(std::string_view fileName);
 // Suite name -> host path (UTF-8). Each existing component is matched without regard to case;
 // the first missing one and all after it are kept as given. Empty for a drive other than C: or Z:.
 std::string HostPath(std::string_view fileName);
+// The same, with what the host path names (not following a link) in Found when the name is
+// spelled as on disk; Found's st_mode is 0 when it is not known.
+std::string HostPath(std::string_view fileName, struct stat* Found);
 // Host path (UTF-8) -> Windows-form name (cp1252).
 std::string WinPath(std::string_view hostPath);
 

@@ -155,6 +155,26 @@ TEST_F(FilesOnDisk, ExistenceAndSize) {
     EXPECT_FALSE(rtl::DirectoryExists("Unit1.pas"));
     EXPECT_EQ(rtl::FileSizeByName("C:\\PROJ\\UNIT1.PAS"), 11);
     EXPECT_EQ(rtl::FileSizeByName("C:\\PROJ\\none"), -1);
+    // A link counts as what it names, whatever the case it is named in.
+    const std::string proj = rtl::DriveCDir() + "/Proj";
+    fs::create_symlink(proj + "/Unit1.pas", proj + "/Linked.pas");
+    fs::create_directory_symlink(proj + "/Sub", proj + "/LinkedSub");
+    fs::create_symlink(proj + "/Gone.pas", proj + "/Dangling.pas");
+    const struct {
+        const char* Name;
+        bool File, Folder;
+        std::int64_t Size;
+    } cases[] = {
+        {"C:\\Proj\\Linked.pas", true, false, 11},    {"C:\\PROJ\\LINKED.PAS", true, false, 11},
+        {"C:\\Proj\\LinkedSub", false, true, -1},     {"C:\\proj\\linkedsub", false, true, -1},
+        {"C:\\Proj\\Dangling.pas", false, false, -1}, {"C:\\Proj\\Unit1.pas\\X", false, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(rtl::FileExists(c.Name), c.File);
+        EXPECT_EQ(rtl::DirectoryExists(c.Name), c.Folder);
+        EXPECT_EQ(rtl::FileSizeByName(c.Name), c.Size);
+    }
 }
 
 TEST(FileDates, DosPacking) {

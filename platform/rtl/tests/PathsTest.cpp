@@ -112,6 +112,11 @@ TEST_F(PathsOnDisk, HostPathMatchesEachComponentWithoutCase) {
         {"\\Delphi 2.0\\Source\\Unit1.pas", c + "/Delphi 2.0/Source/Unit1.pas"},
         // the first missing component and the rest stay as given, ready to be created
         {"C:\\DELPHI 2.0\\New\\Sub\\X.PAS", c + "/Delphi 2.0/New/Sub/X.PAS"},
+        {"C:\\Delphi 2.0\\Source\\New.PAS", c + "/Delphi 2.0/Source/New.PAS"},
+        {"C:\\DELPHI 2.0\\SOURCE\\NEW.PAS", c + "/Delphi 2.0/Source/NEW.PAS"},
+        {"C:\\Delphi 2.0\\Source\\UNIT1.PAS", c + "/Delphi 2.0/Source/Unit1.pas"},
+        {"C:\\DELPHI 2.0\\SOURCE\\UNIT1.PAS\\X", c + "/Delphi 2.0/Source/Unit1.pas/X"},
+        {"C:\\Delphi 2.0\\Source\\Unit1.pas\\X", c + "/Delphi 2.0/Source/Unit1.pas/X"},
         {"C:\\WINDOWS\\WIN.INI", c + "/windows/WIN.INI"},
         {"C:\\", c},
         {"Z:\\", "/"},
