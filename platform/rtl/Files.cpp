@@ -539,12 +539,13 @@ TAtomicFile::TAtomicFile(std::string_view fileName) : FFileName(fileName) {
 }
 
 TAtomicFile::TAtomicFile(THostPath target)
-    : FFileName(target.Path), FTarget(std::move(target.Path)), FSweep(target.Sweep) {
+    : FFileName(target.Path), FTarget(std::move(target.Path)), FSweep(target.Sweep), FFresh(target.Fresh) {
     if (FTarget.empty()) throw EFCreateError("Cannot create file " + FFileName);
     Open();
 }
 
 void TAtomicFile::Open() {
+    if (FFresh && OpenFresh()) return;
     FTarget = ResolvedTarget(FTarget);
     if (std::string why = RefusalOf(FTarget); !why.empty())
         throw EFCreateError("Cannot create file " + FFileName + ": " + why);
@@ -581,6 +582,17 @@ void TAtomicFile::Open() {
         throw EFCreateError("Cannot create file " + FFileName + ": " + ErrorText(code));
     }
     if (replacing) ::fchmod(FHandle, st.st_mode & 07777);
+}
+
+// An unnamed file for a target that does not exist yet: nothing to resolve, replace or sweep, and
+// no temporary name for a sweep to take, so no lock. False where the folder cannot hold one.
+bool TAtomicFile::OpenFresh() {
+    std::string dir, base;
+    SplitHostPath(FTarget, dir, base);
+    FHandle = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (FHandle >= 0) return true;
+    FFresh = false;
+    return false;
 }
 
 // Gives the unnamed file a temporary name beside the target, ready to be renamed over it.
@@ -636,6 +648,20 @@ void TAtomicFile::Commit() {
     if (injected) Fail(injected);
     // Flushed before the rename, so that even a system crash leaves the old or the new file whole.
     if (FFlush && ::fsync(FHandle) != 0) Fail(errno);
+    if (FFresh) {
+        if (FKeepLocked) ::flock(FHandle, LOCK_EX);
+        const std::string self = "/proc/self/fd/" + std::to_string(FHandle);
+        int rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, FTarget.c_str(), AT_SYMLINK_FOLLOW);
+        if (rc != 0 && errno != EEXIST) rc = ::linkat(FHandle, "", AT_FDCWD, FTarget.c_str(), AT_EMPTY_PATH);
+        if (rc != 0) Fail(errno);
+        FCommitted = true;
+        if (!FKeepLocked) {
+            ::close(FHandle);
+            FHandle = -1;
+        }
+        if (FFlush) SyncFolderOf(FTarget);
+        return;
+    }
     Name();
     // The lock is held over the rename: an unlocked temporary file is a dead writer's.
     if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) Fail(errno);

@@ -108,6 +108,10 @@ public:
         // False for a file that only describes running processes, whose folder the next
         // program to start sweeps: no folder listing on every rewrite.
         bool Sweep = true;
+        // True for a name no file has yet (each new state of a window's entry in the run folder
+        // has a name of its own): the finished file is linked in under it, nothing is replaced,
+        // and a file that has the name meanwhile fails the commit.
+        bool Fresh = false;
     };
 
     explicit TAtomicFile(std::string_view fileName);
@@ -132,6 +136,7 @@ public:
 
 private:
     void Open();
+    bool OpenFresh();
     void Name();
     void Fail(int code);
     void Discard();
@@ -140,6 +145,7 @@ private:
     std::string FTarget;   // host path
     std::string FTemp;     // host path, once the file has a name
     bool FSweep = true;
+    bool FFresh = false;
     int FHandle = -1;
     bool FKeepLocked = false;
     bool FFlush = true;

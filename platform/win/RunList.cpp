@@ -215,11 +215,20 @@ void Write(Window* w, Mine& m) {
     // file's data to be written out. After a system crash nothing in it is worth keeping, so it
     // is never flushed; what a writer killed mid-way leaves is swept when the next program starts.
     const fs::path next = FileOf(m.dir, w->handle, m.gen + 1);
-    try {
-        rtl::TAtomicFile file(rtl::TAtomicFile::THostPath{next.string(), false});
+    // The next generation's name is new: the file is linked in under it. One left there by a
+    // process that had our pid before is written over.
+    auto put = [&](bool Fresh) {
+        rtl::TAtomicFile file(rtl::TAtomicFile::THostPath{next.string(), false, Fresh});
         file.SkipFlush();
         file.Write(text);
         file.Commit();
+    };
+    try {
+        try {
+            put(true);
+        } catch (const rtl::Exception&) {
+            put(false);
+        }
     } catch (const rtl::Exception&) {
         return; // not listed anew: other programs see the window as it was, or not at all
     }

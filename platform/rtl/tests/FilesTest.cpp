@@ -308,6 +308,36 @@ TEST_F(FilesOnDisk, AtomicWriteFailureLeavesTheOldFile) {
                                            "Sub"}));
 }
 
+// Beside the target: every name in the folder that is not one of the fixture's own.
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A file for a name nothing has yet appears whole or not at all, leaves nothing beside it, and
+// never takes the place of a file that has the name.
+TEST_F(FilesOnDisk, AFreshFileIsLinkedInWholeAndReplacesNothing) {
+    const std::string sub = dir + "/Sub";
+    auto write = [&](const std::string& name, std::string_view text) {
+        const std::set<std::string> before = NamesIn(sub);
+        rtl::TAtomicFile file(rtl::TAtomicFile::THostPath{sub + "/" + name, false, true});
+        file.SkipFlush();
+        file.Write(text.substr(0, 3));
+        EXPECT_EQ(NamesIn(sub), before) << "seen before it is whole";
+        file.Write(text.substr(3));
+        file.Commit();
+    };
+    write("1-a-1.win", "pid=1\ncaption=One\n");
+    EXPECT_EQ(ReadHost(sub + "/1-a-1.win"), "pid=1\ncaption=One\n");
+    EXPECT_THROW(write("1-a-1.win", "pid=1\ncaption=Two\n"), rtl::EInOutError);
+    EXPECT_EQ(ReadHost(sub + "/1-a-1.win"), "pid=1\ncaption=One\n");
+    rtl::SetWriteFailureHook([](std::string_view) { return ENOSPC; });
+    EXPECT_THROW(write("1-a-2.win", "pid=1\ncaption=Three\n"), rtl::EInOutError);
+    rtl::SetWriteFailureHook({});
+    EXPECT_EQ(NamesIn(sub), (std::set<std::string>{"1-a-1.win"}));
+}
+
 TEST_F(FilesOnDisk, AtomicWriteIntoAMissingFolderNamesTheFile) {
     try {
         rtl::WriteFileAtomic("C:\\Proj\\NoFolder\\x.ini", std::string_view("x"));
@@ -317,13 +347,6 @@ TEST_F(FilesOnDisk, AtomicWriteIntoAMissingFolderNamesTheFile) {
     }
     EXPECT_THROW(rtl::WriteFileAtomic("C:\\Proj\\Sub", std::string_view("x")), rtl::EFCreateError);
     EXPECT_TRUE(fs::is_directory(dir + "/Sub"));
-}
-
-// Beside the target: every name in the folder that is not one of the fixture's own.
-std::set<std::string> NamesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
 }
 
 TEST_F(FilesOnDisk, TheRewriteRefusesAReadOnlyFileEvenWhereTheRightsWouldAllowIt) {
