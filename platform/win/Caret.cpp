@@ -64,7 +64,8 @@ void Invert() {
 
 bool ShouldShow() {
     auto& c = C();
-    return c.owner && W(c.owner) && c.hide == 0 && c.suspended == 0 && c.blinkOn && Visible(W(c.owner));
+    return c.owner && W(c.owner) && c.hide == 0 && c.suspended == 0 && c.blinkOn && Visible(W(c.owner)) &&
+           !Frozen(W(c.owner));
 }
 
 void Sync() {
@@ -99,6 +100,19 @@ void CaretAfterPaint(Window* w) {
     if (!w || w->handle != c.owner || c.suspended == 0) return;
     --c.suspended;
     if (c.suspended == 0) Sync();
+}
+
+void CaretBeforeFreeze(Window* w) {
+    auto& c = C();
+    for (Window* o = c.owner ? W(c.owner) : nullptr; o; o = o->parent)
+        if (o == w) {
+            Undraw();
+            return;
+        }
+}
+
+void CaretAfterFreeze() {
+    if (C().suspended == 0) Sync();
 }
 
 void CaretWindowGone(HWND h) {

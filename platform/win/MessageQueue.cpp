@@ -305,7 +305,7 @@ bool CookInput(RawInput& in, MSG* out, bool commit, bool* eaten) {
 }
 
 Window* NeedsPaint(Window* w, HWND filter) {
-    if (!(w->style & WS_VISIBLE) || w->threadId != GetCurrentThreadId()) return nullptr;
+    if (!(w->style & WS_VISIBLE) || w->noRedraw || w->threadId != GetCurrentThreadId()) return nullptr;
     if ((!w->update.Empty() || w->internalPaint) && ForWindow(filter, w->handle)) return w;
     for (Window* c : w->children)
         if (Window* r = NeedsPaint(c, filter)) return r;
@@ -313,7 +313,7 @@ Window* NeedsPaint(Window* w, HWND filter) {
 }
 
 void PaintFrames(Window* w) {
-    if (!(w->style & WS_VISIBLE)) return;
+    if (!(w->style & WS_VISIBLE) || w->noRedraw) return;
     HWND h = w->handle;
     if (w->ncDirty) {
         SendNcPaint(w);
@@ -965,7 +965,7 @@ BOOL GetUpdateRect(HWND h, RECT* r, BOOL) {
 namespace {
 void UpdateTree(HWND h) {
     Window* w = W(h);
-    if (!w || !Visible(w)) return;
+    if (!w || !Visible(w) || w->noRedraw) return;
     if (w->ncDirty) {
         SendNcPaint(w);
         if (!(w = W(h))) return;

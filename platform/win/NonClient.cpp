@@ -93,6 +93,11 @@ void PaintNonClient(Window* w) {
     if (parts & (kNcFrame | kNcVBar)) parts |= kNcVThumb;
     if (parts & (kNcFrame | kNcHBar)) parts |= kNcHThumb;
     w->ncPainting = 0;
+    // Nothing can be drawn: the parts wait for the redraw to be switched on again.
+    if (Frozen(w)) {
+        w->ncDirty |= parts;
+        return;
+    }
     w->ncDirty &= ~parts;
     if (!Visible(w)) return;
     HDC dc = GetWindowDC(w->handle);

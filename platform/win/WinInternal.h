@@ -172,6 +172,7 @@ struct Window {
     Region update; // client coordinates
     bool erase = false, internalPaint = false;
     unsigned ncDirty = 0;                  // the NcParts of the non-client area waiting to be painted
+    bool noRedraw = false;                 // its redraw switched off (WM_SETREDRAW)
     unsigned ncPainting = 0;               // the parts the WM_NCPAINT being handled paints
     int clientPaints = 0, framePaints = 0; // for the tests' paint counts
     int captionActive = -1;                // whether the caption was last painted active (-1: not yet)
@@ -210,6 +211,9 @@ Window* Desktop();
 bool IsTopLevel(const Window* w);
 Window* TopOf(Window* w);
 bool Visible(const Window* w); // it and its ancestors
+// Drawn nowhere: it or an ancestor has its redraw switched off (WM_SETREDRAW), so its pixels stay
+// as they were, its paints wait, and what is drawn into it is clipped away.
+bool Frozen(const Window* w);
 POINT WindowOrgInStore(const Window* w);
 POINT ClientOrgInStore(const Window* w);
 POINT WindowOrgOnScreen(const Window* w);
@@ -243,6 +247,10 @@ bool IsForeignWindow(HWND hwnd);
 std::vector<HWND> ForeignTopLevels();
 bool ForeignInfo(HWND hwnd, std::string* cls, std::string* caption, DWORD* pid);
 void CaretBeforePaint(Window* w);
+// Around a window's redraw switched off or on: a caret inside it is taken away while its pixels
+// can still be drawn, and put back once they can again.
+void CaretBeforeFreeze(Window* w);
+void CaretAfterFreeze();
 void CaretAfterPaint(Window* w);
 void CaretWindowGone(HWND hwnd);
 void CaretTick();

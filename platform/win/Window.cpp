@@ -304,6 +304,12 @@ bool Visible(const Window* w) {
     return true;
 }
 
+bool Frozen(const Window* w) {
+    for (; w; w = w->parent)
+        if (w->noRedraw) return true;
+    return false;
+}
+
 POINT WindowOrgInStore(const Window* w) {
     if (!w || !w->parent || IsTopLevel(w) || w == S().desktop.get()) return POINT{0, 0};
     POINT p = ClientOrgInStore(w->parent);
@@ -329,7 +335,7 @@ POINT ClientOrgOnScreen(const Window* w) {
 
 Region VisibleInStore(const Window* w, bool wholeWindow) {
     Region reg;
-    if (!w || !Visible(w)) return reg;
+    if (!w || !Visible(w) || Frozen(w)) return reg;
     POINT o = WindowOrgInStore(w);
     RECT r = wholeWindow ? RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top} : w->client;
     OffsetRect(&r, o.x, o.y);
@@ -1301,6 +1307,15 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCPAINT: PaintNonClient(w); return 0;
+    case WM_SETREDRAW:
+        // Switched back on, nothing is painted until the window is invalidated: what changed
+        // meanwhile waits in its update region.
+        if (w->noRedraw == (wParam == 0)) return 0;
+        if (!wParam) CaretBeforeFreeze(w);
+        w->noRedraw = wParam == 0;
+        LayoutChanged();
+        if (wParam) CaretAfterFreeze();
+        return 0;
     case WM_NCACTIVATE:
         // Only a caption shows the activation: one painted so already is not painted again.
         MarkCaption(w, wParam != 0);

@@ -33,6 +33,74 @@ TEST_F(Windows, CreationSendsItsMessagesInOrder) {
     EXPECT_EQ(GetFocus(), w); // the default WM_ACTIVATE gives the window the focus
 }
 
+// A window whose redraw is switched off keeps its pixels whatever is done to it: its paints, its
+// frame's, its caret's and what is drawn into it wait or are clipped away; switched on again it
+// paints what changed meanwhile, and looks as a window that was never switched off.
+TEST_F(Windows, AWindowWithItsRedrawOffKeepsItsPixelsUntilItIsOnAgain) {
+    HWND top = Top(0, 0, 300, 200), twinTop = Top(320, 0, 300, 200);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL;
+    HWND w = Child(top, 10, 10, 200, 150, style), twin = Child(twinTop, 10, 10, 200, 150, style);
+    COLORREF fill = RGB(255, 0, 0);
+    for (HWND h : {w, twin})
+        Handlers()[h] = [&fill](HWND h, UINT msg, WPARAM, LPARAM, LRESULT*) {
+            if (msg != WM_PAINT) return false;
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(h, &ps);
+            HBRUSH b = CreateSolidBrush(fill);
+            RECT r{0, 0, 200, 150};
+            FillRect(dc, &r, b);
+            DeleteObject(b);
+            EndPaint(h, &ps);
+            return true;
+        };
+    for (HWND h : {w, twin}) SetScrollRange(h, SB_VERT, 0, 100, TRUE);
+    Pump();
+    ASSERT_TRUE(CreateCaret(w, nullptr, 2, 10));
+    SetCaretPos(20, 20);
+    ShowCaret(w);
+    auto pixels = [](HWND h) {
+        std::vector<COLORREF> out;
+        HDC dc = GetWindowDC(h);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) out.push_back(GetPixel(dc, x, y));
+        ReleaseDC(h, dc);
+        return out;
+    };
+    HideCaret(w);
+    const std::vector<COLORREF> before = pixels(w);
+    ShowCaret(w);
+    ASSERT_NE(pixels(w), before) << "the caret is drawn";
+
+    SendMessage(w, WM_SETREDRAW, FALSE, 0);
+    EXPECT_EQ(pixels(w), before) << "the caret is taken away";
+    Log().clear();
+    fill = RGB(0, 0, 255);
+    InvalidateRect(w, nullptr, TRUE);
+    HDC dc = GetDC(w);
+    RECT all{0, 0, 200, 150};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(w, dc);
+    ScrollWindow(w, 0, 10, nullptr, nullptr);
+    for (HWND h : {w, twin}) SetScrollPos(h, SB_VERT, 60, TRUE);
+    SetCaretPos(40, 40);
+    rtl::AdvanceClock(GetCaretBlinkTime());
+    Pump();
+    rtl::AdvanceClock(GetCaretBlinkTime());
+    Pump();
+    UpdateWindow(w);
+    EXPECT_EQ(pixels(w), before);
+    EXPECT_TRUE(MessagesOf(w, {WM_PAINT, WM_NCPAINT}).empty());
+
+    SendMessage(w, WM_SETREDRAW, TRUE, 0);
+    HideCaret(w);
+    Pump();
+    InvalidateRect(twin, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(MessagesOf(w, {WM_PAINT}).size(), 1u);
+    EXPECT_EQ(pixels(w), pixels(twin));
+    DestroyCaret();
+}
+
 TEST_F(Windows, CreateFailsForUnknownClassBadParentAndRefusedCreate) {
     EXPECT_EQ(CreateWindowEx(0, "TNoSuchClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, TestInstance(), nullptr),
               nullptr);
