@@ -173,6 +173,7 @@ struct Window {
     bool erase = false, internalPaint = false;
     unsigned ncDirty = 0;                  // the NcParts of the non-client area waiting to be painted
     bool noRedraw = false;                 // its redraw switched off (WM_SETREDRAW)
+    bool runListStale = false;             // its entry in the run folder waits for the redraw
     unsigned ncPainting = 0;               // the parts the WM_NCPAINT being handled paints
     int clientPaints = 0, framePaints = 0; // for the tests' paint counts
     int captionActive = -1;                // whether the caption was last painted active (-1: not yet)

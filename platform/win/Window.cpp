@@ -1308,13 +1308,17 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCPAINT: PaintNonClient(w); return 0;
     case WM_SETREDRAW:
-        // Switched back on, nothing is painted until the window is invalidated: what changed
-        // meanwhile waits in its update region.
+        // Switched back on, what changed meanwhile is painted from its update region, and other
+        // programs see its caption as it now is.
         if (w->noRedraw == (wParam == 0)) return 0;
         if (!wParam) CaretBeforeFreeze(w);
         w->noRedraw = wParam == 0;
         LayoutChanged();
         if (wParam) CaretAfterFreeze();
+        if (wParam && w->runListStale) {
+            w->runListStale = false;
+            RunListUpdate(w);
+        }
         return 0;
     case WM_NCACTIVATE:
         // Only a caption shows the activation: one painted so already is not painted again.
@@ -1336,7 +1340,11 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         // The text shows in the frame only in a caption, and only a new one paints it again.
         w->text = std::move(text);
         if ((w->style & WS_CAPTION) == WS_CAPTION) MarkCaption(w, GetActiveWindow() == h);
-        if (IsTopLevel(w)) RunListUpdate(w);
+        // Other programs see a window whose redraw is off as it was, like this one's screen.
+        if (IsTopLevel(w) && w->noRedraw)
+            w->runListStale = true;
+        else if (IsTopLevel(w))
+            RunListUpdate(w);
         return TRUE;
     }
     case WM_GETTEXT: {

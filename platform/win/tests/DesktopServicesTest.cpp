@@ -238,7 +238,23 @@ TEST_F(AcrossProcesses, AWindowsFileIsWrittenAgainOnlyWhenWhatItHoldsChanges) {
     std::ifstream in(file());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("caption=Two\n"), std::string::npos) << text;
+    // A window whose redraw is off is seen by other programs as it was, until it is on again.
+    auto caption = [&] {
+        std::ifstream in(file());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.substr(text.find("caption="));
+    };
+    SendMessage(w, WM_SETREDRAW, FALSE, 0);
+    SetWindowText(w, "Three");
+    SetWindowText(w, "Four");
+    EXPECT_EQ(caption(), "caption=Two\n");
+    SendMessage(w, WM_SETREDRAW, TRUE, 0);
+    EXPECT_EQ(caption(), "caption=Four\n");
+    // and one destroyed meanwhile leaves nothing behind
+    SendMessage(w, WM_SETREDRAW, FALSE, 0);
+    SetWindowText(w, "Five");
     DestroyWindow(w);
+    EXPECT_EQ(file(), std::filesystem::path());
 }
 
 TEST_F(AcrossProcesses, AChildsTopLevelWindowIsSeenUntilItExits) {
