@@ -5,6 +5,7 @@
 #include "spellexpert/SyntaxList.h"
 
 #include "spellengine/AbsSpellDialog.h"
+#include "rtl/Clock.h"
 #include "rtl/CodePages.h"
 #include "rtl/Paths.h"
 #include "rtl/SysUtils.h"
@@ -15,6 +16,14 @@
 namespace spellexpert {
 
 using namespace vcl;
+
+namespace {
+
+// A person sees at most this many files a second go by; a frame's time, in milliseconds.
+constexpr std::uint64_t kShowInterval = 40;
+constexpr win::UINT_PTR kShowTimer = 0x5157;
+
+} // namespace
 
 // Laid out by its form file, QuilloEdit32.dfm.
 TIDESpeller::TIDESpeller(TComponent* AOwner) : TForm(AOwner) {}
@@ -41,6 +50,7 @@ void TIDESpeller::FormCreate(TObject*) {
 }
 
 void TIDESpeller::FormShow(TObject*) {
+    FShownOnce = false;
     SpellDlg1->SetAutoSuggest(Settings().AutoSuggest);
     SpellDlg1->SetShowGlyphs(Settings().ShowGlyphs);
     SpellDlg1->SetSuggestions(Settings().Suggestions);
@@ -53,6 +63,7 @@ void TIDESpeller::FormResize(TObject*) {
 }
 
 void TIDESpeller::FormClose(TObject*, TCloseAction& Action) {
+    ShowPendingFile();
     if (spellengine::TAbsSpellDialog* d = SpellDlg1->Dialog(); d && d->Visible()) {
         d->SetResult(spellengine::srClose);
         d->SetModalResult(mrCancel);
@@ -81,7 +92,36 @@ void TIDESpeller::ShowEditorState() {
     Status->Panels()->Items(2)->SetText(Editor1->InsertMode() ? "Insert" : "Overwrite");
 }
 
+void TIDESpeller::HoldRedraw() {
+    if (FHeld || !HandleAllocated() || !win::IsWindowVisible(Handle())) return;
+    win::SendMessage(Handle(), win::WM_SETREDRAW, win::FALSE, 0);
+    FHeld = true;
+}
+
+void TIDESpeller::ShowPendingFile() {
+    if (!FHeld) return;
+    FHeld = false;
+    FShownOnce = true;
+    FLastShown = rtl::GetTickCount64();
+    if (!HandleAllocated()) return;
+    win::KillTimer(Handle(), kShowTimer);
+    win::SendMessage(Handle(), win::WM_SETREDRAW, win::TRUE, 0);
+    // What was drawn straight onto the editor meanwhile went nowhere: it is drawn whole.
+    Editor1->Invalidate();
+}
+
+void TIDESpeller::WndProc(TMessage& Message) {
+    if (Message.Msg == win::WM_TIMER && Message.WParam == kShowTimer) {
+        ShowPendingFile();
+        return;
+    }
+    // A modal box disables every window of the thread before it shows: it sees the file.
+    if (Message.Msg == win::WM_ENABLE && !Message.WParam) ShowPendingFile();
+    TForm::WndProc(Message);
+}
+
 void TIDESpeller::LoadFile(const std::string& FileName) {
+    HoldRedraw();
     SyntaxList.reset();
     // Emptied at once and painted when the messages next run, by when the file is shown: the
     // empty window painted now would be seen by nobody (a load that fails shows it then).
@@ -101,6 +141,13 @@ void TIDESpeller::ShowFileInEditor(const std::string& FileName) {
     Status->SetSimpleText(what);
     ShowEditorState();
     AttachPainter(Settings().SyntaxHi && ext != ".DFM");
+    if (FHeld) {
+        const std::uint64_t now = rtl::GetTickCount64();
+        if (!FShownOnce || now - FLastShown >= kShowInterval)
+            ShowPendingFile();
+        else
+            win::SetTimer(Handle(), kShowTimer, unsigned(kShowInterval - (now - FLastShown)), nullptr);
+    }
 
     // Forms get a list too: the word filter reads it.
     SyntaxList = std::make_unique<TSyntaxList>();

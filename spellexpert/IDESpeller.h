@@ -11,6 +11,7 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
 
+#include <cstdint>
 #include <string>
 
 namespace spellexpert {
@@ -23,8 +24,14 @@ public:
     // Frees the syntax list, empties the editor and loads the file (the editor's load error
     // passes on).
     void LoadFile(const std::string& FileName);
-    // Names the file on the caption and tab, says what is being checked, and colours it.
+    // Names the file on the caption and tab, says what is being checked, and colours it. A file
+    // loaded while the window is shown is drawn at once when none was for a frame's time;
+    // otherwise the window keeps showing the file before until this one is seen: a word offered
+    // in it, a box over the window, or that time passed. A file the next one replaces sooner is
+    // never drawn.
     void ShowFileInEditor(const std::string& FileName);
+    // Draws the file in hand now, when it waits to be seen.
+    void ShowPendingFile();
     // The editor's text from the ANSI code page to OEM, or back, in place: form text is checked
     // in OEM. Neither is an edit: the modified flag stays.
     void ConvertLinesToOem();
@@ -47,12 +54,20 @@ public:
     editor::TZelController* ZelController1 = nullptr;
     TSpellQuillo* SpellDlg1 = nullptr;
 
+protected:
+    void WndProc(vcl::TMessage& Message) override;
+
 private:
     void AttachPainter(bool On);
+    // The window keeps its pixels (and other programs its caption) until the file is shown.
+    void HoldRedraw();
     // Caret place, modified flag and insert mode in the status panels.
     void ShowEditorState();
 
     editor::TEditorDrawLineEvent FPainter;
+    bool FHeld = false;
+    bool FShownOnce = false;      // a file was drawn since the window was shown
+    std::uint64_t FLastShown = 0; // when, on the runtime's clock
 };
 
 } // namespace spellexpert

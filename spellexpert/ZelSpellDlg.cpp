@@ -1,5 +1,7 @@
 #include "spellexpert/ZelSpellDlg.h"
 
+#include "spellexpert/IDESpeller.h"
+
 #include "spellengine/EngineMessages.h"
 
 #include "editor/EntryField.h"
@@ -75,6 +77,8 @@ int TCalvexEditor::GetWordScreenY() const {
 
 void TCalvexEditor::SelectWord() {
     TZelCustomEditor* editor = Editor();
+    // A word is shown to the user: the file it is in is drawn.
+    if (auto* speller = dynamic_cast<TIDESpeller*>(GetParentForm(editor))) speller->ShowPendingFile();
     editor->SetParaSelection(FCurrentPara, FWordStart, FCurrentPara, FWordEnd, true);
     // The selection has invalidated the rows it left and reached (or the page it scrolled to):
     // painting them now shows it as a whole refresh would, without redrawing every row per word.

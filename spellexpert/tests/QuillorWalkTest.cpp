@@ -15,7 +15,9 @@
 #include "testing/UiTest.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -800,6 +802,112 @@ TEST_F(QuillorWalkTest, ACopyLeftByAnInterruptedCheckIsMadeAgain) {
 }
 
 // The library loaded from a folder of its own, without a dictionary beside it.
+// Files go by without being drawn until one is seen; whenever the user can look (a word offered,
+// a box shown) the editor window shows the file in hand whole: its caption, as other programs see
+// it too, and pixels as a fresh paint of everything draws them.
+TEST_F(QuillorWalkTest, EveryFileSeenIsShownWholeWithItsNameAndFilesNobodySeesAreNotDrawn) {
+    WriteSettings("Backup=0\n");
+    Write("Demo.dpr", "program Demo;\r\n\r\nuses\r\n  Forms,\r\n  Main in 'Main.pas',\r\n  Quiet in 'Quiet.pas',\r\n"
+                      "  Lost in 'Lost.pas',\r\n  Last in 'Last.pas';\r\n\r\nbegin\r\nend.\r\n");
+    Write("Main.pas", "unit Main;\r\ninterface\r\nconst\r\n  A = 'Mainzz';\r\nimplementation\r\nend.\r\n");
+    Write("Quiet.pas", "unit Quiet;\r\ninterface\r\nconst\r\n  B = 1;\r\nimplementation\r\nend.\r\n");
+    Write("Lost.pas", "unit Lost;\r\ninterface\r\n{$I Nowhere.inc}\r\nimplementation\r\nend.\r\n");
+    Write("Last.pas", "unit Last;\r\ninterface\r\nconst\r\n  C = 'Lastzz';\r\nimplementation\r\nend.\r\n");
+    std::filesystem::remove(rtl::HostPath(Demo + "Main.dfm"));
+
+    struct TSeen {
+        std::string What, Caption, Listed;
+        bool Whole;
+    };
+    std::vector<TSeen> seen;
+    // What the window shows now: its caption, its caption in the run folder, and whether its
+    // pixels are those that painting everything anew gives.
+    auto look = [&](const std::string& What) {
+        win::HWND w = TRobot::FindWindow(TBy::Name("IDESpeller"));
+        win::UpdateWindow(w);
+        auto pixels = [w] {
+            win::RECT r{};
+            win::GetWindowRect(w, &r);
+            std::vector<win::COLORREF> out;
+            win::HDC dc = win::GetWindowDC(w);
+            for (int y = 0; y < r.bottom - r.top; ++y)
+                for (int x = 0; x < r.right - r.left; ++x) out.push_back(win::GetPixel(dc, x, y));
+            win::ReleaseDC(w, dc);
+            return out;
+        };
+        const std::vector<win::COLORREF> before = pixels();
+        win::RedrawWindow(w, nullptr, nullptr,
+                          win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_ALLCHILDREN |
+                              win::RDW_UPDATENOW);
+        char prefix[64];
+        std::snprintf(prefix, sizeof prefix, "%ld-%lx-", long(getpid()),
+                      static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(w)));
+        std::string listed = "<not listed>";
+        for (const auto& e : std::filesystem::directory_iterator(rtl::RunDir()))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) {
+                std::ifstream in(e.path());
+                for (std::string line; std::getline(in, line);)
+                    if (line.rfind("caption=", 0) == 0) listed = line.substr(8);
+                // The file's escape of the backslash.
+                for (std::size_t at = 0; (at = listed.find("\\\\", at)) != std::string::npos; ++at) listed.erase(at, 1);
+            }
+        seen.push_back({What, win::GetWindowText(w), listed, before == pixels()});
+    };
+    // Clicked at once, as the robot's own clicks would wait for the end of the wait.
+    auto press = [](win::HWND Button) {
+        win::RECT r{};
+        win::GetWindowRect(Button, &r);
+        const win::POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        win::PostMouseInput(win::WM_MOUSEMOVE, at);
+        win::PostMouseInput(win::WM_LBUTTONDOWN, at);
+        win::PostMouseInput(win::WM_LBUTTONUP, at);
+    };
+    TRobot robot;
+    Start(robot, "btnCheckStrings");
+    robot.WaitUntil("the end of the walk", [&] {
+        win::HWND d = Dialog();
+        if (d && win::IsWindowVisible(d) && win::GetFocus() == TRobot::FindControl(TBy::Name("edtWord"), d)) {
+            const std::string word = TRobot::ChildText(d, "edtCurWord");
+            if (seen.empty() || seen.back().What != word) {
+                look(word);
+                press(TRobot::FindControl(TBy::Name("btnSkipAll"), d));
+            }
+            return false;
+        }
+        win::HWND box = nullptr;
+        win::EnumWindows([&](win::HWND w) {
+            if (win::IsWindowVisible(w) && !TRobot::ChildText(w, "Message").empty()) box = w;
+            return box == nullptr;
+        });
+        if (!box || (!seen.empty() && seen.back().What == TRobot::ChildText(box, "Message"))) return false;
+        look(TRobot::ChildText(box, "Message"));
+        win::HWND yes = TRobot::FindControl(TBy::Name("Yes"), box);
+        press(yes ? yes : TRobot::FindControl(TBy::Name("OK"), box));
+        return seen.back().What == "Quillo Checking Complete.";
+    });
+    EXPECT_EQ(Ide->RunQuilloCheck(), std::optional<int>(2));
+    EXPECT_TRUE(robot.Done()) << robot.Describe();
+
+    const std::string folder = rtl::UpperCase(Demo);
+    const std::map<std::string, std::string> in = {{"Mainzz", "MAIN.PAS"},
+                                                   {"Lastzz", "LAST.PAS"},
+                                                   {Demo + "Nowhere.inc not found... Ignore file?", "LOST.PAS"},
+                                                   {"Quillo Checking Complete.", "LAST.PAS"}};
+    std::set<std::string> found;
+    for (const TSeen& s : seen) {
+        SCOPED_TRACE(s.What);
+        EXPECT_TRUE(s.Whole);
+        EXPECT_EQ(s.Listed, s.Caption);
+        EXPECT_NE(s.Caption, folder + "QUIET.PAS");
+        if (auto it = in.find(s.What); it != in.end()) {
+            EXPECT_EQ(s.Caption, folder + it->second);
+            found.insert(s.What);
+        }
+    }
+    EXPECT_EQ(found.size(), in.size());
+    ExpectIdeRestored();
+}
+
 class QuillorNoDictionaryTest : public QuillorWalkTest {
 protected:
     std::string LibraryFile() override {
