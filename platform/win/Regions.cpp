@@ -146,10 +146,10 @@ void MakePieces(DC& dc, std::vector<Piece>& out) {
 } // namespace
 
 const std::vector<Piece>& Pieces(DC& dc) {
-    if (!dc.piecesValid || dc.piecesLayout != LayoutGeneration()) {
+    if (!dc.piecesValid || dc.piecesLayout != ClipGeneration()) {
         MakePieces(dc, dc.pieces);
         for (Piece& p : dc.pieces) p.bounds = p.clip.Bounds();
-        dc.piecesLayout = LayoutGeneration();
+        dc.piecesLayout = ClipGeneration();
         dc.piecesValid = true;
     }
     // Whoever asks for the pieces draws through them: what they reach is shown again.
@@ -360,11 +360,11 @@ int OffsetClipRgn(HDC h, int dx, int dy) {
 namespace {
 const Region& VisibleOf(DC& dc) {
     // A printer's page may change under the DC; it is read each time.
-    if (!dc.visibleValid || dc.visibleLayout != LayoutGeneration() || dc.kind == DcKind::Printer) {
+    if (!dc.visibleValid || dc.visibleLayout != ClipGeneration() || dc.kind == DcKind::Printer) {
         dc.visible = Region(DeviceBounds(dc));
         if (dc.paintClip) dc.visible.Intersect(*dc.paintClip);
         if (dc.st.clip) dc.visible.Intersect(*dc.st.clip);
-        dc.visibleLayout = LayoutGeneration();
+        dc.visibleLayout = ClipGeneration();
         dc.visibleValid = true;
     }
     return dc.visible;

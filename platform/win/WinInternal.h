@@ -226,6 +226,10 @@ std::vector<Window*> TopLevelsInZOrder(); // topmost first
 // Counts every change of a window's place, size, client area, visibility, style or z-order, so
 // that device contexts know when their clip pieces are stale.
 std::uint64_t LayoutGeneration();
+// What device contexts clip to: the layout, and which windows have their redraw off (which moves
+// nothing on the screen).
+std::uint64_t ClipGeneration();
+void FreezeChanged();
 void LayoutChanged();
 // Non-client sizes, the frame's Parts to paint again; WM_SIZE when notify and changed.
 void RecalcClient(Window* w, bool notify, unsigned Parts = kNcAll);

@@ -259,8 +259,11 @@ namespace {
 std::uint64_t gLayoutGeneration = 1;
 } // namespace
 
+std::uint64_t gFreezeGeneration = 0;
 std::uint64_t LayoutGeneration() { return gLayoutGeneration; }
 void LayoutChanged() { ++gLayoutGeneration; }
+std::uint64_t ClipGeneration() { return gLayoutGeneration + gFreezeGeneration; }
+void FreezeChanged() { ++gFreezeGeneration; }
 
 bool HandleAlive(HWND hwnd) {
     std::lock_guard<std::mutex> lk(AliveLock());
@@ -1313,7 +1316,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (w->noRedraw == (wParam == 0)) return 0;
         if (!wParam) CaretBeforeFreeze(w);
         w->noRedraw = wParam == 0;
-        LayoutChanged();
+        FreezeChanged();
         if (wParam) CaretAfterFreeze();
         if (wParam && w->runListStale) {
             w->runListStale = false;

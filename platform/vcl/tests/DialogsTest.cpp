@@ -4,6 +4,8 @@
 #include "vcl/Menus.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace vcl;
 using testing_support::PlayOut;
@@ -39,6 +41,39 @@ TEST_F(UiTest, MessageDlgAnswersTheButtonTheRobotPresses) {
         EXPECT_TRUE(robot.Done()) << robot.Describe();
         EXPECT_EQ(caption, c.Caption);
         EXPECT_EQ(text, "Save changes to the file?");
+    }
+}
+
+// Each kind's icon is drawn once and copied to every box after; a box of another colour has
+// its icon on that colour, and the icon itself is the same on both.
+TEST_F(UiTest, AMessageBoxIconStandsOnItsBoxsColour) {
+    for (TMsgDlgType type :
+         {TMsgDlgType::mtError, TMsgDlgType::mtWarning, TMsgDlgType::mtInformation, TMsgDlgType::mtConfirmation}) {
+        std::vector<std::vector<win::COLORREF>> icons;
+        for (TColor colour : {clBtnFace, clBtnFace, clTeal, clBtnFace}) {
+            std::unique_ptr<TForm> box(CreateMessageDialog("Overwrite?", type, mbOK));
+            box->SetColor(colour);
+            box->Show();
+            box->Update();
+            TControl* image = dynamic_cast<TControl*>(box->FindComponent("Image"));
+            ASSERT_NE(image, nullptr);
+            std::vector<win::COLORREF> icon;
+            win::HDC dc = win::GetDC(box->Handle());
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) icon.push_back(win::GetPixel(dc, image->Left() + x, image->Top() + y));
+            win::ReleaseDC(box->Handle(), dc);
+            box->Hide();
+            ASSERT_EQ(icon.size(), 32u * 32u);
+            EXPECT_EQ(icon[0], ColorToRGB(colour)) << "the corner";
+            icons.push_back(icon);
+        }
+        EXPECT_EQ(icons[1], icons[0]) << "drawn again";
+        EXPECT_EQ(icons[3], icons[0]) << "after another colour";
+        int differ = 0;
+        for (std::size_t i = 0; i < icons[0].size(); ++i)
+            differ += (icons[2][i] == ColorToRGB(clTeal)) != (icons[0][i] == ColorToRGB(clBtnFace)) ||
+                      (icons[2][i] != ColorToRGB(clTeal) && icons[2][i] != icons[0][i]);
+        EXPECT_EQ(differ, 0) << "the icon itself";
     }
 }
 
