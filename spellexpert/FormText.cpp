@@ -98,9 +98,12 @@ std::optional<std::string> ReadFormBytes(const std::string& FileName) {
 bool IsRegularFile(const std::string& FileName) {
     // The name resolved as opening it would, then looked at alone: a search of its folder would
     // read every name there for each file of the project.
-    const std::string host = FileName.empty() ? std::string() : rtl::HostPath(FileName);
-    struct stat st;
-    return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    struct stat st {};
+    const std::string host = FileName.empty() ? std::string() : rtl::HostPath(FileName, &st);
+    if (host.empty()) return false;
+    // What resolving the name found serves unless it is a link, which is followed.
+    if (st.st_mode == 0 || S_ISLNK(st.st_mode)) return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return S_ISREG(st.st_mode);
 }
 
 bool IsFormFile(std::string_view FileName) { return rtl::SameText(rtl::ExtractFileExt(FileName), ".DFM"); }

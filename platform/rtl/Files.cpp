@@ -45,8 +45,9 @@ bool StatHost(const std::string& host, struct stat& st) { return !host.empty() &
 // found no link.
 bool StatName(std::string_view fileName, struct stat& st) {
     if (fileName.empty()) return false;
-    const std::string host = HostPath(fileName, &st);
-    if (host.empty()) return false;
+    bool missing = false;
+    const std::string host = HostPath(fileName, &st, &missing);
+    if (host.empty() || missing) return false;
     if (st.st_mode != 0 && !S_ISLNK(st.st_mode)) return true;
     return ::stat(host.c_str(), &st) == 0;
 }

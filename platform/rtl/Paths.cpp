@@ -238,8 +238,9 @@ std::string ExpandFileName(std::string_view fileName) {
 
 std::string HostPath(std::string_view fileName) { return HostPath(fileName, nullptr); }
 
-std::string HostPath(std::string_view fileName, struct stat* Found) {
+std::string HostPath(std::string_view fileName, struct stat* Found, bool* Missing) {
     if (Found) Found->st_mode = 0;
+    if (Missing) *Missing = false;
     std::string full = ExpandFileName(fileName);
     char drive = full[0];
     if (drive != 'C' && drive != 'Z') return {};
@@ -258,7 +259,10 @@ std::string HostPath(std::string_view fileName, struct stat* Found) {
         bool folderFound = false;
         const std::optional<std::string> found = FindCaseInsensitive(folder, parts.back(), &folderFound);
         if (found) return folder + "/" + *found;
-        if (folderFound) return whole;
+        if (folderFound) {
+            if (Missing) *Missing = true;
+            return whole;
+        }
     }
     std::string cur = DriveRootHost(drive);
     bool missing = false;

@@ -25,8 +25,9 @@ std::string ExpandFileName(std::string_view fileName);
 // the first missing one and all after it are kept as given. Empty for a drive other than C: or Z:.
 std::string HostPath(std::string_view fileName);
 // The same, with what the host path names (not following a link) in Found when the name is
-// spelled as on disk; Found's st_mode is 0 when it is not known.
-std::string HostPath(std::string_view fileName, struct stat* Found);
+// spelled as on disk (Found's st_mode is 0 when it is not known), and Missing set when the
+// name's folder was found without it.
+std::string HostPath(std::string_view fileName, struct stat* Found, bool* Missing = nullptr);
 // Host path (UTF-8) -> Windows-form name (cp1252).
 std::string WinPath(std::string_view hostPath);
 
