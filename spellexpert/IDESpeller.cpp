@@ -51,6 +51,7 @@ void TIDESpeller::FormCreate(TObject*) {
 
 void TIDESpeller::FormShow(TObject*) {
     FShownOnce = false;
+    FShowNext = false;
     SpellDlg1->SetAutoSuggest(Settings().AutoSuggest);
     SpellDlg1->SetShowGlyphs(Settings().ShowGlyphs);
     SpellDlg1->SetSuggestions(Settings().Suggestions);
@@ -94,6 +95,8 @@ void TIDESpeller::ShowEditorState() {
 
 void TIDESpeller::HoldRedraw() {
     if (FHeld || !HandleAllocated() || !win::IsWindowVisible(Handle())) return;
+    // Held as it is drawn: a file shown and not yet painted is painted first.
+    win::UpdateWindow(Handle());
     win::SendMessage(Handle(), win::WM_SETREDRAW, win::FALSE, 0);
     FHeld = true;
 }
@@ -115,8 +118,12 @@ void TIDESpeller::WndProc(TMessage& Message) {
         ShowPendingFile();
         return;
     }
-    // A modal box disables every window of the thread before it shows: it sees the file.
-    if (Message.Msg == win::WM_ENABLE && !Message.WParam) ShowPendingFile();
+    // A modal box disables every window of the thread before it shows: it sees the file, and
+    // the user, who looks at the window as it goes, sees the next one at once.
+    if (Message.Msg == win::WM_ENABLE && !Message.WParam) {
+        ShowPendingFile();
+        FShowNext = true;
+    }
     TForm::WndProc(Message);
 }
 
@@ -143,11 +150,12 @@ void TIDESpeller::ShowFileInEditor(const std::string& FileName) {
     AttachPainter(Settings().SyntaxHi && ext != ".DFM");
     if (FHeld) {
         const std::uint64_t now = rtl::GetTickCount64();
-        if (!FShownOnce || now - FLastShown >= kShowInterval)
+        if (!FShownOnce || FShowNext || now - FLastShown >= kShowInterval)
             ShowPendingFile();
         else
             win::SetTimer(Handle(), kShowTimer, unsigned(kShowInterval - (now - FLastShown)), nullptr);
     }
+    FShowNext = false;
 
     // Forms get a list too: the word filter reads it.
     SyntaxList = std::make_unique<TSyntaxList>();

@@ -25,10 +25,10 @@ public:
     // passes on).
     void LoadFile(const std::string& FileName);
     // Names the file on the caption and tab, says what is being checked, and colours it. A file
-    // loaded while the window is shown is drawn at once when none was for a frame's time;
-    // otherwise the window keeps showing the file before until this one is seen: a word offered
-    // in it, a box over the window, or that time passed. A file the next one replaces sooner is
-    // never drawn.
+    // loaded while the window is shown is drawn at once when none was for a frame's time or a
+    // box stood over the window since; otherwise the window keeps showing the file before until
+    // this one is seen: a word offered in it, a box over the window, or that time passed. A file
+    // the next one replaces sooner is never drawn.
     void ShowFileInEditor(const std::string& FileName);
     // Draws the file in hand now, when it waits to be seen.
     void ShowPendingFile();
@@ -67,6 +67,7 @@ private:
     editor::TEditorDrawLineEvent FPainter;
     bool FHeld = false;
     bool FShownOnce = false;      // a file was drawn since the window was shown
+    bool FShowNext = false;       // a box stood over the window since the last file was shown
     std::uint64_t FLastShown = 0; // when, on the runtime's clock
 };
 

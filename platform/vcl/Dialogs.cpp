@@ -6,9 +6,7 @@
 #include "vcl/StdCtrls.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <utility>
 
 namespace vcl {
 
@@ -26,26 +24,9 @@ public:
     }
 
 protected:
-    // Drawn once for each kind and background, then copied: a run of boxes draws the same icon
-    // again and again.
     void Paint() override {
-        const COLORREF back = ColorToRGB(Parent() ? Parent()->Color() : clBtnFace);
-        static std::map<std::pair<TIconKind, COLORREF>, std::unique_ptr<TBitmap>> pictures;
-        std::unique_ptr<TBitmap>& picture = pictures[{FKind, back}];
-        if (!picture) {
-            picture = std::make_unique<TBitmap>();
-            picture->SetSize(32, 32);
-            TCanvas* c = picture->Canvas();
-            c->Brush()->SetColor(TColor(back));
-            c->FillRect(Rect(0, 0, 32, 32));
-            Draw(c, FKind);
-        }
-        BitBlt(Canvas()->Handle(), 0, 0, 32, 32, picture->Canvas()->Handle(), 0, 0, SRCCOPY);
-    }
-
-private:
-    static void Draw(TCanvas* c, TIconKind Kind) {
-        switch (Kind) {
+        TCanvas* c = Canvas();
+        switch (FKind) {
         case TIconKind::Error:
             c->Pen()->SetColor(clMaroon);
             c->Brush()->SetColor(clRed);
@@ -70,7 +51,7 @@ private:
             c->Pen()->SetColor(clBlack);
             c->Brush()->SetColor(clWhite);
             c->Ellipse(1, 1, 31, 31);
-            if (Kind == TIconKind::Information) {
+            if (FKind == TIconKind::Information) {
                 c->Brush()->SetColor(clBlue);
                 c->FillRect(Rect(14, 6, 18, 10));
                 c->FillRect(Rect(14, 12, 18, 25));
@@ -90,6 +71,7 @@ private:
         }
     }
 
+private:
     TIconKind FKind;
 };
 

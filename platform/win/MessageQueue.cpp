@@ -965,7 +965,7 @@ BOOL GetUpdateRect(HWND h, RECT* r, BOOL) {
 namespace {
 void UpdateTree(HWND h) {
     Window* w = W(h);
-    if (!w || !Visible(w) || w->noRedraw) return;
+    if (!w || !Visible(w) || Frozen(w)) return;
     if (w->ncDirty) {
         SendNcPaint(w);
         if (!(w = W(h))) return;

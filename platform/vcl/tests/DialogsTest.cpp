@@ -44,8 +44,8 @@ TEST_F(UiTest, MessageDlgAnswersTheButtonTheRobotPresses) {
     }
 }
 
-// Each kind's icon is drawn once and copied to every box after; a box of another colour has
-// its icon on that colour, and the icon itself is the same on both.
+// A box of another colour has each kind's icon on that colour, the icon itself the same, and a
+// box after it the icon as before.
 TEST_F(UiTest, AMessageBoxIconStandsOnItsBoxsColour) {
     for (TMsgDlgType type :
          {TMsgDlgType::mtError, TMsgDlgType::mtWarning, TMsgDlgType::mtInformation, TMsgDlgType::mtConfirmation}) {

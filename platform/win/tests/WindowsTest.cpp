@@ -90,9 +90,24 @@ TEST_F(Windows, AWindowWithItsRedrawOffKeepsItsPixelsUntilItIsOnAgain) {
     UpdateWindow(w);
     EXPECT_EQ(pixels(w), before);
     EXPECT_TRUE(MessagesOf(w, {WM_PAINT, WM_NCPAINT}).empty());
-
+    // A child of a window switched off waits too, asked to paint at once or not.
+    HWND inner = Child(w, 5, 5, 50, 50);
+    Child(twin, 5, 5, 50, 50);
     SendMessage(w, WM_SETREDRAW, TRUE, 0);
     HideCaret(w);
+    Pump();
+    const std::vector<COLORREF> withInner = pixels(w);
+    SendMessage(w, WM_SETREDRAW, FALSE, 0);
+    Log().clear();
+    InvalidateRect(inner, nullptr, TRUE);
+    UpdateWindow(inner);
+    RedrawWindow(inner, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    EXPECT_TRUE(MessagesOf(inner, {WM_PAINT, WM_NCPAINT, WM_ERASEBKGND}).empty());
+    EXPECT_EQ(pixels(w), withInner);
+    fill = RGB(0, 0, 255);
+    InvalidateRect(w, nullptr, TRUE);
+
+    SendMessage(w, WM_SETREDRAW, TRUE, 0);
     Pump();
     InvalidateRect(twin, nullptr, TRUE);
     Pump();
