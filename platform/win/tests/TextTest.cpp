@@ -43,6 +43,13 @@ protected:
         font = CreateFont(height, 0, escapement, escapement, weight, 0, underline, 0, 0, 0, 0, 0, 0, face);
         SelectObject(mem, font);
     }
+    // Every pixel of the bitmap, row by row.
+    std::vector<COLORREF> Pixels() {
+        std::vector<COLORREF> out;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x) out.push_back(GetPixel(mem, x, y));
+        return out;
+    }
     // Columns and rows holding any non-white pixel.
     RECT Ink() {
         RECT r{1000, 1000, -1, -1};
@@ -204,10 +211,7 @@ TEST_F(Text, TextClippedByOneRectangleIsThePixelsOfTheSameAreaInPieces) {
         TextOut(mem, -3, 2, "Quick fox jumps", 15);
         TextOut(mem, 150, 30, "edge of it", 10);
         SelectClipRgn(mem, nullptr);
-        std::vector<COLORREF> out;
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 200; ++x) out.push_back(GetPixel(mem, x, y));
-        return out;
+        return Pixels();
     };
     const RECT areas[] = {{0, 0, 200, 60}, {7, 5, 180, 21}, {20, 9, 90, 50}, {160, 0, 200, 60}};
     for (const char* face : {"Courier New", "MS Sans Serif", "Arial"})
@@ -235,10 +239,7 @@ TEST_F(Text, TextUnderAClipWithHolesIsTheWholeTextCutToIt) {
         TextOut(mem, -3, 2, "Quick brown fox jumps", 21);
         TextOut(mem, 90, 25, "over the lazy dog", 17);
         SelectClipRgn(mem, nullptr);
-        std::vector<COLORREF> out;
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 200; ++x) out.push_back(GetPixel(mem, x, y));
-        return out;
+        return Pixels();
     };
     auto inClip = [](int x, int y) {
         const bool box = x >= 2 && x < 190 && y >= 1 && y < 50;
