@@ -7,6 +7,7 @@
 #include "rtl/Paths.h"
 
 #include <utility>
+#include <vector>
 
 namespace spellengine {
 namespace {
@@ -64,11 +65,17 @@ bool TDictionary::OpenMain(const std::string& FileName) {
 bool TDictionary::IsOpen(std::string_view FileName) const {
     // A file of the same name in another folder is another dictionary.
     const std::string name = rtl::CharUpperStr(rtl::ExpandFileName(FileName));
-    const std::string host = rtl::HostPath(name);
+    std::vector<std::string> open;
     for (TLinkedListNode* n = FFiles.Head(); n; n = n->Next) {
-        const std::string open = rtl::CharUpperStr(rtl::ExpandFileName(static_cast<TDCTFile*>(n)->FileName()));
-        if (open == name || (!host.empty() && rtl::HostPath(open) == host)) return true;
+        open.push_back(rtl::CharUpperStr(rtl::ExpandFileName(static_cast<TDCTFile*>(n)->FileName())));
+        if (open.back() == name) return true;
     }
+    // Only another spelling of a name needs the disk to tell whether it is the same file.
+    if (open.empty()) return false;
+    const std::string host = rtl::HostPath(name);
+    if (host.empty()) return false;
+    for (const std::string& o : open)
+        if (rtl::HostPath(o) == host) return true;
     return false;
 }
 
@@ -78,14 +85,30 @@ bool TDictionary::OpenCustom(const std::string& FileName) {
         std::string shared = rtl::GetWindowsDirectory() + "\\MSAPPS\\PROOF\\" + "CUSTOM.DIC";
         if (rtl::FileExists(shared)) name = shared;
     }
-    FUserListPath = rtl::ExtractFilePath(name).empty() ? MainFolder() + name : name;
-    FUserStamp = GetFileStamp(FUserListPath);
+    std::string path = rtl::ExtractFilePath(name).empty() ? MainFolder() + name : name;
+    const TFileStamp stamp = GetFileStamp(path);
+    // Opened again for the next check: the same file, unchanged on disk since it was last read or
+    // written here, already holds what UserWords hold.
+    const bool unchanged = FUserWordsFromFile && path == FUserListPath && stamp.Exists && stamp == FUserStamp;
+    FUserListPath = std::move(path);
+    FUserStamp = stamp;
     if (!FUserStamp.Exists) {
         FUserFileSize = 0;
+        FUserWordsFromFile = false;
         return false;
     }
     FUserFileSize = FUserStamp.Size;
-    FUserWords->LoadFromFile(FUserListPath);
+    if (unchanged) return true;
+    FUserWordsFromFile = false;
+    if (FModified) {
+        // Words added here and not saved yet stay beside the file's.
+        rtl::TStringList theirs;
+        theirs.LoadFromFile(FUserListPath);
+        for (int i = 0; i < theirs.Count(); ++i) FUserWords->Add(theirs.Get(i));
+    } else {
+        FUserWords->LoadFromFile(FUserListPath);
+    }
+    FUserWordsFromFile = true;
     return true;
 }
 
@@ -134,6 +157,7 @@ void TDictionary::SaveCustom() {
     }
     rtl::WriteFileAtomic(FUserListPath, FUserWords->Text());
     FUserStamp = GetFileStamp(FUserListPath);
+    FUserWordsFromFile = FUserStamp.Exists;
     FUserFileSize = FUserStamp.Size;
     FModified = false;
 }

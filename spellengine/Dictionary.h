@@ -73,7 +73,8 @@ private:
     std::unique_ptr<rtl::TStringList> FUserWords;
     std::unique_ptr<rtl::TStringList> FExcludedWords;
     std::int64_t FUserFileSize = 0;
-    TFileStamp FUserStamp; // of the user list as last read or written
+    TFileStamp FUserStamp;           // of the user list as last read or written
+    bool FUserWordsFromFile = false; // UserWords hold the file of FUserListPath as FUserStamp found it
     bool FModified = false;
 };
 

@@ -1,5 +1,6 @@
-// What the user word list compares to tell whether another writer changed it: existence, size
-// and modification time to the nanosecond (file dates of the runtime keep only even seconds).
+// What the user word list compares to tell whether another writer changed it: existence, size,
+// modification and change times to the nanosecond (file dates of the runtime keep only even
+// seconds) and the file's identity (a writer that replaces the file makes a new one).
 // Implementations in HostFiles.cpp.
 #pragma once
 
@@ -12,6 +13,9 @@ struct TFileStamp {
     bool Exists = false;
     std::int64_t Size = 0;
     std::int64_t ModifiedNs = 0;
+    std::int64_t ChangedNs = 0;
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
     bool operator==(const TFileStamp&) const = default;
 };
 

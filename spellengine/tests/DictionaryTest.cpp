@@ -216,3 +216,60 @@ TEST_F(DictionaryTest, WordListLocations) {
     EXPECT_EQ(d.ExcludedWords(), nullptr);
     EXPECT_TRUE(d.IsKnownWord("ant"));
 }
+
+// Opened again for every file of a check: the list follows the file on disk, and words of this
+// process not saved yet are kept.
+TEST_F(DictionaryTest, OpeningTheUserListAgainFollowsTheFile) {
+    Write(Dir / "USER.TXT", "mine\r\n");
+    TDictionary d;
+    ASSERT_TRUE(d.OpenMain(Win("SMALL.DCT")));
+    ASSERT_TRUE(d.OpenCustom("USER.TXT"));
+
+    // Unchanged on disk: a word added and not saved yet stays known, and is saved.
+    d.AddWord("added");
+    ASSERT_TRUE(d.OpenMain(Win("SMALL.DCT")));
+    ASSERT_TRUE(d.OpenCustom("USER.TXT"));
+    EXPECT_TRUE(d.IsKnownWord("added"));
+    d.SaveCustom();
+    EXPECT_EQ(Read(Dir / "USER.TXT"), "added\r\nmine\r\n");
+
+    // Saved in one check, known in the next.
+    ASSERT_TRUE(d.OpenCustom("USER.TXT"));
+    EXPECT_TRUE(d.IsKnownWord("added"));
+
+    struct Change {
+        const char* What;
+        std::string Text;
+        bool KeepTime; // the other program puts the old modification time back
+    };
+    const Change changes[] = {
+        {"another word", "added\r\nmine\r\ntheirs\r\n", false},
+        {"same size, other words", "added\r\nmine\r\nsecond\r\n", false},
+        {"same size and time", "added\r\nmine\r\nthird1\r\n", true},
+        {"a word removed", "added\r\nthird1\r\n", false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.What);
+        const auto before = std::filesystem::last_write_time(Dir / "USER.TXT");
+        // Written as another program would: a new file put in its place.
+        Write(Dir / "USER.TXT.new", c.Text);
+        std::filesystem::rename(Dir / "USER.TXT.new", Dir / "USER.TXT");
+        if (c.KeepTime) std::filesystem::last_write_time(Dir / "USER.TXT", before);
+        ASSERT_TRUE(d.OpenCustom("USER.TXT"));
+        rtl::TStringList expected;
+        expected.SetSorted(true);
+        expected.SetText(c.Text);
+        EXPECT_EQ(d.UserWords().Text(), expected.Text());
+        EXPECT_EQ(d.UserFileSize(), std::int64_t(c.Text.size()));
+    }
+    EXPECT_FALSE(d.IsKnownWord("mine"));
+    EXPECT_TRUE(d.IsKnownWord("third1"));
+
+    // Gone: no list file, and a later save creates it again.
+    std::filesystem::remove(Dir / "USER.TXT");
+    EXPECT_FALSE(d.OpenCustom("USER.TXT"));
+    EXPECT_EQ(d.UserFileSize(), 0);
+    d.AddWord("back");
+    d.SaveCustom();
+    EXPECT_NE(Read(Dir / "USER.TXT").find("back\r\n"), std::string::npos);
+}
