@@ -123,7 +123,13 @@ TForm* BuildDialog(const std::string& Caption, const std::string& Msg, TIconKind
         int textTop = margin;
         int contentHeight = std::max(Icon == TIconKind::None ? 0 : 32, int(text.cy));
         int buttonTop = margin + contentHeight + vSpacing;
-        form->SetClientSize(clientWidth, buttonTop + buttonHeight + margin);
+        const int clientHeight = buttonTop + buttonHeight + margin;
+        // The frame measured by the last box: its window is made at its size, not made and
+        // then resized. The window still tells its own frame, which wins where they differ.
+        static win::SIZE frame{-1, -1};
+        if (frame.cx >= 0) form->SetBounds(form->Left(), form->Top(), clientWidth + frame.cx, clientHeight + frame.cy);
+        form->SetClientSize(clientWidth, clientHeight);
+        frame = {form->Width() - clientWidth, form->Height() - clientHeight};
         if (Icon != TIconKind::None) {
             auto* image = new TMessageIcon(form.get(), Icon);
             image->SetName("Image");

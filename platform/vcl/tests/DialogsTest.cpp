@@ -3,6 +3,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Menus.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -75,6 +76,43 @@ TEST_F(UiTest, AMessageBoxIconStandsOnItsBoxsColour) {
                       (icons[2][i] != ColorToRGB(clTeal) && icons[2][i] != icons[0][i]);
         EXPECT_EQ(differ, 0) << "the icon itself";
     }
+}
+
+// Each box is made at the size of its own text and buttons, whatever the box before it was.
+TEST_F(UiTest, EachMessageBoxFitsItsTextAndButtons) {
+    struct Case {
+        const char* Text;
+        TMsgDlgType Type;
+        TMsgDlgButtons Buttons;
+    } cases[] = {
+        {"Short.", TMsgDlgType::mtInformation, mbOK},
+        {"A longer text, on more lines than the icon is high:\nthe second line,\nthe third\nand the fourth line.",
+         TMsgDlgType::mtWarning, mbOKCancel},
+        {"Many buttons", TMsgDlgType::mtCustom, mbYesNoCancel | mbHelp},
+        {"Short.", TMsgDlgType::mtInformation, mbOK},
+    };
+    std::vector<std::pair<int, int>> sizes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::unique_ptr<TForm> box(CreateMessageDialog(c.Text, c.Type, c.Buttons));
+        box->HandleNeeded();
+        win::RECT client{}, window{};
+        win::GetClientRect(box->Handle(), &client);
+        win::GetWindowRect(box->Handle(), &window);
+        EXPECT_EQ(window.right - window.left, box->Width());
+        EXPECT_EQ(window.bottom - window.top, box->Height());
+        int right = 0, bottom = 0;
+        for (int i = 0; i < box->ControlCount(); ++i) {
+            TControl* control = box->Controls(i);
+            right = std::max(right, control->Left() + control->Width());
+            bottom = std::max(bottom, control->Top() + control->Height());
+        }
+        EXPECT_EQ(client.bottom, bottom + 8);
+        EXPECT_GE(client.right, right + 8);
+        sizes.emplace_back(box->Width(), box->Height());
+    }
+    EXPECT_EQ(sizes.back(), sizes.front());
+    EXPECT_GT(sizes[1].second, sizes[0].second);
 }
 
 TEST_F(UiTest, APlainLetterPressesTheMessageBoxButtonItMarks) {
