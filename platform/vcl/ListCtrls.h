@@ -170,6 +170,7 @@ private:
     bool FTracking = false;
     bool FIntegralHeight = false;
     bool FFitting = false;
+    bool FBarPending = false; // the scroll bar waits to be hidden
 };
 
 class TListBox : public TCustomListBox {

@@ -562,3 +562,65 @@ TEST_F(ListBoxTest, IntegralHeightShowsWholeLinesOnly) {
     EXPECT_EQ(other->ClientHeight() % other->ItemHeight(), 0);
     EXPECT_GT(other->Height(), 199 - other->ItemHeight());
 }
+
+TEST_F(ListBoxTest, ALineSetReplacedInOneGoKeepsItsScrollBarAndIsDrawnAsAWholeRepaint) {
+    win::HWND h = List->Handle();
+    auto hasBar = [h] { return (win::GetWindowLong(h, win::GWL_STYLE) & win::WS_VSCROLL) != 0; };
+    // The box's window as it stands, beside what painting all of it anew gives.
+    auto drawnWhole = [h] {
+        win::UpdateWindow(h);
+        auto pixels = [h] {
+            win::RECT r{};
+            win::GetWindowRect(h, &r);
+            std::vector<win::COLORREF> out;
+            win::HDC dc = win::GetWindowDC(h);
+            for (int y = 0; y < r.bottom - r.top; ++y)
+                for (int x = 0; x < r.right - r.left; ++x) out.push_back(win::GetPixel(dc, x, y));
+            win::ReleaseDC(h, dc);
+            return out;
+        };
+        const std::vector<win::COLORREF> before = pixels();
+        win::RedrawWindow(h, nullptr, nullptr,
+                          win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_FRAME | win::RDW_UPDATENOW);
+        return before == pixels();
+    };
+    struct {
+        const char* What;
+        int Lines;       // filled again with, after the list is emptied
+        bool RunBetween; // the messages run while it is empty
+        bool Bar;        // shown in the end
+    } cases[] = {
+        {"many lines again", 30, false, true},
+        {"a few lines again", 2, false, false},
+        {"empty while the messages run", 30, true, true},
+        {"left empty", 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        List->Clear();
+        Fill(20);
+        Application->ProcessMessages();
+        ASSERT_TRUE(hasBar());
+        const int width = List->ClientWidth();
+        List->Clear();
+        if (c.RunBetween) {
+            Application->ProcessMessages();
+            EXPECT_FALSE(hasBar());
+            EXPECT_TRUE(drawnWhole());
+        } else {
+            EXPECT_EQ(List->ClientWidth(), width); // the frame is left as it is for now
+        }
+        Fill(c.Lines);
+        if (!c.RunBetween && c.Bar) EXPECT_EQ(List->ClientWidth(), width);
+        // Painted at once, before any message runs, and again after them.
+        EXPECT_TRUE(drawnWhole());
+        EXPECT_EQ(hasBar(), c.Bar);
+        Application->ProcessMessages();
+        EXPECT_EQ(hasBar(), c.Bar);
+        EXPECT_TRUE(drawnWhole());
+        win::SCROLLINFO si;
+        si.fMask = win::SIF_ALL;
+        ASSERT_TRUE(win::GetScrollInfo(h, win::SB_VERT, &si));
+        if (c.Bar) EXPECT_EQ(si.nMax + 1, c.Lines);
+    }
+}
