@@ -349,6 +349,9 @@ void TZelCustomEditor::Paint() {
 
     for (int row = 1; row <= FVisibleLines; ++row) {
         if (row < firstRow || row > lastRow) continue;
+        // Rows between two that wait (the selection's old row and its new one) are left alone.
+        const win::RECT area{client.left, (row - 1) * FLineHeight, client.right, row * FLineHeight};
+        if (!win::RectVisible(dc, &area)) continue;
         PaintRow(row, FTopLine + row - 1, hbLine, hbCol, heLine, heCol);
     }
     if (lastRow > FVisibleLines) {
@@ -496,7 +499,7 @@ void TZelCustomEditor::InvalidateAll(bool Update) {
 }
 
 void TZelCustomEditor::InvalidateLines(std::int32_t Line1, std::int32_t Line2) {
-    if (!HandleAllocated() || FFullRepaintPending) return;
+    if (!HandleAllocated() || FFullRepaintPending || FViewHeld) return;
     if (Line1 > Line2) std::swap(Line1, Line2);
     const std::int32_t last = FTopLine + FVisibleLines - 1;
     Line1 = std::max(Line1, FTopLine);
@@ -534,30 +537,34 @@ void TZelCustomEditor::Scroll(int DCols, std::int32_t DLines) {
         FHorzOffset = offset;
         RenewHorzThumb();
     }
+    if (!FViewHeld) MoveViewPixels(oldTop, oldOffset);
+    PositionCaret(0);
+}
+
+void TZelCustomEditor::MoveViewPixels(std::int32_t OldTop, int OldOffset) {
     // Nothing is painted here: the window paints once when its messages have run, and what
     // waits to be painted moves with the scrolled pixels. A pending full repaint shows the
     // new place anyway.
-    if (HandleAllocated() && !FFullRepaintPending) {
-        const int dx = (oldOffset - FHorzOffset) * FCharWidth;
-        const int dy = (oldTop - FTopLine) * FLineHeight;
-        if (std::abs(dx) >= FVisibleColumns * FCharWidth || std::abs(dy) >= FVisibleLines * FLineHeight ||
-            (dx != 0 && dy != 0)) {
-            InvalidateAll(false);
-        } else if (dy != 0) {
-            // The strip right of the text moves with its rows: an OnDrawLine handler may show the
-            // column cut there. The margin holds nothing to move but bookmark glyphs.
-            win::RECT area{FShowBookmarks ? 0 : FLeftMargin, 0, std::max(ClientRect().right, TextRight()),
-                           FVisibleLines * FLineHeight};
-            win::ScrollWindow(Handle(), 0, dy, &area, &area);
-        } else {
-            win::RECT area{FLeftMargin, 0, TextRight(), FVisibleLines * FLineHeight};
-            win::ScrollWindow(Handle(), dx, 0, &area, &area);
-            // A column cut at the right now shows another letter.
-            win::RECT cut{TextRight(), 0, ClientRect().right, FVisibleLines * FLineHeight};
-            if (cut.right > cut.left) win::InvalidateRect(Handle(), &cut, false);
-        }
+    if (!HandleAllocated() || FFullRepaintPending) return;
+    const int dx = (OldOffset - FHorzOffset) * FCharWidth;
+    const int dy = (OldTop - FTopLine) * FLineHeight;
+    if (dx == 0 && dy == 0) return;
+    if (std::abs(dx) >= FVisibleColumns * FCharWidth || std::abs(dy) >= FVisibleLines * FLineHeight ||
+        (dx != 0 && dy != 0)) {
+        InvalidateAll(false);
+    } else if (dy != 0) {
+        // The strip right of the text moves with its rows: an OnDrawLine handler may show the
+        // column cut there. The margin holds nothing to move but bookmark glyphs.
+        win::RECT area{FShowBookmarks ? 0 : FLeftMargin, 0, std::max(ClientRect().right, TextRight()),
+                       FVisibleLines * FLineHeight};
+        win::ScrollWindow(Handle(), 0, dy, &area, &area);
+    } else {
+        win::RECT area{FLeftMargin, 0, TextRight(), FVisibleLines * FLineHeight};
+        win::ScrollWindow(Handle(), dx, 0, &area, &area);
+        // A column cut at the right now shows another letter.
+        win::RECT cut{TextRight(), 0, ClientRect().right, FVisibleLines * FLineHeight};
+        if (cut.right > cut.left) win::InvalidateRect(Handle(), &cut, false);
     }
-    PositionCaret(0);
 }
 
 bool TZelCustomEditor::IsCaretVisible() {

@@ -4,6 +4,7 @@
 
 #include "editor/ZelExceptions.h"
 #include "editor/ZelUtils.h"
+#include "rtl/ScopeGuards.h"
 #include "vcl/Streaming.h"
 #include "win/Windows.h"
 
@@ -722,6 +723,21 @@ void TZelCustomEditor::SetSelection(std::int32_t Line1, int Col1, std::int32_t L
         std::swap(Line1, Line2);
         std::swap(Col1, Col2);
     }
+    // The view moves once, from where it was to where the selection leaves it: a scroll to the
+    // start undone by the one to the end would repaint rows that only moved. Then only the rows
+    // the selection left and reached change their look.
+    const bool held = FViewHeld;
+    const std::int32_t oldTop = FTopLine, oldFrom = FSelStart.Line, oldTo = FSelEnd.Line;
+    const int oldOffset = FHorzOffset;
+    const bool oldSelection = HasSelection();
+    FViewHeld = true;
+    rtl::TScopeExit release([&] {
+        FViewHeld = held;
+        if (held) return;
+        MoveViewPixels(oldTop, oldOffset);
+        if (oldSelection) InvalidateLines(oldFrom, oldTo);
+        if (HasSelection()) InvalidateLines(FSelStart.Line, FSelEnd.Line);
+    });
     MoveCaretTo(Line1, Col1, false);
     MoveCaretTo(Line2, Col2, true);
 }

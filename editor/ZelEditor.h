@@ -258,6 +258,8 @@ protected:
     void ApplyWrapToWindow();
     void InvalidateAll(bool Update);
     void InvalidateLines(std::int32_t Line1, std::int32_t Line2);
+    // Moves the window's pixels from the view at OldTop and OldOffset to the current one.
+    void MoveViewPixels(std::int32_t OldTop, int OldOffset);
     // While one lives, the view only invalidates where it would paint at once: the window
     // paints when its messages next run (or when a caller updates it).
     class TDeferPaint {
@@ -483,6 +485,8 @@ private:
     int FGroupDepth = 0;
     int FPaintDeferred = 0;
     bool FFullRepaintPending = false;
+    // A selection being set: scrolls move no pixels and rows are not invalidated until it is.
+    bool FViewHeld = false;
     bool FVRangePending = false;
     bool FVThumbPending = false;
     bool FHThumbPending = false;

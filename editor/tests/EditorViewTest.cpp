@@ -446,6 +446,74 @@ TEST_F(EditorViewTest, EveryScrollShowsWhatAWholeRepaintShows) {
     }
 }
 
+// A checker selects one word after another. Only the rows whose look changed are painted: the
+// row the selection left and the one it reached, plus what a scroll brought in; and a scroll to
+// a word's start undone by the one to its end moves nothing.
+TEST_F(EditorViewTest, ASelectionMovedToTheNextWordPaintsTheRowsItChangedAsAWholeRepaintWould) {
+    std::string text;
+    for (int i = 1; i <= 200; ++i) {
+        if (i > 1) text += '\n';
+        std::string row = i % 7 == 0 ? "\t(* comment " : "  // note ";
+        for (int c = 0; c < 150; ++c) row += c % 6 == 5 ? ' ' : char('a' + (i + c) % 26);
+        text += row;
+    }
+    Load(*Editor, text);
+    Editor->SetHideSelection(false);
+    int painted = 0;
+    Editor->OnDrawLine = [&](vcl::TObject*, vcl::TCanvas* c, vcl::TRect r, const char* S, int Len, std::int32_t,
+                             int LinePos, int Count, std::int32_t, int, std::int32_t, int, bool& Drawn) {
+        ++painted;
+        c->FillRect(r);
+        const int first = std::max(LinePos, 0), last = std::min(Len, first + Count + 1);
+        if (first < last) c->TextOut(r.left, r.top + 1, std::string(S + first, static_cast<std::size_t>(last - first)));
+        Drawn = false; // the editor's own painting, selection included, goes on top
+    };
+    const int rows = Editor->GetVisibleLines();
+    const int cols = Editor->GetVisibleColumns();
+    struct TSel {
+        std::int32_t Para, From, To;
+    };
+    struct TCase {
+        const char* Name;
+        TSel Was, Next;
+        int Rows; // painted after the move; -1 when a scroll makes it more
+    } cases[] = {
+        {"the same row", {3, 5, 9}, {3, 14, 18}, 1},
+        {"the row below", {3, 5, 9}, {4, 2, 6}, 2},
+        {"a row further down the page", {2, 5, 9}, {rows - 1, 2, 6}, 2},
+        {"the row below the page", {rows, 2, 6}, {rows + 1, 2, 6}, -1},
+        {"past the right edge, below a word as far right", {5, cols + 20, cols + 26}, {6, cols + 20, cols + 26}, 2},
+        {"past the right edge from the start of a row", {5, 2, 6}, {6, cols + 20, cols + 26}, -1},
+        {"back to the start from the right", {5, cols + 20, cols + 26}, {6, 2, 6}, -1},
+        {"far down", {5, 2, 6}, {150, 3, 8}, -1},
+        {"across rows", {5, 2, 6}, {7, 30, 4}, -1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Editor->SetCaretPosition(1, 1);
+        Editor->SetTopLine(1);
+        Editor->SetParaSelection(c.Was.Para, c.Was.From, c.Was.Para, c.Was.To, true);
+        Editor->Invalidate();
+        Application->ProcessMessages();
+        painted = 0;
+        const TSel& n = c.Next;
+        if (n.To < n.From)
+            Editor->SetParaSelection(n.Para, n.From, n.Para + 1, n.To, true);
+        else
+            Editor->SetParaSelection(n.Para, n.From, n.Para, n.To, true);
+        Editor->Update();
+        if (c.Rows >= 0) EXPECT_EQ(painted, c.Rows);
+        EXPECT_LE(painted, rows + 1);
+        const std::vector<win::COLORREF> shown = ClientPixels(*Editor);
+        Editor->Invalidate();
+        Editor->Update();
+        const std::vector<win::COLORREF> fresh = ClientPixels(*Editor);
+        int wrong = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) wrong += shown[i] != fresh[i];
+        EXPECT_EQ(wrong, 0) << "pixels differ from a whole repaint";
+    }
+}
+
 TEST_F(EditorViewTest, TypedKeysEditTheText) {
     Editor->SetFocus();
     Load(*Editor, "ab|c");
