@@ -18,8 +18,6 @@ using namespace win;
 
 namespace {
 
-// Sent to itself by a list box whose scroll bar waits to be hidden.
-constexpr unsigned CM_RENEWLISTBAR = CM_BASE + 0x60;
 TShiftState KeysToShift(WPARAM Keys) {
     return (Keys & MK_SHIFT ? TShiftState(ssShift) : 0u) | (Keys & MK_CONTROL ? TShiftState(ssCtrl) : 0u);
 }
@@ -268,15 +266,14 @@ void TCustomListBox::ItemsChanged() {
     if (FAnchor >= FItems->Count()) FAnchor = -1;
     if (FItemIndex >= FItems->Count()) FItemIndex = -1;
     FTopIndex = std::clamp(FTopIndex, 0, MaxTopIndex());
-    // A list emptied and filled again before the messages run (a new set of lines) keeps its
-    // bar rather than hiding it, reflowing the frame, and showing and painting it again: a bar
-    // that would go goes when the messages next run, or when the box is next painted.
-    if (HandleAllocated() && MaxTopIndex() == 0 && (GetWindowLong(Handle(), GWL_STYLE) & WS_VSCROLL)) {
-        if (!FBarPending) PostMessage(Handle(), CM_RENEWLISTBAR, 0, 0);
+    // A list emptied and filled again before it is painted (a new set of lines) keeps its bar
+    // rather than hiding it, reflowing the frame, and showing and painting it again: a bar that
+    // would go goes when the box is next painted, which the change has asked for. Nothing is
+    // posted for it, which would make a busy caller run its messages sooner.
+    if (HandleAllocated() && MaxTopIndex() == 0 && (GetWindowLong(Handle(), GWL_STYLE) & WS_VSCROLL))
         FBarPending = true;
-    } else {
+    else
         UpdateScrollBar();
-    }
     Invalidate();
 }
 
@@ -519,9 +516,6 @@ void TCustomListBox::Dispatch(TMessage& M) {
     case CN_MEASUREITEM: CNMeasureItem(M); return;
     case WM_VSCROLL: WMVScroll(M); return;
     case WM_CREATE: WMCreate(M); return;
-    case CM_RENEWLISTBAR:
-        if (FBarPending) UpdateScrollBar();
-        return;
     case WM_PAINT:
         // Drawn with the frame it ends up with.
         if (FBarPending) UpdateScrollBar();
