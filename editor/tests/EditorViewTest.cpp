@@ -435,13 +435,8 @@ TEST_F(EditorViewTest, EveryScrollShowsWhatAWholeRepaintShows) {
             Application->ProcessMessages();
             EXPECT_TRUE(Editor->GetTopLine() != top || Editor->HorizontalOffset() != offset)
                 << painter << ", " << c.Name << ": did not scroll";
-            const std::vector<win::COLORREF> shown = ClientPixels(*Editor);
-            Editor->Invalidate();
-            Editor->Update();
-            const std::vector<win::COLORREF> fresh = ClientPixels(*Editor);
-            int wrong = 0;
-            for (std::size_t i = 0; i < shown.size(); ++i) wrong += shown[i] != fresh[i];
-            EXPECT_EQ(wrong, 0) << painter << ", " << c.Name << ": pixels differ from a whole repaint";
+            EXPECT_EQ(PixelsOffAWholeRepaint(*Editor), 0)
+                << painter << ", " << c.Name << ": pixels differ from a whole repaint";
         }
     }
 }
@@ -504,13 +499,7 @@ TEST_F(EditorViewTest, ASelectionMovedToTheNextWordPaintsTheRowsItChangedAsAWhol
         Editor->Update();
         if (c.Rows >= 0) EXPECT_EQ(painted, c.Rows);
         EXPECT_LE(painted, rows + 1);
-        const std::vector<win::COLORREF> shown = ClientPixels(*Editor);
-        Editor->Invalidate();
-        Editor->Update();
-        const std::vector<win::COLORREF> fresh = ClientPixels(*Editor);
-        int wrong = 0;
-        for (std::size_t i = 0; i < shown.size(); ++i) wrong += shown[i] != fresh[i];
-        EXPECT_EQ(wrong, 0) << "pixels differ from a whole repaint";
+        EXPECT_EQ(PixelsOffAWholeRepaint(*Editor), 0) << "pixels differ from a whole repaint";
     }
 }
 

@@ -118,6 +118,17 @@ protected:
         return all;
     }
 
+    // Pixels of the editor as shown now that differ from the same editor repainted whole.
+    static int PixelsOffAWholeRepaint(TZelCustomEditor& e) {
+        const std::vector<win::COLORREF> shown = ClientPixels(e);
+        e.Invalidate();
+        e.Update();
+        const std::vector<win::COLORREF> fresh = ClientPixels(e);
+        int wrong = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) wrong += shown[i] != fresh[i];
+        return wrong;
+    }
+
     vcl::TForm* Form = nullptr;
     TZelController* Controller = nullptr;
     TZelCustomEditor* Editor = nullptr;
